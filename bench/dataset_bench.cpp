@@ -17,7 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
-#include <pqxx/pqxx>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <cstdio>

@@ -296,7 +296,7 @@ TEST_F(ProcessEditorTest, TwoWorkstationsCreatingProcessesAtOnceEachGetTheirOwnN
     other.open(db->settings());
     // The other workstation holds the product row, so this workstation's insert waits (on its
     // reference check) after taking its number.
-    other.begin();
+    other.exec("begin");
     platform::db::scalar(other, "select id from cmn_inventory_items.inventory_items where id = 16 for update");
     qint64 othersId = 0;
     std::string othersError;
@@ -316,10 +316,10 @@ TEST_F(ProcessEditorTest, TwoWorkstationsCreatingProcessesAtOnceEachGetTheirOwnN
                                             "insert into mnf_proc_tech.proc_tech(s_caption, id_inventory_items, "
                                             "id_gds) values ('Вторая станция', 16, 2) returning id")
                            .toLongLong();
-            other.commit();
+            other.exec("commit");
         } catch (const std::exception& e) {
             othersError = e.what();
-            other.rollback();
+            other.exec("rollback");
         }
     });
     qint64 ownId = 0;

@@ -2,11 +2,10 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
-#include "platform/db/Transaction.h"
 #include "support/TestDatabase.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
-#include <pqxx/pqxx>
 
 using namespace platform::db;
 using testsupport::DbTest;
@@ -20,9 +19,9 @@ const char* const kFixedDriverOptions =
     "UpdatableCursors=1;TrueIsMinus1=0;BI=0;ByteaAsLongVarBinary=1;UseServerSidePrepare=1;LowerCaseIdentifier=0;"
     "D6=-101;OptionalErrors=0;XaOpt=1";
 
-QString text(const pqxx::result& r)
+QString text(const Result& r)
 {
-    return r[0][0].is_null() ? QString() : QString::fromUtf8(r[0][0].c_str());
+    return r.isNull(0, 0) ? QString() : QString::fromUtf8(r.text(0, 0));
 }
 
 } // namespace
@@ -149,7 +148,7 @@ TEST_F(DbTest, ValuesArriveAsBoundTextNeverSplicedIntoTheStatement)
                             {"d", QDate(2024, 2, 29)},
                             {"ts", QDateTime(QDate(2023, 10, 18), QTime(16, 33, 58))},
                             {"b", true},
-                            {"x", 12.5},
+                            {"x", *Decimal::parse(u"12.5")},
                             {"f", Value()}});
     EXPECT_EQ(n, 1);
     EXPECT_EQ(db->adminScalar("select concat_ws('|', id, s, d, ts, b, x, coalesce(f::text, 'null')) from v"),
@@ -171,44 +170,13 @@ TEST_F(DbTest, CommandCountsRowsReadsReturningAndRejectsUnknownParameters)
     EXPECT_FALSE(scalar(*conn, "select null::int").isValid());
 }
 
-TEST_F(DbTest, FailedStatementInsideTransactionLeavesDatabaseAsBefore)
+TEST_F(DbTest, OutsideAUnitOfWorkEveryStatementStandsByItself)
 {
     db->adminTables("create table acc (id int primary key, amount int); insert into acc values (1, 100), (2, 50)");
-    try {
-        Transaction tx(*conn);
-        conn->exec("update acc set amount = amount - 30 where id = 1");
-        conn->exec("insert into acc values (3, 30)");
-        conn->exec("insert into acc values (1, 0)"); // duplicate key: the action fails
-        tx.commit();
-        FAIL() << "duplicate key accepted";
-    } catch (const DbError&) {
-    }
-    EXPECT_FALSE(conn->inTransaction());
-    EXPECT_EQ(db->adminScalar("select string_agg(id || ':' || amount, ',' order by id) from acc"), "1:100,2:50");
-
-    {
-        Transaction tx(*conn);
-        conn->exec("update acc set amount = amount - 30 where id = 1");
-        // Not visible to anybody else before the commit.
-        EXPECT_EQ(db->adminScalar("select amount from acc where id = 1"), "100");
-        tx.commit();
-    }
-    EXPECT_EQ(db->adminScalar("select amount from acc where id = 1"), "70");
-
-    { // Left without commit: rolled back.
-        Transaction tx(*conn);
-        conn->exec("delete from acc");
-    }
-    EXPECT_EQ(db->adminScalar("select count(*) from acc"), "2");
-
-    // Outside a transaction every statement stands by itself.
     EXPECT_THROW(conn->exec("update acc set amount = 0 where id = 2; select 1/0"), DbError);
     conn->exec("update acc set amount = 0 where id = 2");
     EXPECT_THROW(conn->exec("insert into acc values (2, 1)"), DbError);
     EXPECT_EQ(db->adminScalar("select amount from acc where id = 2"), "0");
-
-    Transaction outer(*conn);
-    EXPECT_THROW(Transaction inner(*conn), platform::Error);
 }
 
 TEST_F(DbTest, SeveralStatementsRunInOneExec)
@@ -218,15 +186,15 @@ TEST_F(DbTest, SeveralStatementsRunInOneExec)
     EXPECT_EQ(db->adminScalar("select string_agg(id::text, ',' order by id) from m"), "10,20");
 }
 
-TEST_F(DbTest, BrokenConnectionIsDbErrorNotACrash)
+// The server ends the connection between two statements (backend ended, server restarted):
+// the next statement opens the connection again with the same settings and runs.
+TEST_F(DbTest, ConnectionEndedByTheServerIsOpenedAgainForTheNextStatement)
 {
-    db->admin(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
-                             "where datname = '%1' and usename = 'sys'").arg(db->name()));
-    EXPECT_THROW(conn->exec("select 1"), DbError);
-    EXPECT_THROW(Transaction tx(*conn); conn->exec("select 1/0"), DbError);
-    // Whatever the connection does next, it reports through DbError or works.
-    try {
-        conn->exec("select 1");
-    } catch (const DbError&) {
-    }
+    const QString pid = QString::number(conn->exec("select pg_backend_pid()").integer(0, "pg_backend_pid"));
+    db->admin("select pg_terminate_backend(" + pid + ")");
+    for (int i = 0; i < 200 && db->adminScalar("select count(*) from pg_stat_activity where pid = " + pid) != "0"; ++i)
+        QThread::msleep(10);
+    const Result r = conn->exec("select pg_backend_pid() as pid, current_user as who");
+    EXPECT_NE(QString::number(r.integer(0, "pid")), pid);
+    EXPECT_EQ(r.string(0, "who"), "sys");
 }

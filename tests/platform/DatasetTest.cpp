@@ -114,13 +114,13 @@ TEST_F(DatasetTest, FieldsAreTypedFromTheirColumns)
     EXPECT_EQ(ds->field("massa").asDecimal(2), "12.50");
     EXPECT_EQ(ds->field("price").asDecimal(4), "100.1235");
     EXPECT_EQ(ds->field("price").asDecimal(2), "100.12");
-    EXPECT_DOUBLE_EQ(ds->field("massa").asDouble(), 12.5);
+    EXPECT_EQ(ds->field("massa").asNumber().toString(), "12.5");
     EXPECT_EQ(ds->field("massa").asInt(), 12);
     EXPECT_EQ(ds->field("d_date").asDate(), QDate(2023, 10, 18));
     EXPECT_EQ(ds->field("d_date").asString(), "18.10.2023");
     EXPECT_EQ(ds->field("d_time").asDateTime(), QDateTime(QDate(2023, 10, 18), QTime(16, 33, 58)));
     EXPECT_EQ(ds->field("d_time").asString(), "18.10.2023 16:33:58");
-    EXPECT_EQ(ds->field("rate").asDouble(), 0.25);
+    EXPECT_EQ(ds->field("rate").asNumber().toString(), "0.25");
     EXPECT_EQ(ds->field("id_1").asInt(), 1);
     EXPECT_EQ(ds->field("ral_int").asInt(), 1);
 

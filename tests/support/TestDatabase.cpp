@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QThread>
 #include <atomic>
-#include <pqxx/pqxx>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -66,7 +65,7 @@ TestDatabase::TestDatabase(Content content)
     const QString templateName = content == Content::Demo ? QStringLiteral("veltro_demo") : QStringLiteral("veltro_template");
     name_ = QStringLiteral("vt_%1_%2").arg(::getpid()).arg(++databaseCounter);
     auto postgres = superuserConnection(QStringLiteral("postgres"));
-    const pqxx::result found =
+    const platform::db::Result found =
         postgres->exec("select 1 from pg_database where datname = $1", {platform::db::Value(templateName)});
     if (found.empty())
         throw std::runtime_error("The template database " + templateName.toStdString() + " does not exist in the cluster at "
@@ -127,11 +126,11 @@ void TestDatabase::adminTables(const QString& sql) const
 
 QString TestDatabase::adminScalar(const QString& sql) const
 {
-    const pqxx::result r = adminConnection().exec(sql.toStdString());
+    const platform::db::Result r = adminConnection().exec(sql.toStdString());
     if (r.empty() || r.columns() == 0)
         return QStringLiteral("<no row>");
-    const pqxx::field f = r[0][0];
-    return f.is_null() ? QString() : QString::fromUtf8(f.c_str(), int(f.size()));
+    const char* text = r.text(0, 0);
+    return text ? QString::fromUtf8(text, r.length(0, 0)) : QString();
 }
 
 void DbTest::SetUp()

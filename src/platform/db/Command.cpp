@@ -5,28 +5,22 @@
 #include "platform/db/SqlParams.h"
 
 #include <QHash>
-#include <pqxx/pqxx>
 
 namespace platform::db {
 
 namespace {
 
-QVariant variantOf(const pqxx::field& f)
+QVariant variantOf(const Result& r, int row, int column)
 {
-    if (f.is_null())
+    const char* s = r.text(row, column);
+    if (!s)
         return {};
-    const char* s = f.c_str();
-    const int size = int(f.size());
-    switch (fieldtext::typeFromOid(f.type())) {
+    const int size = r.length(row, column);
+    switch (fieldtext::typeFromOid(r.columnType(column))) {
     case Field::Type::Boolean: return QVariant(size > 0 && s[0] == 't');
     case Field::Type::Integer:
         if (const auto i = fieldtext::toInt64(s, size))
             return QVariant(qlonglong(*i));
-        break;
-    case Field::Type::Decimal:
-    case Field::Type::Double:
-        if (const auto d = fieldtext::toDouble(s, size))
-            return QVariant(*d);
         break;
     case Field::Type::Date: return QVariant(fieldtext::toDate(s, size));
     case Field::Type::DateTime: return QVariant(fieldtext::toDateTime(s, size));
@@ -79,16 +73,15 @@ void Command::setParam(const QString& name, const Value& value)
 
 long Command::execute()
 {
-    const pqxx::result r = d_->connection.exec(d_->numbered.text, d_->values());
-    return long(r.affected_rows());
+    return d_->connection.exec(d_->numbered.text, d_->values()).affectedRows();
 }
 
 QVariant Command::executeScalar()
 {
-    const pqxx::result r = d_->connection.exec(d_->numbered.text, d_->values());
+    const Result r = d_->connection.exec(d_->numbered.text, d_->values());
     if (r.empty() || r.columns() == 0)
         return {};
-    return variantOf(r[0][0]);
+    return variantOf(r, 0, 0);
 }
 
 namespace {

@@ -25,8 +25,8 @@ public:
     // Runs the statement; returns the number of rows affected.
     long execute();
     // Runs a statement with "returning" (or a select) and gives the first column of the first row
-    // (an invalid QVariant for null or no row; integers as qlonglong, numeric as double, bool,
-    // QDate, QDateTime, else QString).
+    // (an invalid QVariant for null or no row; integers as qlonglong, bool, QDate, QDateTime,
+    // numbers and everything else as their text).
     QVariant executeScalar();
 
 private:

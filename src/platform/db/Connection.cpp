@@ -1,53 +1,14 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/ConnectionImpl.h"
 #include "platform/db/Error.h"
 
-#include <pqxx/pqxx>
+#include <libpq-fe.h>
+#include <poll.h>
 
 namespace platform::db {
 
 namespace {
-
-// The server's text split into its primary message and its DETAIL line; libpq's severity
-// prefix ("ERROR:  ", "FATAL:  ") and the statement position lines are dropped.
-struct ServerMessage {
-    QString primary;
-    QString detail;
-};
-
-QString withoutSeverity(QString line)
-{
-    static const char* const prefixes[] = {"ERROR:", "FATAL:", "PANIC:"};
-    for (const char* prefix : prefixes) {
-        const QString p = QString::fromLatin1(prefix);
-        if (line.startsWith(p))
-            return line.mid(p.size()).trimmed();
-        const QString inner = QStringLiteral("failed: ") + p;
-        const int at = int(line.indexOf(inner));
-        if (at >= 0) // libpq's "connection to server ... failed: FATAL:  ..."
-            return (line.left(at) + QStringLiteral("failed: ") + line.mid(at + inner.size()).trimmed()).trimmed();
-    }
-    return line.trimmed();
-}
-
-ServerMessage splitServerMessage(const char* what)
-{
-    ServerMessage m;
-    const QStringList lines = QString::fromUtf8(what).split(QLatin1Char('\n'));
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
-        if (m.primary.isEmpty()) {
-            m.primary = withoutSeverity(line);
-        } else if (line.startsWith(QLatin1String("DETAIL:")) && m.detail.isEmpty()) {
-            m.detail = line.mid(7).trimmed();
-        }
-    }
-    if (m.primary.isEmpty())
-        m.primary = QStringLiteral("Ошибка базы данных");
-    return m;
-}
 
 QStringList displayValues(const std::vector<Value>& values)
 {
@@ -58,48 +19,62 @@ QStringList displayValues(const std::vector<Value>& values)
     return out;
 }
 
-// Turns whatever libpq/libpqxx threw into a DbError carrying the statement and its values.
-[[noreturn]] void rethrowAsDbError(const std::string& sql, const std::vector<Value>& values)
+// libpq's own message of a failed connection, without the severity prefix and the
+// "connection to server ... failed:" framing kept only up to the server's words.
+QString connectionMessage(const char* what)
 {
-    const QString statement = QString::fromStdString(sql);
-    try {
-        throw;
-    } catch (const DbError&) {
-        throw;
-    } catch (const pqxx::sql_error& e) {
-        const ServerMessage m = splitServerMessage(e.what());
-        throw DbError(m.primary, QString::fromStdString(e.sqlstate()), statement, displayValues(values), m.detail);
-    } catch (const std::exception& e) {
-        const ServerMessage m = splitServerMessage(e.what());
-        throw DbError(m.primary, QString(), statement, displayValues(values), m.detail);
+    QString text = QString::fromUtf8(what).trimmed();
+    const QString fatal = QStringLiteral("FATAL:");
+    const int at = int(text.indexOf(fatal));
+    if (at >= 0) {
+        const QString head = text.left(at);
+        text = head + text.mid(at + fatal.size()).trimmed();
     }
+    const int lineEnd = int(text.indexOf(QLatin1Char('\n')));
+    if (lineEnd > 0)
+        text = text.left(lineEnd).trimmed();
+    return text.isEmpty() ? QStringLiteral("Нет подключения к базе данных") : text;
 }
 
-template <class Tx>
-pqxx::result run(Tx& tx, const std::string& sql, const std::vector<Value>& values)
+QString field(const PGresult* r, int code)
 {
-    if (values.empty())
-        return tx.exec(sql);
-    std::vector<std::optional<std::string>> wire;
-    wire.reserve(values.size());
-    for (const Value& v : values)
-        wire.push_back(v.toWire());
-    std::vector<const char*> pointers;
-    pointers.reserve(wire.size());
-    for (const auto& w : wire)
-        pointers.push_back(w ? w->c_str() : nullptr);
-    return tx.exec_params(sql, pqxx::prepare::make_dynamic_params(pointers));
+    const char* v = PQresultErrorField(r, code);
+    return v ? QString::fromUtf8(v) : QString();
 }
+
+// The text parameters of one statement as libpq wants them.
+struct Wire {
+    explicit Wire(const std::vector<Value>& values)
+    {
+        texts.reserve(values.size());
+        for (const Value& v : values)
+            texts.push_back(v.toWire());
+        for (const auto& t : texts)
+            pointers.push_back(t ? t->c_str() : nullptr);
+    }
+    int count() const { return int(pointers.size()); }
+    const char* const* data() const { return pointers.empty() ? nullptr : pointers.data(); }
+    std::vector<std::optional<std::string>> texts;
+    std::vector<const char*> pointers;
+};
+
+void ignoreNotice(void*, const char*) {}
 
 } // namespace
 
-struct Connection::Impl {
-    // Declared in this order so that the transaction goes first, then the notice handler,
-    // then the connection itself.
-    std::unique_ptr<pqxx::connection> conn;
-    std::unique_ptr<pqxx::quiet_errorhandler> quiet;
-    std::unique_ptr<pqxx::work> tx;
-};
+DbError errorOf(const PGresult* result, PGconn* conn, const Statement& statement)
+{
+    const QString sql = QString::fromStdString(statement.sql);
+    const QStringList values = displayValues(statement.values);
+    QString primary = result ? field(result, PG_DIAG_MESSAGE_PRIMARY) : QString();
+    QString state = result ? field(result, PG_DIAG_SQLSTATE) : QString();
+    const QString detail = result ? field(result, PG_DIAG_MESSAGE_DETAIL) : QString();
+    if (primary.isEmpty())
+        primary = connectionMessage(conn ? PQerrorMessage(conn) : "");
+    if (state.isEmpty() && conn && PQstatus(conn) == CONNECTION_BAD)
+        state = QStringLiteral("08006"); // the connection is gone
+    return DbError(primary, state, sql, values, detail);
+}
 
 Connection::Connection() : d_(std::make_unique<Impl>()) {}
 
@@ -112,98 +87,155 @@ void Connection::open(const ConnectionSettings& settings)
 {
     close();
     settings_ = settings;
-    try {
-        auto conn = std::make_unique<pqxx::connection>(settings.conninfo());
-        // Server notices ("table does not exist, skipping") are not shown anywhere.
-        d_->quiet = std::make_unique<pqxx::quiet_errorhandler>(*conn);
-        d_->conn = std::move(conn);
-    } catch (...) {
-        d_->quiet.reset();
-        d_->conn.reset();
-        rethrowAsDbError({}, {});
+    PGconn* conn = PQconnectdb(settings.conninfo().c_str());
+    if (!conn)
+        throw DbError(QStringLiteral("Нет памяти для подключения к базе данных"), QStringLiteral("08001"));
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = connectionMessage(PQerrorMessage(conn));
+        PQfinish(conn);
+        throw DbError(message, QStringLiteral("08001"));
     }
+    // Server notices ("table does not exist, skipping") are not shown anywhere.
+    PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
+    d_->conn = conn;
+    ++roundTrips_; // the start-up exchange, counted as one (authentication adds its own)
 }
 
 void Connection::close()
 {
-    if (d_->tx) {
-        try {
-            d_->tx->abort();
-        } catch (...) {
-        }
-        d_->tx.reset();
-    }
-    d_->quiet.reset();
+    d_->work = {};
     if (d_->conn) {
-        try {
-            d_->conn->disconnect();
-        } catch (...) {
-        }
-        d_->conn.reset();
+        PQfinish(d_->conn);
+        d_->conn = nullptr;
     }
 }
 
 bool Connection::isOpen() const
 {
-    return d_->conn && d_->conn->is_open();
-}
-
-pqxx::result Connection::exec(const std::string& sql, const std::vector<Value>& values)
-{
-    if (!d_->conn)
-        throw DbError(QStringLiteral("Нет подключения к базе данных"), {}, QString::fromStdString(sql),
-                      displayValues(values));
-    try {
-        if (d_->tx)
-            return run(*d_->tx, sql, values);
-        pqxx::nontransaction tx(*d_->conn);
-        return run(tx, sql, values);
-    } catch (...) {
-        rethrowAsDbError(sql, values);
-    }
-}
-
-void Connection::begin()
-{
-    if (d_->tx)
-        throw Error(QStringLiteral("Транзакция уже открыта: вложенные транзакции не поддерживаются"));
-    if (!d_->conn)
-        throw DbError(QStringLiteral("Нет подключения к базе данных"), {}, QStringLiteral("begin"));
-    try {
-        d_->tx = std::make_unique<pqxx::work>(*d_->conn);
-    } catch (...) {
-        d_->tx.reset();
-        rethrowAsDbError("begin", {});
-    }
-}
-
-void Connection::commit()
-{
-    if (!d_->tx)
-        throw Error(QStringLiteral("Нет открытой транзакции"));
-    auto tx = std::move(d_->tx);
-    try {
-        tx->commit();
-    } catch (...) {
-        rethrowAsDbError("commit", {});
-    }
-}
-
-void Connection::rollback()
-{
-    if (!d_->tx)
-        return;
-    auto tx = std::move(d_->tx);
-    try {
-        tx->abort();
-    } catch (...) {
-        rethrowAsDbError("rollback", {});
-    }
+    return d_->conn && PQstatus(d_->conn) == CONNECTION_OK;
 }
 
 bool Connection::inTransaction() const
 {
-    return d_->tx != nullptr;
+    return d_->work.begun;
+}
+
+bool Connection::inWork() const
+{
+    return d_->work.depth > 0;
+}
+
+void Connection::refuseInsideWork(const std::string& sql) const
+{
+    if (d_->work.begun)
+        throw Error(QStringLiteral("Запрос вне открытой операции с базой данных: %1").arg(QString::fromStdString(sql)));
+}
+
+void Connection::reconnectIfLost()
+{
+    if (!d_->conn)
+        throw DbError(QStringLiteral("Нет подключения к базе данных"), QStringLiteral("08003"));
+    if (d_->work.begun)
+        return; // a transaction in progress cannot move to another connection
+    // Reads what the server may have said since the last round trip: a terminated backend
+    // leaves its farewell and a closed socket behind. A healthy idle socket has nothing to read.
+    for (int i = 0; i < 4 && PQstatus(d_->conn) == CONNECTION_OK; ++i) {
+        pollfd socket{PQsocket(d_->conn), POLLIN, 0};
+        if (socket.fd < 0 || ::poll(&socket, 1, 0) <= 0)
+            break;
+        if (PQconsumeInput(d_->conn) == 0)
+            break;
+    }
+    if (PQstatus(d_->conn) == CONNECTION_OK)
+        return;
+    PQreset(d_->conn);
+    ++roundTrips_;
+    if (PQstatus(d_->conn) != CONNECTION_OK)
+        throw DbError(connectionMessage(PQerrorMessage(d_->conn)), QStringLiteral("08006"));
+    PQsetNoticeProcessor(d_->conn, ignoreNotice, nullptr);
+}
+
+Result Connection::exec(const std::string& sql, const std::vector<Value>& values)
+{
+    refuseInsideWork(sql);
+    reconnectIfLost();
+    const Statement statement{sql, values};
+    PGresult* raw = nullptr;
+    if (values.empty()) {
+        raw = PQexec(d_->conn, sql.c_str());
+    } else {
+        const Wire wire(values);
+        raw = PQexecParams(d_->conn, sql.c_str(), wire.count(), nullptr, wire.data(), nullptr, nullptr, 0);
+    }
+    ++roundTrips_;
+    Result result(raw);
+    const ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        throw errorOf(raw, d_->conn, statement);
+    return result;
+}
+
+std::vector<Result> Connection::pipeline(const std::vector<Statement>& statements)
+{
+    if (!statements.empty())
+        refuseInsideWork(statements.front().sql);
+    return send(statements);
+}
+
+std::vector<Result> Connection::send(const std::vector<Statement>& statements)
+{
+    reconnectIfLost();
+    std::vector<Result> results;
+    if (statements.empty())
+        return results;
+    PGconn* conn = d_->conn;
+    if (PQenterPipelineMode(conn) != 1)
+        throw errorOf(nullptr, conn, statements.front());
+    ++roundTrips_;
+    bool sent = true;
+    for (const Statement& s : statements) {
+        const Wire wire(s.values);
+        if (PQsendQueryParams(conn, s.sql.c_str(), wire.count(), nullptr, wire.data(), nullptr, nullptr, 0) != 1) {
+            sent = false;
+            break;
+        }
+    }
+    if (!sent || PQpipelineSync(conn) != 1) {
+        const DbError error = errorOf(nullptr, conn, statements.front());
+        PQexitPipelineMode(conn);
+        throw error;
+    }
+
+    // One result (and then a null) per statement, then the sync.
+    std::optional<DbError> failure;
+    results.reserve(statements.size());
+    for (const Statement& s : statements) {
+        PGresult* raw = PQgetResult(conn);
+        if (!raw) { // the connection broke before this statement's answer
+            if (!failure)
+                failure = errorOf(nullptr, conn, s);
+            break;
+        }
+        Result result(raw);
+        while (PGresult* extra = PQgetResult(conn)) // a statement's answer ends with a null
+            PQclear(extra);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status == PGRES_FATAL_ERROR && !failure)
+            failure = errorOf(raw, conn, s);
+        results.push_back(std::move(result));
+    }
+    if (PQstatus(conn) == CONNECTION_OK) {
+        while (PGresult* sync = PQgetResult(conn)) {
+            const bool done = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+            PQclear(sync);
+            if (done)
+                break;
+        }
+    }
+    PQexitPipelineMode(conn);
+    if (failure)
+        throw *failure;
+    return results;
 }
 
 } // namespace platform::db

@@ -1,15 +1,14 @@
 // The one database connection: settings in the driver or data-source form, opened over libpq.
 #pragma once
 
+#include "platform/db/Result.h"
 #include "platform/db/Value.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-// pqxx::connection is an alias template instance in libpqxx 6, so only the result is declared here.
-namespace pqxx { class result; }
 
 namespace platform::db {
 
@@ -42,6 +41,16 @@ struct ConnectionSettings {
     std::string conninfo() const;
 };
 
+// One statement with libpq's $1..$n placeholders and the values bound to them.
+struct Statement {
+    std::string sql;
+    std::vector<Value> values;
+};
+
+class UnitOfWork;
+
+// One libpq connection. Every statement travels with bound values; a round trip carries one
+// statement (exec) or several (pipeline, and the unit of work).
 class Connection {
 public:
     Connection();
@@ -55,22 +64,36 @@ public:
     bool isOpen() const;
     const ConnectionSettings& settings() const { return settings_; }
 
-    // Runs one statement with `$1..$n` placeholders and the given values, inside the open
-    // transaction if there is one, else committed by itself. With no values the text may hold
-    // several statements (sent in one call). Throws DbError.
-    pqxx::result exec(const std::string& sql, const std::vector<Value>& values = {});
+    // Runs one statement with `$1..$n` placeholders and the given values in one round trip,
+    // committed by itself. With no values the text may hold several statements (sent in one
+    // call). Throws DbError; throws Error while a unit of work has its transaction open (a
+    // statement joins a transaction only by running on its unit of work).
+    Result exec(const std::string& sql, const std::vector<Value>& values = {});
+    // Several statements in one round trip (libpq's pipeline mode), run as one implicit
+    // transaction: the first that fails throws DbError and none of them stays.
+    std::vector<Result> pipeline(const std::vector<Statement>& statements);
 
-    // Transaction support (used by Transaction): nesting is not allowed (begin() inside an
-    // open transaction throws Error). rollback() without a transaction does nothing.
-    void begin();
-    void commit();
-    void rollback();
+    // Round trips this connection has made (for tests and benchmarks).
+    std::uint64_t roundTrips() const { return roundTrips_; }
+    // Whether a unit of work has begun its transaction on the server.
     bool inTransaction() const;
+    // Whether a unit of work is in progress (begun or not).
+    bool inWork() const;
 
 private:
+    friend class UnitOfWork;
     struct Impl;
+    // Sends the statements in one round trip and reads every result; throws DbError for the
+    // first that failed (after reading them all, so the connection is ready again).
+    std::vector<Result> send(const std::vector<Statement>& statements);
+    // Before a round trip outside a transaction: a connection the server has closed since the
+    // last one (backend ended, server restarted) is opened again with the same settings.
+    void reconnectIfLost();
+    void refuseInsideWork(const std::string& sql) const;
+
     std::unique_ptr<Impl> d_;
     ConnectionSettings settings_;
+    std::uint64_t roundTrips_ = 0;
 };
 
 } // namespace platform::db

@@ -9,7 +9,6 @@
 #include <QHash>
 #include <cmath>
 #include <limits>
-#include <pqxx/pqxx>
 
 namespace platform::db {
 
@@ -18,14 +17,14 @@ namespace {
 // The cells of a fetched result, read in place.
 class ResultCells : public CellSource {
 public:
-    const pqxx::result* result = nullptr;
+    const Result* result = nullptr;
 
     CellRef cell(int row, int column) const override
     {
-        const pqxx::field f = (*result)[pqxx::result::size_type(row)][column];
-        if (f.is_null())
+        const char* text = result->text(row, column);
+        if (!text)
             return {};
-        return {f.c_str(), int(f.size())};
+        return {text, result->length(row, column)};
     }
 };
 
@@ -45,7 +44,7 @@ struct Dataset::Impl {
     QHash<QString, Value> params; // by lower-case name
 
     bool active = false;
-    pqxx::result result;
+    Result result;
     ResultCells cells;
     int rowCount = 0;
     std::vector<FilterColumn> columns;
@@ -74,14 +73,14 @@ struct Dataset::Impl {
     {
         columns.clear();
         columnByName.clear();
-        const int count = int(result.columns());
+        const int count = result.columns();
         for (int c = 0; c < count; ++c) {
-            const QString base = QString::fromUtf8(result.column_name(pqxx::row::size_type(c)));
+            const QString base = QString::fromUtf8(result.columnName(c));
             QString name = base;
             for (int k = 1; columnByName.contains(name.toLower()); ++k)
                 name = base + QLatin1Char('_') + QString::number(k);
             columnByName.insert(name.toLower(), c);
-            columns.push_back({name, fieldtext::typeFromOid(result.column_type(pqxx::row::size_type(c)))});
+            columns.push_back({name, fieldtext::typeFromOid(result.columnType(c))});
         }
     }
 
@@ -133,7 +132,7 @@ struct Dataset::Impl {
     void clearResult()
     {
         active = false;
-        result = pqxx::result();
+        result = Result();
         cells.result = &result;
         rowCount = 0;
         columns.clear();
@@ -190,10 +189,7 @@ qint64 Field::asInt64() const
         return fieldtext::numberOf(type(), c).value_or(0) != 0 ? 1 : 0;
     if (const auto i = fieldtext::toInt64(c.data, c.size))
         return *i;
-    const double d = asDouble();
-    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-        return 0;
-    return qint64(d);
+    return asNumber().toInt64().value_or(0);
 }
 
 int Field::asInt() const
@@ -201,18 +197,19 @@ int Field::asInt() const
     return int(asInt64());
 }
 
-double Field::asDouble() const
+Decimal Field::asNumber() const
 {
     if (row_ < 0)
-        return 0;
+        return {};
     const CellRef c = ds_->d_->cells.cell(row_, column_);
     if (c.isNull())
-        return 0;
+        return {};
+    if (type() == Type::Boolean)
+        return Decimal(c.size > 0 && c.data[0] == 't' ? 1 : 0);
     if (fieldtext::isNumeric(type()))
-        return fieldtext::numberOf(type(), c).value_or(0);
-    bool ok = false;
-    const double v = c.toQString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? v : 0;
+        return Decimal::parse(c.data, c.size).value_or(Decimal());
+    const QString text = c.toQString().trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    return Decimal::parse(text).value_or(Decimal());
 }
 
 QString Field::asDecimal(int scale) const
@@ -230,7 +227,7 @@ bool Field::asBool() const
     if (isNull())
         return false;
     if (fieldtext::isNumeric(type()))
-        return asDouble() != 0;
+        return !asNumber().isZero();
     const QString t = asString().trimmed().toLower();
     return t == QLatin1String("1") || t == QLatin1String("t") || t == QLatin1String("true")
         || t == QLatin1String("y") || t == QLatin1String("yes") || t == QStringLiteral("да");
@@ -316,19 +313,28 @@ QStringList Dataset::paramNames() const
     return d_->numbered.names;
 }
 
+Statement Dataset::statement() const
+{
+    Statement s{d_->numbered.text, {}};
+    s.values.reserve(std::size_t(d_->numbered.names.size()));
+    for (const QString& name : std::as_const(d_->numbered.names))
+        s.values.push_back(d_->params.value(name));
+    return s;
+}
+
 void Dataset::open()
 {
     if (d_->active)
         return;
-    std::vector<Value> values;
-    values.reserve(std::size_t(d_->numbered.names.size()));
-    for (const QString& name : std::as_const(d_->numbered.names))
-        values.push_back(d_->params.value(name));
-    pqxx::result fetched = d_->connection.exec(d_->numbered.text, values);
+    const Statement s = statement();
+    openWith(d_->connection.exec(s.sql, s.values));
+}
 
+void Dataset::openWith(const Result& fetched)
+{
     d_->clearResult();
-    d_->result = std::move(fetched);
-    d_->rowCount = int(d_->result.size());
+    d_->result = fetched;
+    d_->rowCount = d_->result.rows();
     d_->readColumns();
     d_->active = true;
     try {
@@ -341,6 +347,18 @@ void Dataset::open()
     d_->moveFirst();
     emit reset();
     emit recNoChanged(d_->recNo);
+}
+
+void Dataset::reopenWith(const Result& fetched, bool keepRow, bool keepSort)
+{
+    const int recNo = d_->recNo;
+    const QString sort = d_->sort;
+    close();
+    openWith(fetched);
+    if (keepSort && !sort.isEmpty())
+        setSort(sort);
+    if (keepRow && !isEmpty())
+        setRecNo(recNo);
 }
 
 void Dataset::close()
@@ -600,23 +618,25 @@ std::size_t Dataset::memoryUsage() const
 {
     if (!d_->active)
         return 0;
-    if (d_->resultBytes == 0) {
-        std::size_t text = 0;
-        const int columns = fieldCount();
-        for (int r = 0; r < d_->rowCount; ++r) {
-            for (int c = 0; c < columns; ++c) {
-                const CellRef cell = d_->cells.cell(r, c);
-                if (!cell.isNull())
-                    text += std::size_t(cell.size) + 1;
-            }
-        }
-        d_->resultBytes = fieldtext::resultFootprint(std::size_t(d_->rowCount), std::size_t(columns), text);
-    }
+    if (d_->resultBytes == 0)
+        d_->resultBytes = d_->result.footprint();
     std::size_t own = sizeof(Impl);
     own += d_->order.capacity() * sizeof(int) + d_->visible.capacity() * sizeof(int) + d_->passes.capacity();
     for (const FilterColumn& c : d_->columns)
         own += sizeof(FilterColumn) + std::size_t(c.name.capacity()) * 2 + 32;
     return d_->resultBytes + own;
+}
+
+int Dataset::fieldScale(int column) const
+{
+    if (!d_->active || column < 0 || column >= fieldCount())
+        return -1;
+    if (d_->columns[std::size_t(column)].type != Field::Type::Decimal)
+        return -1;
+    const int modifier = d_->result.columnTypeModifier(column);
+    if (modifier < 4) // numeric without a declared precision and scale
+        return -1;
+    return (modifier - 4) & 0xffff;
 }
 
 QString filterLiteral(const QString& text)

@@ -31,7 +31,7 @@ public:
     QString asString() const;
     int asInt() const;             // 0 for null or not a number; a fraction is cut off
     qint64 asInt64() const;
-    double asDouble() const;       // 0 for null or not a number
+    Decimal asNumber() const;      // exact; 0 for null or not a number
     QString asDecimal(int scale) const; // fixed number of fractional digits, "." as mark, rounded
                                         // half away from zero; "" for null
     bool asBool() const;
@@ -70,6 +70,13 @@ public:
     // server refuses, Error when the kept filter names a field the result lacks (the dataset
     // then stays closed).
     void open();
+    // The statement open() runs: $n placeholders and the current parameter values.
+    Statement statement() const;
+    // Opens on a result fetched elsewhere (a round trip that carried other statements too).
+    void openWith(const Result& result);
+    // Closes and opens on the result; keeps the record number (when rows remain) and the
+    // client-side sort when asked.
+    void reopenWith(const Result& result, bool keepRow, bool keepSort);
     void close();
     bool active() const;
 
@@ -112,6 +119,8 @@ public:
 
     // Bytes held for the fetched result (as libpq keeps it) and the row index (for the benchmark).
     std::size_t memoryUsage() const;
+    // The declared scale of a numeric column (numeric(15,4) -> 4); -1 when unknown.
+    int fieldScale(int column) const;
 
 signals:
     void reset();                 // opened, closed, sorted or filtered: the visible rows changed

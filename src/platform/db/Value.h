@@ -1,5 +1,8 @@
-// A value bound to a statement parameter: null, integer, number, text, date, date-time or flag.
+// A value bound to a statement parameter: null, integer, exact decimal, text, date, date-time
+// or flag. There is no floating-point value: quantities and money travel as Decimal.
 #pragma once
+
+#include "platform/db/Decimal.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,14 +21,16 @@ public:
     Value(int v) : v_(std::int64_t(v)) {}
     Value(long v) : v_(std::int64_t(v)) {}       // std::int64_t is one of long / long long
     Value(long long v) : v_(std::int64_t(v)) {}  // qint64
-    Value(double v) : v_(v) {}
+    Value(const Decimal& v) : v_(v) {}
+    Value(double) = delete; // quantities and money never pass through double
     Value(bool v) : v_(v) {}
     Value(const QString& v) : v_(v) {}
     Value(const char* v) : v_(QString::fromUtf8(v)) {}
     Value(const QDate& v) : v_(v) {}
     Value(const QDateTime& v) : v_(v) {}
 
-    // From a QVariant (invalid or null -> NULL; ints, doubles, bools, texts, dates as such).
+    // From a QVariant (invalid or null -> NULL; ints, bools, texts, dates as such; anything
+    // else, floating-point numbers included, as its text).
     static Value fromVariant(const QVariant& v);
 
     bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
@@ -35,7 +40,7 @@ public:
     QString toDisplay() const;
 
 private:
-    std::variant<std::monostate, std::int64_t, double, bool, QString, QDate, QDateTime> v_;
+    std::variant<std::monostate, std::int64_t, Decimal, bool, QString, QDate, QDateTime> v_;
 };
 
 } // namespace platform::db

@@ -1,0 +1,49 @@
+// Inside the data layer only: the libpq connection and the state of the unit of work on it.
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace platform::db {
+
+class Dataset;
+
+// A statement waiting for the next round trip, and where its result goes.
+struct QueuedStatement {
+    Statement statement;
+    std::shared_ptr<Result> slot; // filled after the round trip; null when nobody reads it
+};
+
+// A dataset to reopen from the result of its statement once the work has committed.
+struct QueuedReopen {
+    Dataset* dataset;
+    Statement statement;
+    bool keepRow;
+    bool keepSort;
+};
+
+struct WorkState {
+    int depth = 0;        // units of work in progress (nested ones are savepoints)
+    bool begun = false;   // BEGIN has been sent: the server holds an open transaction
+    bool failed = false;  // a statement failed: only a rollback may follow
+    int savepoints = 0;   // names the next savepoint
+    std::uint64_t sends = 0; // round trips of the work so far
+    std::vector<QueuedStatement> queue;
+    std::vector<QueuedReopen> reopens;
+};
+
+struct Connection::Impl {
+    pg_conn* conn = nullptr;
+    WorkState work;
+};
+
+DbError errorOf(const pg_result* result, pg_conn* conn, const Statement& statement);
+
+} // namespace platform::db
