@@ -258,7 +258,9 @@ create table mnf_app.app_spec (
   id_stock_in  t_id,
   master_id    t_id
 );
-create index app_spec_app_doc_idx on mnf_app.app_spec (id_app_doc);
+-- One line per product in an order: two workstations adding the same product at the same
+-- moment add it once.
+create unique index app_spec_order_product on mnf_app.app_spec (id_app_doc, id_ii);
 
 ------------------------------------------------------------------------------------------
 -- Purchasing

@@ -143,7 +143,7 @@ void TForm10::Button3Click()
     const auto number = ui::readInteger(Edit1);
     if (!number)
         return;
-    const auto price = ui::readNumber(Edit3);
+    const auto price = ui::readMoney(Edit3);
     if (!price)
         return;
     const bool inserting = Tag == kModeInsert;

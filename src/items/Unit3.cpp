@@ -212,12 +212,7 @@ void TForm3::Button3Click()
     auto& items = DataModule6->inventory_items;
     if (!items.active() || items.isEmpty())
         return;
-    ui::deleteRow(items, [&items] {
-        auto& cmd = DataModule6->cmd_all;
-        cmd.setText(QString::fromLatin1(kDeleteItem));
-        cmd.setParam(QStringLiteral("id"), items.field("id").asInt64());
-        cmd.execute();
-    });
+    ui::deleteCurrentRow(items, QString::fromLatin1(kDeleteItem));
 }
 
 void TForm3::ProcessesClick()

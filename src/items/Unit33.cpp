@@ -313,14 +313,6 @@ void TForm33::Button3Click()
     auto& operations = DataModule6->operation;
     if (!operations.active() || operations.isEmpty())
         return;
-    ui::deleteRow(
-        operations,
-        [&operations] {
-            auto& cmd = DataModule6->cmd_all;
-            cmd.setText(QString::fromLatin1(kDeleteOperation));
-            cmd.setParam(QStringLiteral("id"), operations.field("id").asInt64());
-            cmd.execute();
-        },
-        kDeleteQuestion);
+    ui::deleteCurrentRow(operations, QString::fromLatin1(kDeleteOperation), kDeleteQuestion);
     refreshPrice();
 }

@@ -181,13 +181,5 @@ void TForm4::Button3Click()
     if (!list.active() || list.isEmpty())
         return;
     // The operations of the process go with it (the database cascades).
-    ui::deleteRow(
-        list,
-        [&list] {
-            auto& cmd = DataModule6->cmd_all;
-            cmd.setText(QString::fromLatin1(kDeleteProcess));
-            cmd.setParam(QStringLiteral("id"), list.field("id").asInt64());
-            cmd.execute();
-        },
-        kDeleteQuestion);
+    ui::deleteCurrentRow(list, QString::fromLatin1(kDeleteProcess), kDeleteQuestion);
 }

@@ -39,10 +39,10 @@ void openIfClosed(platform::db::Dataset& dataset)
 // The numbers of the card as the database receives them; nullopt when one box is not a number
 // (its message has been shown).
 struct ItemNumbers {
-    QString massa;
-    QString width;
-    QString thick;
-    QString ralCons;
+    platform::db::Decimal massa;
+    platform::db::Decimal width;
+    platform::db::Decimal thick;
+    platform::db::Decimal ralCons;
 };
 
 std::optional<ItemNumbers> readNumbers(const TForm7& card)
@@ -63,9 +63,9 @@ std::optional<ItemNumbers> readNumbers(const TForm7& card)
 }
 
 // The paint flag follows the paint consumption: painted when it is more than 0.
-int paintFlag(const QString& ralCons)
+int paintFlag(const platform::db::Decimal& ralCons)
 {
-    return ralCons.toDouble() > 0 ? 1 : 0;
+    return ralCons.sign() > 0 ? 1 : 0;
 }
 
 } // namespace

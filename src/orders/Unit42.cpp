@@ -25,7 +25,8 @@ left join cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id
 left join cmn_msm.msm m on m.id = ii.id_msm
 where as1.id_app_doc =:id_app_doc)sql";
 
-constexpr const char* kDeleteLine = R"sql(delete from  mnf_app.app_spec where id=:id)sql";
+// Only a line still in state 0 goes, also when production accepts it at this very moment.
+constexpr const char* kDeleteLine = R"sql(delete from  mnf_app.app_spec where id=:id and state=0 returning id)sql";
 
 const QString kLineAccepted = QStringLiteral("Невозможно удалить принятую в работу строку спецификации!");
 const QString kGroupCaption = QStringLiteral("Заявка в производство № ");
@@ -143,11 +144,12 @@ void TForm42::Button1Click()
     Form44->Label2->clear();
     Form44->Tag = 1;
     DataModule6->msm.open();
-    Form44->showModal();
+    const int result = Form44->showModal();
     DataModule6->msm.close();
     Form44->ral.close();
-    // A line just written is listed at once.
-    ui::reopen(app_spec);
+    // A line just written is listed at once: the editor's save reopened the list with its insert.
+    if (result != platform::ui::mrOk)
+        ui::reopen(app_spec);
 }
 
 void TForm42::Button3Click()
@@ -159,10 +161,10 @@ void TForm42::Button3Click()
         return;
     }
     const int id = app_spec.field("id").asInt();
-    ui::deleteRow(app_spec, [id] {
-        auto& cmd = DataModule6->cmd_all;
-        cmd.setText(QString::fromLatin1(kDeleteLine));
-        cmd.setParam(QStringLiteral("id"), id);
-        cmd.execute();
+    std::shared_ptr<const platform::db::Result> deleted;
+    const bool yes = ui::deleteRow(app_spec, [&](platform::db::UnitOfWork& work) {
+        deleted = work.query(QString::fromLatin1(kDeleteLine), {{QStringLiteral("id"), id}});
     });
+    if (yes && deleted->empty() && app_spec.locate(QStringLiteral("id"), id))
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kLineAccepted);
 }

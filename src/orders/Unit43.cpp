@@ -145,19 +145,16 @@ void TForm43::Button1Click()
     }
     auto& orders = DataModule6->app_doc;
     const bool inserting = Tag == kModeNew;
-    auto& cmd = DataModule6->cmd_all;
-    cmd.setText(QString::fromLatin1(inserting ? kInsertOrder : kUpdateOrder));
-    cmd.setParam(QStringLiteral("id_jur_person"), HeldCounterpartyId);
-    cmd.setParam(QStringLiteral("id_person"), HeldPersonId);
-    cmd.setParam(QStringLiteral("d_mnf"), DateTimePicker1->date());
-    cmd.setParam(QStringLiteral("d_out"), DateTimePicker2->date());
+    platform::db::Params params{{QStringLiteral("id_jur_person"), HeldCounterpartyId},
+                                {QStringLiteral("id_person"), HeldPersonId},
+                                {QStringLiteral("d_mnf"), DateTimePicker1->date()},
+                                {QStringLiteral("d_out"), DateTimePicker2->date()}};
     if (!inserting)
-        cmd.setParam(QStringLiteral("id"), orders.field("id").asInt());
-    cmd.execute();
+        params.push_back({QStringLiteral("id"), orders.field("id").asInt()});
     // The list keeps the order the main menu sorted it in; a changed order stays current.
-    if (inserting)
-        ui::reopen(orders, true);
-    else
-        ui::refresh(orders, true);
+    ui::writeAndReopen(
+        orders,
+        [&](platform::db::UnitOfWork& work) { work.exec(QString::fromLatin1(inserting ? kInsertOrder : kUpdateOrder), params); },
+        !inserting, true);
     closeModal(platform::ui::mrOk);
 }

@@ -5,11 +5,11 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/CardScreen.h"
+#include "ui/ListScreen.h"
 #include "ui/NumberInput.h"
 #include "ui/Screen.h"
 
 #include <QHBoxLayout>
-#include <cmath>
 
 using platform::ui::connectHandler;
 
@@ -24,18 +24,15 @@ where ii.id=:id_ii)sql";
 constexpr const char* kCountSameProduct =
     R"sql(SELECT count(*) as cnt FROM mnf_app.app_spec as1, cmn_inventory_items.inventory_items ii  where id_ii =:id_ii and as1.id_app_doc = :id_app_doc)sql";
 
+// One product once per order: the unique index refuses a second line, also one written by another
+// workstation after the check above.
 constexpr const char* kInsertLine =
-    R"sql(INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price, cost_price)VALUES(:id_ii, :cnt, :id_app_doc, :id_ral,:id_gds, :price, :cost_price))sql";
+    R"sql(INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price, cost_price)VALUES(:id_ii, :cnt, :id_app_doc, :id_ral,:id_gds, :price, :cost_price)
+on conflict (id_app_doc, id_ii) do nothing returning id)sql";
 
 const QString kSameProduct = QStringLiteral("Такая позиция есть в спецификации!");
 const QString kNoPaint = QStringLiteral("Необходимо указать RAL!");
 const QString kBelowCost = QStringLiteral("Цена ниже себестоимости! Принять цену?");
-
-// A number in the server's notation in millionths (quantities are read with six decimals).
-qint64 millionths(const QString& number)
-{
-    return std::llround(number.toDouble() * 1e6);
-}
 
 } // namespace
 
@@ -150,25 +147,34 @@ void TForm44::Button1Click()
     const auto quantity = ui::readNumber(Edit3);
     if (!quantity)
         return;
-    const auto price = ui::readNumber(Edit1);
+    const auto price = ui::readMoney(Edit1);
     if (!price)
         return;
-    if (millionths(*price) <= 0)
+    if (price->sign() <= 0)
         return; // a price of 0 is not taken, without a word
-    const bool costKnown = cost_price.active() && !cost_price.isEmpty() && !cost_price.field("cost_price").isNull();
-    const QString cost = costKnown ? cost_price.field("cost_price").asString() : QStringLiteral("0");
-    if (millionths(*price) < millionths(cost) && !platform::ui::Prompter::question(platform::ui::kRequestTitle, kBelowCost))
+    // The cost shown (money: four decimals); none known reads as 0.
+    const platform::db::Decimal cost =
+        cost_price.active() && !cost_price.isEmpty() ? cost_price.field("cost_price").asNumber().rounded(4)
+                                                     : platform::db::Decimal();
+    if (*price < cost && !platform::ui::Prompter::question(platform::ui::kRequestTitle, kBelowCost))
         return;
 
-    auto& cmd = DataModule6->cmd_all;
-    cmd.setText(QString::fromLatin1(kInsertLine));
-    cmd.setParam(QStringLiteral("id_ii"), ProductId);
-    cmd.setParam(QStringLiteral("cnt"), *quantity);
-    cmd.setParam(QStringLiteral("id_app_doc"), orderId);
-    cmd.setParam(QStringLiteral("id_ral"), paint);
-    cmd.setParam(QStringLiteral("id_gds"), MaterialId);
-    cmd.setParam(QStringLiteral("price"), *price);
-    cmd.setParam(QStringLiteral("cost_price"), cost);
-    cmd.execute();
+    std::shared_ptr<const platform::db::Result> inserted;
+    ui::writeAndReopen(
+        Form42->app_spec,
+        [&](platform::db::UnitOfWork& work) {
+            inserted = work.query(QString::fromLatin1(kInsertLine), {{QStringLiteral("id_ii"), ProductId},
+                                                                     {QStringLiteral("cnt"), *quantity},
+                                                                     {QStringLiteral("id_app_doc"), orderId},
+                                                                     {QStringLiteral("id_ral"), paint},
+                                                                     {QStringLiteral("id_gds"), MaterialId},
+                                                                     {QStringLiteral("price"), *price},
+                                                                     {QStringLiteral("cost_price"), cost}});
+        },
+        false);
+    if (inserted->empty()) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kSameProduct);
+        return;
+    }
     closeModal(platform::ui::mrOk);
 }

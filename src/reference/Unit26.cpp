@@ -79,10 +79,5 @@ void TForm26::Button3Click()
     auto& staffpos = DataModule6->staffpos;
     if (staffpos.isEmpty())
         return;
-    ui::deleteRow(staffpos, [&staffpos] {
-        auto& cmd = DataModule6->cmd_all;
-        cmd.setText(QString::fromLatin1(kDeletePosition));
-        cmd.setParam(QStringLiteral("id"), staffpos.field("id").asInt());
-        cmd.execute();
-    });
+    ui::deleteCurrentRow(staffpos, QString::fromLatin1(kDeletePosition));
 }

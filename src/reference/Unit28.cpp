@@ -82,12 +82,7 @@ void TForm28::Button3Click()
     auto& kinds = DataModule6->nomenclature;
     if (kinds.isEmpty())
         return;
-    ui::deleteRow(kinds, [&kinds] {
-        auto& cmd = DataModule6->cmd_all;
-        cmd.setText(QString::fromLatin1(kDeleteKind));
-        cmd.setParam(QStringLiteral("id"), kinds.field("id").asInt());
-        cmd.execute();
-    });
+    ui::deleteCurrentRow(kinds, QString::fromLatin1(kDeleteKind));
 }
 
 void TForm28::ItemsClick()

@@ -82,10 +82,5 @@ void TForm30::Button3Click()
     auto& department = DataModule6->department;
     if (department.isEmpty())
         return;
-    ui::deleteRow(department, [&department] {
-        auto& cmd = DataModule6->cmd_all;
-        cmd.setText(QString::fromLatin1(kDeleteDepartment));
-        cmd.setParam(QStringLiteral("id"), department.field("id").asInt());
-        cmd.execute();
-    });
+    ui::deleteCurrentRow(department, QString::fromLatin1(kDeleteDepartment));
 }

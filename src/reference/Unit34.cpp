@@ -121,10 +121,5 @@ void TForm34::Button3Click()
     auto& jur_person = DataModule6->jur_person;
     if (jur_person.isEmpty())
         return;
-    ui::deleteRow(jur_person, [&jur_person] {
-        auto& cmd = DataModule6->cmd_all;
-        cmd.setText(QString::fromLatin1(kDeleteCounterparty));
-        cmd.setParam(QStringLiteral("id"), jur_person.field("id").asInt());
-        cmd.execute();
-    });
+    ui::deleteCurrentRow(jur_person, QString::fromLatin1(kDeleteCounterparty));
 }

@@ -137,9 +137,5 @@ void TForm5::Button3Click()
     auto& workers = DataModule6->workers;
     if (workers.isEmpty())
         return;
-    ui::deleteRow(workers, [&workers] {
-        Form2->cmd_person.setText(QString::fromLatin1(kDeletePerson));
-        Form2->cmd_person.setParam(QStringLiteral("id"), workers.field("id").asInt());
-        Form2->cmd_person.execute();
-    }, QStringLiteral("Удалить работника?"));
+    ui::deleteCurrentRow(workers, QString::fromLatin1(kDeletePerson), QStringLiteral("Удалить работника?"));
 }

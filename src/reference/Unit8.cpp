@@ -98,10 +98,5 @@ void TForm8::Button3Click()
     auto& operation_type = DataModule6->operation_type;
     if (operation_type.isEmpty())
         return;
-    ui::deleteRow(operation_type, [&operation_type] {
-        auto& cmd = DataModule6->cmd_all;
-        cmd.setText(QString::fromLatin1(kDeleteOperationType));
-        cmd.setParam(QStringLiteral("id"), operation_type.field("id").asInt());
-        cmd.execute();
-    });
+    ui::deleteCurrentRow(operation_type, QString::fromLatin1(kDeleteOperationType));
 }

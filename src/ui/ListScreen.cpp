@@ -133,17 +133,34 @@ void refresh(Dataset& dataset, bool keepSort)
         dataset.setRecNo(recNo);
 }
 
-bool deleteRow(Dataset& dataset, const std::function<void()>& del, const QString& question, bool keepSort)
+void writeAndReopen(Dataset& list, const std::function<void(platform::db::UnitOfWork&)>& statements, bool keepRow,
+                    bool keepSort)
+{
+    platform::db::runAction(list.connection(), [&](platform::db::UnitOfWork& work) {
+        statements(work);
+        work.reopen(list, keepRow, keepSort);
+        work.commit();
+    });
+}
+
+bool deleteRow(Dataset& dataset, const std::function<void(platform::db::UnitOfWork&)>& statements,
+               const QString& question, bool keepSort)
 {
     const int recNo = dataset.recNo();
     const bool yes = platform::ui::Prompter::question(platform::ui::kDeleteTitle, question);
-    if (yes) {
-        del();
-        reopen(dataset, keepSort);
-    }
+    if (yes)
+        writeAndReopen(dataset, statements, false, keepSort);
     if (!dataset.isEmpty())
         dataset.setRecNo(recNo);
     return yes;
+}
+
+bool deleteCurrentRow(Dataset& dataset, const QString& deleteSql, const QString& question, bool keepSort)
+{
+    const qint64 id = dataset.field(QStringLiteral("id")).asInt64();
+    return deleteRow(
+        dataset, [&](platform::db::UnitOfWork& work) { work.exec(deleteSql, {{QStringLiteral("id"), id}}); },
+        question, keepSort);
 }
 
 } // namespace ui

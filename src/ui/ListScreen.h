@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
 
@@ -57,10 +58,20 @@ void refresh(platform::db::Dataset& dataset, bool keepSort = false);
 // Closes and reopens keeping the sort; the list starts at its first row.
 void reopen(platform::db::Dataset& dataset, bool keepSort = false);
 
+// One user action that writes and then shows the list it changed: the statements queued by
+// `statements` run in one unit of work (retried after a deadlock), committed in the same round
+// trip as the reopen of the list (which keeps its row and, when asked, its sort).
+void writeAndReopen(platform::db::Dataset& list, const std::function<void(platform::db::UnitOfWork&)>& statements,
+                    bool keepRow = true, bool keepSort = false);
+
 // The delete protocol: remembers the record number and asks the question (title "Удаление");
-// only on Yes runs the delete and reopens the list. Then, whatever the answer, if the list has
-// rows it returns to the remembered record number. Returns whether the row was deleted.
-bool deleteRow(platform::db::Dataset& dataset, const std::function<void()>& del,
+// only on Yes runs the statements and reopens the list in the same round trip. Then, whatever
+// the answer, if the list has rows it returns to the remembered record number. Returns whether
+// the user said Yes.
+bool deleteRow(platform::db::Dataset& dataset, const std::function<void(platform::db::UnitOfWork&)>& statements,
                const QString& question = QStringLiteral("Удалить строку?"), bool keepSort = false);
+// The usual delete: one statement removing the current row by its "id" (":id" in the text).
+bool deleteCurrentRow(platform::db::Dataset& dataset, const QString& deleteSql,
+                      const QString& question = QStringLiteral("Удалить строку?"), bool keepSort = false);
 
 } // namespace ui

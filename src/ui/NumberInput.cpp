@@ -25,7 +25,7 @@ QString boxLabel(QLineEdit* box)
 
 } // namespace
 
-std::optional<QString> dbNumber(const QString& typed)
+std::optional<platform::db::Decimal> dbNumber(const QString& typed)
 {
     const QString delim = DataModule6 ? DataModule6->DbDelim : QString();
     const QString text = ToDbDecimal(typed.trimmed(), delim);
@@ -36,28 +36,52 @@ std::optional<QString> dbNumber(const QString& typed)
         return std::nullopt;
     QString result = text;
     result.replace(mark, QLatin1Char('.'));
-    return result;
+    return platform::db::Decimal::parse(result);
 }
 
 namespace {
 
-void showNotANumber(QLineEdit* box)
+QString where(QLineEdit* box)
 {
     const QString label = boxLabel(box);
-    const QString where = label.isEmpty() ? QString() : QStringLiteral(" в поле «%1»").arg(label);
+    return label.isEmpty() ? QString() : QStringLiteral(" в поле «%1»").arg(label);
+}
+
+void showNotANumber(QLineEdit* box)
+{
     platform::ui::Prompter::error(platform::ui::kErrorTitle,
-                                  QStringLiteral("Неверное число%1: %2").arg(where, box->text().trimmed()));
+                                  QStringLiteral("Неверное число%1: %2").arg(where(box), box->text().trimmed()));
+    box->setFocus();
+}
+
+void showTooLarge(QLineEdit* box, int maxIntegerDigits)
+{
+    platform::ui::Prompter::error(platform::ui::kErrorTitle,
+                                  QStringLiteral("Слишком большое число%1: %2 (не более %3 знаков до запятой)")
+                                      .arg(where(box), box->text().trimmed())
+                                      .arg(maxIntegerDigits));
     box->setFocus();
 }
 
 } // namespace
 
-std::optional<QString> readNumber(QLineEdit* box)
+std::optional<platform::db::Decimal> readNumber(QLineEdit* box, int maxIntegerDigits)
 {
-    if (auto number = dbNumber(box->text()))
-        return number;
-    showNotANumber(box);
-    return std::nullopt;
+    const auto number = dbNumber(box->text());
+    if (!number) {
+        showNotANumber(box);
+        return std::nullopt;
+    }
+    if (maxIntegerDigits > 0 && number->integerDigits() > maxIntegerDigits) {
+        showTooLarge(box, maxIntegerDigits);
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<platform::db::Decimal> readMoney(QLineEdit* box)
+{
+    return readNumber(box, kMoneyDigits);
 }
 
 std::optional<qint64> readInteger(QLineEdit* box)

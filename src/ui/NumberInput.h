@@ -1,6 +1,8 @@
 // Numbers typed into edit boxes on their way to a bound parameter: ToDbDecimal, a check, the server's notation.
 #pragma once
 
+#include "platform/db/Decimal.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,16 +10,23 @@ class QLineEdit;
 
 namespace ui {
 
-// The typed text as a number the database accepts: trimmed, passed through ToDbDecimal (an empty
-// text is "0", the first "," or else "." becomes the database's separator) and read with the first
-// character of that separator as the decimal mark. Returned in the server's notation ("12,5" ->
-// "12.5"); nullopt when the text is not a number ("1,2,3", "1..2", "abc").
-std::optional<QString> dbNumber(const QString& typed);
+// Digits before the decimal mark that a money column (numeric(15,4)) holds.
+inline constexpr int kMoneyDigits = 11;
+
+// The typed text as an exact number: trimmed, passed through ToDbDecimal (an empty text is "0",
+// the first "," or else "." becomes the database's separator) and read with the first character
+// of that separator as the decimal mark ("12,5" and "12.5" both read 12.5); nullopt when the
+// text is not a number ("1,2,3", "1..2", "abc", "1e9").
+std::optional<platform::db::Decimal> dbNumber(const QString& typed);
 
 // The number in the box. When the box holds something that is not a number: shows "Неверное
 // число в поле «<label>»: <text>" (title "Ошибка"; the label is the box's buddy label), puts the
-// focus on the box and returns nullopt, so the caller writes nothing.
-std::optional<QString> readNumber(QLineEdit* box);
+// focus on the box and returns nullopt, so the caller writes nothing. With maxIntegerDigits > 0
+// a number with more digits before the mark is refused the same way, saying it is too large
+// for the field.
+std::optional<platform::db::Decimal> readNumber(QLineEdit* box, int maxIntegerDigits = 0);
+// A price or another amount of money: at most kMoneyDigits digits before the mark.
+std::optional<platform::db::Decimal> readMoney(QLineEdit* box);
 
 // The whole number in a box for digits only (trimmed). Anything else gives the same message as
 // readNumber, puts the focus on the box and returns nullopt.

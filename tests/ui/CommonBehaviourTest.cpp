@@ -145,24 +145,24 @@ TEST_F(CommonBehaviourTest, DeleteActsOnlyOnYesAndReturnsToTheRememberedRow)
 {
     TestList list(*conn, ui::SearchKeys::A);
     list.items.open();
-    auto del = [&] {
-        platform::db::execute(*conn, "delete from t_item where id = :id", {{"id", list.items.field("id").asInt()}});
-    };
+    const QString del = "delete from t_item where id = :id";
     list.items.setRecNo(2);
     ui.prompter.answerNo("Удалить строку?");
-    EXPECT_FALSE(ui::deleteRow(list.items, del));
+    EXPECT_FALSE(ui::deleteCurrentRow(list.items, del));
     EXPECT_EQ(list.items.recordCount(), 5);
     EXPECT_EQ(list.items.recNo(), 2);
     EXPECT_EQ(ui.prompter.last().title, "Удаление");
 
     ui.prompter.answerYes();
-    EXPECT_TRUE(ui::deleteRow(list.items, del));
+    const auto roundTrips = conn->roundTrips();
+    EXPECT_TRUE(ui::deleteCurrentRow(list.items, del));
+    EXPECT_EQ(conn->roundTrips() - roundTrips, 1u) << "the delete and the reopen travel together";
     EXPECT_EQ(captions(list.items), QStringList({"стол", "шкаф", "ст'ойка", "табурет"}));
     EXPECT_EQ(list.items.recNo(), 2); // the next row takes the deleted row's place
 
     list.items.last();
     ui.prompter.answerYes();
-    ui::deleteRow(list.items, del);
+    ui::deleteCurrentRow(list.items, del);
     EXPECT_EQ(list.items.recNo(), 3); // the last row went: the new last row
 }
 

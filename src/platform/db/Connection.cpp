@@ -4,6 +4,7 @@
 #include "platform/db/Error.h"
 
 #include <libpq-fe.h>
+#include <cstring>
 #include <poll.h>
 
 namespace platform::db {
@@ -58,7 +59,14 @@ struct Wire {
     std::vector<const char*> pointers;
 };
 
-void ignoreNotice(void*, const char*) {}
+// Notices are not shown anywhere ("table does not exist, skipping"); a message the server sends
+// to an idle connection before ending it (FATAL: terminating connection ...) marks it lost.
+void receiveNotice(void* lost, const PGresult* message)
+{
+    const char* severity = PQresultErrorField(message, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0))
+        *static_cast<bool*>(lost) = true;
+}
 
 } // namespace
 
@@ -95,9 +103,9 @@ void Connection::open(const ConnectionSettings& settings)
         PQfinish(conn);
         throw DbError(message, QStringLiteral("08001"));
     }
-    // Server notices ("table does not exist, skipping") are not shown anywhere.
-    PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
     d_->conn = conn;
+    d_->lost = false;
+    PQsetNoticeReceiver(conn, receiveNotice, &d_->lost);
     ++roundTrips_; // the start-up exchange, counted as one (authentication adds its own)
 }
 
@@ -139,20 +147,16 @@ void Connection::reconnectIfLost()
         return; // a transaction in progress cannot move to another connection
     // Reads what the server may have said since the last round trip: a terminated backend
     // leaves its farewell and a closed socket behind. A healthy idle socket has nothing to read.
-    for (int i = 0; i < 4 && PQstatus(d_->conn) == CONNECTION_OK; ++i) {
-        pollfd socket{PQsocket(d_->conn), POLLIN, 0};
-        if (socket.fd < 0 || ::poll(&socket, 1, 0) <= 0)
-            break;
-        if (PQconsumeInput(d_->conn) == 0)
-            break;
-    }
-    if (PQstatus(d_->conn) == CONNECTION_OK)
+    pollfd socket{PQsocket(d_->conn), POLLIN, 0};
+    if (socket.fd >= 0 && ::poll(&socket, 1, 0) > 0 && PQconsumeInput(d_->conn) == 1)
+        PQisBusy(d_->conn); // hands a farewell to the notice receiver
+    if (PQstatus(d_->conn) == CONNECTION_OK && !d_->lost)
         return;
     PQreset(d_->conn);
     ++roundTrips_;
+    d_->lost = false;
     if (PQstatus(d_->conn) != CONNECTION_OK)
         throw DbError(connectionMessage(PQerrorMessage(d_->conn)), QStringLiteral("08006"));
-    PQsetNoticeProcessor(d_->conn, ignoreNotice, nullptr);
 }
 
 Result Connection::exec(const std::string& sql, const std::vector<Value>& values)

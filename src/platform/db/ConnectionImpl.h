@@ -41,6 +41,7 @@ struct WorkState {
 
 struct Connection::Impl {
     pg_conn* conn = nullptr;
+    bool lost = false; // the server said it ends this connection
     WorkState work;
 };
 

@@ -270,6 +270,11 @@ Dataset::Dataset(Connection& connection, QObject* parent)
 
 Dataset::~Dataset() = default;
 
+Connection& Dataset::connection() const
+{
+    return d_->connection;
+}
+
 void Dataset::setSql(const QString& sql)
 {
     close();

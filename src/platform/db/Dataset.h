@@ -51,6 +51,7 @@ class Dataset : public QObject {
 public:
     explicit Dataset(Connection& connection, QObject* parent = nullptr);
     ~Dataset() override;
+    Connection& connection() const;
 
     // Statement text with :named parameters (case-insensitive; ::casts, quoted text and
     // comments are not parameters). Changing the text closes the dataset; parameter values

@@ -1,0 +1,77 @@
+#include "support/Workstation.h"
+
+#include <QThread>
+
+namespace testsupport {
+
+OtherWorkstation::OtherWorkstation(const TestDatabase& db) : db_(db)
+{
+    connection_.open(db.settings());
+}
+
+OtherWorkstation::~OtherWorkstation()
+{
+    finish();
+    if (open_) {
+        try {
+            connection_.exec("rollback");
+        } catch (...) {
+        }
+    }
+}
+
+void OtherWorkstation::hold(const QString& sql)
+{
+    if (!open_) {
+        connection_.exec("begin");
+        open_ = true;
+    }
+    connection_.exec(sql.toStdString());
+}
+
+void OtherWorkstation::commitWhenSomeoneWaits()
+{
+    endWhenSomeoneWaits("commit");
+}
+
+void OtherWorkstation::rollbackWhenSomeoneWaits()
+{
+    endWhenSomeoneWaits("rollback");
+}
+
+void OtherWorkstation::endWhenSomeoneWaits(const char* end)
+{
+    finish();
+    background_ = std::thread([this, end] {
+        try {
+            waitUntilSomeoneWaitsForALock(db_);
+            connection_.exec(end);
+            open_ = false;
+        } catch (const std::exception& e) {
+            error_ = e.what();
+        }
+    });
+}
+
+std::string OtherWorkstation::finish()
+{
+    if (background_.joinable())
+        background_.join();
+    return error_;
+}
+
+bool waitUntilSomeoneWaitsForALock(const TestDatabase& db)
+{
+    platform::db::Connection watcher;
+    watcher.open(db.settings());
+    for (int i = 0; i < 1000; ++i) {
+        const auto r = watcher.exec("select count(*) as n from pg_stat_activity where datname = current_database() "
+                                    "and wait_event_type = 'Lock'");
+        if (r.integer(0, "n") > 0)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+} // namespace testsupport
