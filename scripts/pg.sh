@@ -3,9 +3,22 @@
 #   scripts/pg.sh start DIR   create (if needed) and start the cluster in DIR; the socket is DIR/socket
 #   scripts/pg.sh stop DIR    stop it
 #   scripts/pg.sh psql DIR [args...]   psql as the superuser postgres
+#   scripts/pg.sh dir NAME    prints where the cluster NAME of this checkout lives: build/pgNAME,
+#                             or, when run as root, a folder under /var/tmp (the server runs as
+#                             the user postgres, who may not reach a checkout in a private home)
 # Local superuser "postgres" is trusted; every other role logs in with its password.
 set -euo pipefail
-cmd=${1:?usage: pg.sh start|stop|psql DIR}
+cmd=${1:?usage: pg.sh start|stop|psql|dir DIR}
+if [ "$cmd" = dir ]; then
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  name=${2:?cluster name}
+  if [ "$(id -u)" = 0 ]; then
+    echo "/var/tmp/veltro-$name-$(printf %s "$root" | cksum | cut -d' ' -f1)"
+  else
+    echo "$root/build/pg$name"
+  fi
+  exit 0
+fi
 dir=$(realpath -m "${2:?cluster directory}")
 shift 2 || true
 bindir=$(ls -d /usr/lib/postgresql/15/bin 2>/dev/null || dirname "$(command -v pg_ctl)")
@@ -52,5 +65,5 @@ stop)
 psql)
   psql -X -q -v ON_ERROR_STOP=1 -h "$dir/socket" -p 5432 -U postgres "$@"
   ;;
-*) echo "usage: pg.sh start|stop|psql DIR" >&2; exit 2;;
+*) echo "usage: pg.sh start|stop|psql DIR | dir NAME" >&2; exit 2;;
 esac

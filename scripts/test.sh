@@ -6,11 +6,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
 scripts/build.sh
-cluster=$root/build/pgtest
+cluster=$(scripts/pg.sh dir test)
 scripts/pg.sh stop "$cluster" 2>/dev/null || true
 rm -rf "$cluster"
 scripts/pg.sh start "$cluster"
-trap '"$root/scripts/pg.sh" stop "$cluster"' EXIT
+trap '"$root/scripts/pg.sh" stop "$cluster"; rm -rf "$cluster"' EXIT
 scripts/db-init.sh "$cluster" veltro_template
 scripts/db-init.sh "$cluster" veltro_demo demo
 export VELTRO_PGHOST=$cluster/socket
