@@ -1,6 +1,8 @@
 // Start-up to the login window: the program's start (style, every screen created, the design-time
-// connection, the login window shown and activated) against an empty Qt program that shows one
-// dialog. Each run is one process; bench/startup.sh runs both several times and reports medians.
+// connection, the login window shown and activated: its first activation runs the version gate)
+// against an empty Qt program that shows one dialog. Each run is one process, ended as the
+// program ends (screens are not destroyed one by one); bench/startup.sh runs both several times
+// and reports medians.
 //   bench_startup empty | full
 #include "app/Startup.h"
 #include "app/Unit23.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv)
         platform::ui::Application::setTerminateHandler([] {});
         if (!startProgram())
             return 1;
+        Form23->activateForm(); // the offscreen platform does not activate windows by itself
     } else {
         emptyWindow.show();
     }
@@ -31,8 +34,5 @@ int main(int argc, char** argv)
         std::printf("%lld\n", static_cast<long long>(clock.nsecsElapsed() / 1000));
         QApplication::quit();
     });
-    const int rc = QApplication::exec();
-    if (full)
-        destroyScreens();
-    return rc;
+    return QApplication::exec();
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1 db=$2 demo=${3:-}
-psql_() { "$root/scripts/pg.sh" psql "$dir" "$@"; }
+psql_() { PGOPTIONS="-c client_min_messages=warning" "$root/scripts/pg.sh" psql "$dir" "$@"; }
 psql_ -d postgres -c "drop database if exists \"$db\" with (force)" >/dev/null
 psql_ -d postgres -c "create database \"$db\"" >/dev/null
 psql_ -d "$db" -f "$root/db/schema.sql" >/dev/null

@@ -25,7 +25,7 @@ bindir=$(ls -d /usr/lib/postgresql/15/bin 2>/dev/null || dirname "$(command -v p
 
 as_owner() {
   if [ "$(id -u)" = 0 ]; then
-    runuser -u postgres -- "$@"
+    (cd / && runuser -u postgres -- "$@")
   else
     "$@"
   fi

@@ -34,6 +34,8 @@
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
 
+#include <future>
+
 namespace {
 
 // Creates one screen and runs its window set-up.
@@ -43,6 +45,8 @@ void create(T*& global)
     global = new T;
     global->FormCreate();
 }
+
+void createOtherScreens();
 
 template <typename T>
 void destroy(T*& global)
@@ -62,8 +66,13 @@ bool createScreens()
 {
     create(Form1); // creates DataModule6 and Form23 first
     platform::ui::Application::setMainWindow(Form23);
+    // The design-time connection opens while the other screens are created (no screen touches
+    // the database before the login window is active); its failure is told once they exist.
+    std::future<void> connected =
+        std::async(std::launch::async, [] { DataModule6->openDesignTimeConnection(); });
+    createOtherScreens();
     try {
-        DataModule6->openDesignTimeConnection();
+        connected.get();
     } catch (...) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle,
                                       QStringLiteral("Подключение к БД отсутсвует (Data Source: %1)")
@@ -71,6 +80,13 @@ bool createScreens()
         platform::ui::Application::terminate();
         return false;
     }
+    return true;
+}
+
+namespace {
+
+void createOtherScreens()
+{
     // The remaining screens, in their fixed order: TForm2, TForm3, TForm4, TForm5, TForm7, TForm8,
     // TForm9, TForm10, TForm11, TForm14, TForm26, TForm27, TForm28, TForm29, TForm30, TForm31,
     // TForm32, TForm33, TForm34, TForm35, TForm36, TForm37, TForm38, TForm39, TForm40, TForm41,
@@ -103,8 +119,9 @@ bool createScreens()
     create(Form45);
     create(Form303);
     create(Form58);
-    return true;
 }
+
+} // namespace
 
 bool startProgram()
 {

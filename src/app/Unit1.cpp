@@ -60,12 +60,17 @@ TForm1::TForm1(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(MainMenu1);
     layout->addWidget(Image1);
-    const QSize client(937, 465);
-    Image1->setPixmap(ui::backgroundPicture(client));
-    Image1->setFixedSize(client);
+    Image1->setFixedSize(937, 465);
     buildMenu();
     connectHandler(Button1, &QPushButton::clicked, this, &TForm1::N5Click);
     connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(ui::backgroundPicture(Image1->size()));
+    Form::showEvent(event);
 }
 
 void TForm1::buildMenu()

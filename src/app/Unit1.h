@@ -63,6 +63,10 @@ public:
     // The text "Очистить базу" sends to the server in one call.
     static const char* const kClearBaseSql;
 
+protected:
+    // The background picture is drawn when the window is first shown (after the login).
+    void showEvent(QShowEvent* event) override;
+
 private:
     using Step = std::function<void()>;
     // Wires a menu command: before, show the screen modally, after (the screen comes from a

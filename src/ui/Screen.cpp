@@ -14,16 +14,29 @@ namespace ui {
 
 namespace {
 
-// Centres a screen each time it is shown, as its variant says.
+// Fixes a screen's size when it is first shown (never smaller than its controls need: measuring
+// them waits until then, as most screens are never opened in a run) and centres it each time it
+// is shown, as its variant says.
 class Placer : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show)
-            placeWindow(static_cast<platform::ui::Form&>(*watched));
+        if (event->type() == QEvent::Show) {
+            auto& form = static_cast<platform::ui::Form&>(*watched);
+            if (!sized_) {
+                sized_ = true;
+                if (form.layout())
+                    form.layout()->activate();
+                form.setFixedSize(form.size().expandedTo(form.minimumSizeHint()));
+            }
+            placeWindow(form);
+        }
         return false;
     }
+
+private:
+    bool sized_ = false;
 };
 
 } // namespace
@@ -63,11 +76,8 @@ void setupWindow(platform::ui::Form& form, WindowVariant variant)
     form.setWindowFlags(flags);
     form.setSizeGripEnabled(false);
     form.setProperty("veltroWindowVariant", int(variant));
-    // A single, non-resizable border: the designed size is the size (never smaller than the
-    // controls need, so nothing is clipped).
-    if (form.layout())
-        form.layout()->activate();
-    form.setFixedSize(form.size().expandedTo(form.minimumSizeHint()));
+    // A single, non-resizable border: the designed size is the size (fixed when first shown).
+    form.setFixedSize(form.size());
     if (!form.findChild<Placer*>(QString(), Qt::FindDirectChildrenOnly))
         form.installEventFilter(new Placer(&form));
 }

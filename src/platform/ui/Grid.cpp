@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -70,6 +71,40 @@ protected:
     }
 };
 
+// The title row. Its height is that of one line of bold title text, worked out once (and again
+// when the font or style changes) instead of measuring every title each time a column is
+// added: 40 grids of 10 columns are created at start-up.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QSize sizeHint() const override
+    {
+        if (!height_) {
+            QStyleOptionHeader option;
+            initStyleOption(&option);
+            QFont bold = font();
+            bold.setBold(true);
+            option.fontMetrics = QFontMetrics(bold);
+            option.text = QStringLiteral("Ag");
+            option.section = 0;
+            height_ = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).height();
+        }
+        return {length(), height_};
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            height_ = 0;
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable int height_ = 0;
+};
+
 } // namespace
 
 Grid::Grid(QWidget* parent) : Grid(nullptr, parent) {}
@@ -82,7 +117,7 @@ Grid::Grid(db::Dataset* dataset, QWidget* parent) : QTableView(parent), model_(n
 
 void Grid::setUp()
 {
-    setModel(model_);
+    setHorizontalHeader(new GridHeader(this));
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -113,6 +148,34 @@ void Grid::setUp()
     });
 }
 
+void Grid::attachModel() const
+{
+    if (attached_)
+        return;
+    attached_ = true;
+    auto* self = const_cast<Grid*>(this);
+    self->QTableView::setModel(model_);
+    self->afterModelReset();
+}
+
+DatasetModel* Grid::model() const
+{
+    attachModel();
+    return model_;
+}
+
+QItemSelectionModel* Grid::selectionModel() const
+{
+    attachModel();
+    return QTableView::selectionModel();
+}
+
+void Grid::showEvent(QShowEvent* event)
+{
+    attachModel();
+    QTableView::showEvent(event);
+}
+
 void Grid::setDataset(db::Dataset* dataset)
 {
     QObject::disconnect(recNoConnection_);
@@ -126,6 +189,8 @@ void Grid::setDataset(db::Dataset* dataset)
 int Grid::addColumn(const GridColumn& column)
 {
     const int index = model_->addColumn(column);
+    if (!attached_)
+        return index; // laid out when the view takes the model
     applyColumnLayout(index);
     if (!currentIndex().isValid()) {
         // The first column gives the current record a cell to stand on.
@@ -155,7 +220,8 @@ int Grid::addEllipsisColumn(int width)
 void Grid::setGridColumn(int column, const GridColumn& definition)
 {
     model_->setColumn(column, definition);
-    applyColumnLayout(column);
+    if (attached_)
+        applyColumnLayout(column);
 }
 
 void Grid::setColumnVisible(int column, bool visible)
@@ -163,7 +229,8 @@ void Grid::setColumnVisible(int column, bool visible)
     GridColumn definition = model_->column(column);
     definition.visible = visible;
     model_->setColumn(column, definition);
-    setColumnHidden(column, !visible);
+    if (attached_)
+        setColumnHidden(column, !visible);
 }
 
 void Grid::applyColumnLayout(int column)
@@ -176,6 +243,8 @@ void Grid::applyColumnLayout(int column)
 
 void Grid::afterModelReset()
 {
+    if (!attached_)
+        return;
     for (int c = 0; c < model_->columnCount(); ++c)
         applyColumnLayout(c);
     db::Dataset* ds = dataset();
@@ -184,7 +253,7 @@ void Grid::afterModelReset()
 
 void Grid::followRecNo(int recNo)
 {
-    if (syncing_)
+    if (syncing_ || !attached_)
         return;
     const int row = recNo - 1;
     syncing_ = true;
@@ -216,6 +285,7 @@ void Grid::currentChanged(const QModelIndex& current, const QModelIndex& previou
 
 void Grid::makeCurrent(int row)
 {
+    attachModel();
     if (row < 0 || row >= model_->rowCount())
         return;
     const QModelIndex index = model_->index(row, std::max(0, currentIndex().column()));
@@ -262,12 +332,14 @@ void Grid::clearMarks()
 
 int Grid::currentRow() const
 {
+    attachModel();
     const QModelIndex index = currentIndex();
     return index.isValid() ? index.row() : -1;
 }
 
 QRect Grid::ellipsisRect(int row, int column) const
 {
+    attachModel();
     if (column < 0 || column >= model_->columnCount() || !model_->column(column).ellipsis)
         return {};
     const QRect cell = visualRect(model_->index(row, column));

@@ -51,6 +51,11 @@ public:
     void clickTitle(int column);
     void doubleClickRow(int row);
 
+    // The view takes its model when it is first shown or asked about (a program creates 40 grids
+    // at start-up and shows a few); these make sure it has it.
+    DatasetModel* model() const;
+    QItemSelectionModel* selectionModel() const;
+
 signals:
     void titleClicked(int column, const QString& field);
     // The "..." button of a cell was clicked; the row is current (and is the dataset's record) by then.
@@ -59,6 +64,7 @@ signals:
     void rowDoubleClicked(int row);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -66,6 +72,7 @@ protected:
 
 private:
     void setUp();
+    void attachModel() const;
     void applyColumnLayout(int column);
     void followRecNo(int recNo);
     void afterModelReset();
@@ -76,6 +83,7 @@ private:
     QMetaObject::Connection recNoConnection_;
     QPersistentModelIndex pressedButton_;
     bool multiSelect_ = false;
+    mutable bool attached_ = false;
     bool syncing_ = false;
 };
 
