@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need (only those missing).
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libpqxx-dev libpq-dev
+pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libpq-dev
       postgresql-15 postgresql-client-15 libgtest-dev libbenchmark-dev fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do

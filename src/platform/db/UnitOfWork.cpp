@@ -91,63 +91,46 @@ void UnitOfWork::reopen(Dataset& dataset, bool keepRow, bool keepSort)
 
 void UnitOfWork::send()
 {
-    WorkState& w = connection_.d_->work;
-    if (w.failed)
-        throw Error(QStringLiteral("Операция с базой данных не завершена после ошибки"));
-    std::vector<QueuedStatement> batch;
-    batch.swap(w.queue);
-    ++w.sends;
-    std::vector<Statement> statements;
-    statements.reserve(batch.size() + 1);
-    const bool begins = !w.begun;
-    if (begins)
-        statements.push_back(plain("begin"));
-    for (const QueuedStatement& q : batch)
-        statements.push_back(q.statement);
-    w.begun = true;
-    std::vector<Result> results;
-    try {
-        results = connection_.send(statements);
-    } catch (...) {
-        w.failed = true;
-        throw;
-    }
-    const std::size_t offset = begins ? 1 : 0;
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        if (batch[i].slot)
-            *batch[i].slot = results[i + offset];
+    roundTrip(false);
 }
 
 void UnitOfWork::commit()
 {
-    WorkState& w = connection_.d_->work;
     if (level_ > 1) {
         queue(plain(qPrintable(QStringLiteral("release savepoint ") + savepoint_)));
         committed_ = true;
         return;
     }
+    roundTrip(true);
+    committed_ = true;
+}
+
+void UnitOfWork::roundTrip(bool commits)
+{
+    WorkState& w = connection_.d_->work;
     if (w.failed)
         throw Error(QStringLiteral("Операция с базой данных не завершена после ошибки"));
-    // Begin (if not yet), the queued statements, commit, then the lists to show next.
+    // Begin (when not yet), the queued statements, and when committing: commit, then the
+    // lists to show next.
     std::vector<QueuedStatement> batch;
     batch.swap(w.queue);
     std::vector<QueuedReopen> reopens;
-    reopens.swap(w.reopens);
+    if (commits)
+        reopens.swap(w.reopens);
     ++w.sends;
+    const bool begins = !w.begun && (!commits || !batch.empty());
     std::vector<Statement> statements;
     statements.reserve(batch.size() + reopens.size() + 2);
-    const bool begins = !w.begun && !batch.empty();
     if (begins)
         statements.push_back(plain("begin"));
     for (const QueuedStatement& q : batch)
         statements.push_back(q.statement);
-    if (w.begun || begins)
+    if (commits && (w.begun || begins))
         statements.push_back(plain("commit"));
     const std::size_t firstReopen = statements.size();
     for (const QueuedReopen& r : reopens)
         statements.push_back(r.statement);
-    if (begins)
-        w.begun = true;
+    w.begun = w.begun || begins;
     std::vector<Result> results;
     try {
         results = connection_.send(statements);
@@ -155,8 +138,8 @@ void UnitOfWork::commit()
         w.failed = true;
         throw;
     }
-    w.begun = false;
-    committed_ = true;
+    if (commits)
+        w.begun = false;
     const std::size_t offset = begins ? 1 : 0;
     for (std::size_t i = 0; i < batch.size(); ++i)
         if (batch[i].slot)

@@ -65,6 +65,9 @@ public:
     Connection& connection() { return connection_; }
 
 private:
+    // Sends what is queued in one round trip: begins when not yet begun; when committing, also
+    // commits and reopens the queued datasets.
+    void roundTrip(bool commits);
     void rollback() noexcept;
     QueuedStatement& queue(const Statement& statement);
 
