@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::system());
+        QLocale::setDefault(russian_);
         dataset.reset();
         DbTest::TearDown();
     }
@@ -82,6 +82,7 @@ protected:
 
     testsupport::ScriptedUi ui;
     std::unique_ptr<Dataset> dataset;
+    const QLocale russian_{QLocale::Russian, QLocale::Russia};
 };
 
 TEST_F(DataControlsTest, GridShowsTheDatasetRowsWithFormattedValues)
