@@ -1,9 +1,11 @@
 // Data-bound controls over datasets opened on a real database: grid, lookup combo, data text.
 #include "platform/db/Dataset.h"
+#include "platform/ui/Contrast.h"
 #include "platform/ui/DataText.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/StyleManager.h"
 #include "support/ScreenTest.h"
 #include "support/Screenshot.h"
 #include "support/TestDatabase.h"
@@ -296,6 +298,82 @@ TEST_F(DataControlsTest, DataTextShowsTheCurrentRowsField)
     EXPECT_EQ(text.text(), "");
     dataset->open();
     EXPECT_EQ(text.text(), "12.5000");
+}
+
+// Rows painted by the hook read well in every style, also when selected. The cells hold full-block
+// characters, so the text colour is what the blocks are drawn in.
+TEST_F(DataControlsTest, PaintedRowsReadInEveryStyle)
+{
+    Dataset rows(*conn);
+    rows.setSql("select g as id, repeat(U&'\\2588', 6) as s_caption from generate_series(1, 4) g");
+    rows.open();
+    struct Row {
+        const char* name;
+        std::optional<QColor> paint;
+        bool selected;
+    };
+    const Row kinds[] = {
+        {"pale red", kPaleRed, false},
+        {"pale green", kPaleGreen, false},
+        {"pale red, selected", kPaleRed, true},
+        {"not painted", std::nullopt, false},
+    };
+    for (const QString& style : StyleManager::styleNames()) {
+        SCOPED_TRACE(style.toStdString());
+        ASSERT_TRUE(StyleManager::apply(style));
+        Grid grid(&rows);
+        grid.addColumn("s_caption", "Наименование", 160);
+        grid.setRowBackground([&](int row) { return kinds[row].paint; });
+        grid.resize(200, 160);
+        grid.show();
+        rows.setRecNo(3);
+        QCoreApplication::sendPostedEvents();
+        const QImage image = grid.viewport()->grab().toImage();
+        const QPalette palette = grid.palette();
+
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(kinds[row].name);
+            const QRect cell = grid.visualRect(grid.model()->index(row, 0));
+            const int y = cell.center().y();
+            // Behind the text: the cell's right end, which the short text never reaches.
+            const QColor background = image.pixelColor(cell.right() - 3, y);
+            QColor text = background;
+            for (int x = cell.left() + 3; x < cell.left() + cell.width() / 2; ++x)
+                if (contrastRatio(image.pixelColor(x, y), background) > contrastRatio(text, background))
+                    text = image.pixelColor(x, y);
+            if (kinds[row].selected)
+                EXPECT_EQ(background, palette.color(QPalette::Highlight)) << "the style's selection";
+            else if (kinds[row].paint)
+                EXPECT_EQ(background, *kinds[row].paint);
+            EXPECT_GE(contrastRatio(text, background), kReadableContrast)
+                << "text " << text.name().toStdString() << " on " << background.name().toStdString();
+        }
+    }
+    StyleManager::apply(StyleManager::kDefaultStyle);
+}
+
+TEST(ContrastTest, RatioFollowsWcagAndTheReadableTextIsBlackOrWhite)
+{
+    struct Case {
+        QColor a;
+        QColor b;
+        double ratio;
+    };
+    const Case cases[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::black, 21.0},
+        {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
+        {QColor(255, 238, 238), QColor(235, 235, 235), 1.06}, // light text on pale red: unreadable
+        {Qt::red, Qt::red, 1.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString() << " on " << c.b.name().toStdString();
+
+    EXPECT_EQ(readableTextOn(kPaleRed), QColor(Qt::black));
+    EXPECT_EQ(readableTextOn(kPaleGreen), QColor(Qt::black));
+    EXPECT_EQ(readableTextOn(QColor(0x20, 0xc4, 0xd8)), QColor(Qt::black)); // a light cyan selection
+    EXPECT_EQ(readableTextOn(QColor(0x00, 0x78, 0xd7)), QColor(Qt::black));
+    EXPECT_EQ(readableTextOn(QColor(0x1f, 0x4e, 0x79)), QColor(Qt::white));
 }
 
 TEST_F(DataControlsTest, SampleListRendersReadably)

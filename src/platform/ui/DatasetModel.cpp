@@ -1,8 +1,12 @@
 #include "platform/ui/DatasetModel.h"
 
+#include "platform/ui/Contrast.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -201,6 +205,11 @@ QVariant DatasetModel::cellData(const QModelIndex& index, int role) const
         if (foreground_)
             if (const auto colour = foreground_(row))
                 return QBrush(*colour);
+        // A painted row without a text colour of its own: the style's text (light in the dark
+        // styles) would vanish on the pale background, so it gets the text that reads on it.
+        if (background_)
+            if (const auto colour = background_(row))
+                return QBrush(readableTextOn(*colour));
         return {};
     case Qt::FontRole:
         if (column.bold) {

@@ -1,5 +1,6 @@
 // A table model over a Dataset: reads the dataset's visible rows on demand (never copies them),
-// columns declared with field, title, width, alignment, number format; per-row colour hooks.
+// columns declared with field, title, width, alignment, number format; per-row colour hooks
+// (a row painted by its hook gets text that reads on its colour).
 #pragma once
 
 #include "platform/db/Dataset.h"
