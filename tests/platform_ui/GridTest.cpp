@@ -42,11 +42,11 @@ void click(QWidget* widget, QPoint pos)
 
 const char* kWorkers = R"(
     select * from (values
-        (1, 'Иванов Иван Иванович', 12.500000::numeric(28,6), true, date '2023-10-18', 0),
-        (2, 'Петрова Анна Сергеевна', 3.000000::numeric(28,6), false, null, 1),
-        (3, 'Сидоров Пётр', 0.125000::numeric(28,6), true, date '2024-01-05', 0),
-        (4, 'Ёлкин Фёдор', null, null, null, 2)
-    ) as t(id, s_caption, cnt, b_ok, d_date, state) order by id)";
+        (1, 'Иванов Иван Иванович', 12.500000::numeric(28,6), true, date '2023-10-18', 0, 1500.5000::t_money, 1500),
+        (2, 'Петрова Анна Сергеевна', 3.000000::numeric(28,6), false, null, 1, 0.1234::t_money, 2),
+        (3, 'Сидоров Пётр', 0.125000::numeric(28,6), true, date '2024-01-05', 0, -1234567.8900::t_money, 12000),
+        (4, 'Ёлкин Фёдор', null, null, null, 2, null, null)
+    ) as t(id, s_caption, cnt, b_ok, d_date, state, price, n_doc) order by id)";
 
 class DataControlsTest : public testsupport::DbTest {
 protected:
@@ -298,6 +298,66 @@ TEST_F(DataControlsTest, DataTextShowsTheCurrentRowsField)
     EXPECT_EQ(text.text(), "");
     dataset->open();
     EXPECT_EQ(text.text(), "12.5000");
+}
+
+TEST_F(DataControlsTest, GridAndDataTextShowNumbersInRussianNotationByColumnFormat)
+{
+    QLocale::setDefault(russian_);
+    auto grid = makeGrid();
+    const auto column = [&](const char* field, NumberFormat format) {
+        GridColumn definition;
+        definition.field = field;
+        definition.numberFormat = format;
+        return grid->addColumn(definition);
+    };
+    const int money = column("price", NumberFormat::Money);
+    const int moneyAsQuantity = column("price", NumberFormat::Quantity);
+    const int quantity = column("cnt", NumberFormat::Auto);
+    const int count = column("n_doc", NumberFormat::Auto);
+    const int countAsMoney = column("n_doc", NumberFormat::Money);
+
+    struct Case {
+        int column;
+        QStringList rows; // "_" stands for the group separator
+    };
+    const Case cases[] = {
+        {money, {"1_500,50", "0,1234", "-1_234_567,89", ""}},
+        {moneyAsQuantity, {"1_500,5", "0,1234", "-1_234_567,89", ""}},
+        {quantity, {"12,5", "3", "0,125", ""}},
+        {count, {"1500", "2", "12000", ""}}, // whole numbers are not grouped
+        {countAsMoney, {"1_500,00", "2,00", "12_000,00", ""}},
+    };
+    for (const Case& c : cases) {
+        for (int row = 0; row < 4; ++row) {
+            QString expected = c.rows[row];
+            expected.replace(u'_', russian_.groupSeparator());
+            EXPECT_EQ(cell(*grid, row, c.column), expected) << "column " << c.column << ", row " << row;
+        }
+    }
+
+    DataText text;
+    text.setSource(dataset.get(), "price");
+    GridColumn format;
+    format.numberFormat = NumberFormat::Money;
+    text.setFormat(format);
+    EXPECT_EQ(text.text(), "1\u00A0500,50");
+    format.decimals = 4;
+    text.setFormat(format);
+    EXPECT_EQ(text.text(), "1\u00A0500,5000") << "fixed decimals, still grouped";
+    dataset->setRecNo(3);
+    EXPECT_EQ(text.text(), "-1\u00A0234\u00A0567,8900");
+}
+
+TEST_F(DataControlsTest, EditTextIsNeverGroupedSoItReadsBackAsANumber)
+{
+    QLocale::setDefault(russian_);
+    dataset->setRecNo(3);
+    EXPECT_EQ(editText(dataset->field("price")), "-1234567,89");
+    EXPECT_EQ(editText(dataset->field("n_doc")), "12000");
+    EXPECT_EQ(editText(dataset->field("cnt")), "0,125");
+    EXPECT_EQ(editText(dataset->field("d_date")), "05.01.2024");
+    dataset->setRecNo(4);
+    EXPECT_EQ(editText(dataset->field("price")), "");
 }
 
 // Rows painted by the hook read well in every style, also when selected. The cells hold full-block

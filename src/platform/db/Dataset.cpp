@@ -482,6 +482,11 @@ int Dataset::fieldIndex(const QString& name) const
     return d_->column(name);
 }
 
+int Dataset::fieldScale(int) const
+{
+    return -1;
+}
+
 Field Dataset::field(const QString& name) const
 {
     const int column = d_->column(name);
