@@ -262,7 +262,16 @@ TEST_F(CounterpartiesTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheL
         prompter.answerYes();
         list.Button3->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
-        EXPECT_TRUE(prompter.last().text.contains("foreign key")) << prompter.last().text.toStdString();
+        EXPECT_TRUE(prompter.lastIsRefusal(testsupport::kRecordInUse, "violates foreign key constraint"));
+        // Support sees the server's own words, then the statement, its values and the SQLSTATE.
+        const QStringList details = prompter.last().details.split('\n');
+        ASSERT_GE(details.size(), 4) << prompter.last().details.toStdString();
+        EXPECT_TRUE(details.front().startsWith(R"(update or delete on table "jur_person" violates foreign key constraint)"))
+            << details.front().toStdString();
+        EXPECT_TRUE(details.contains("Запрос: delete from cmn_contractor.jur_person where id=$1"))
+            << prompter.last().details.toStdString();
+        EXPECT_TRUE(details.contains("Значения: 6")) << prompter.last().details.toStdString();
+        EXPECT_EQ(details.back(), "SQLSTATE: 23503");
         EXPECT_EQ(counterparties().recordCount(), before);
         EXPECT_EQ(counterparties().recNo(), row);
         EXPECT_EQ(counterparties().field("id").asInt(), 6);
