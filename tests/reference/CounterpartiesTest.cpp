@@ -234,6 +234,24 @@ TEST_F(CounterpartiesTest, ChangeAfterAnAddChangesThatRow)
     EXPECT_EQ(value("select s_inn from cmn_contractor.jur_person where id = 3"), "7800000000");
 }
 
+TEST_F(CounterpartiesTest, CardOpensWithTheFocusInItsFirstBoxWhereverTheUserLeftIt)
+{
+    withList([&](TForm34& list) {
+        select(5);
+        // Opened to change, left from ИНН; opened again to change, then to add.
+        for (QPushButton* opener : {list.Button2, list.Button2, list.Button1}) {
+            host.once<TForm14>([&](TForm14& card) {
+                QApplication::processEvents(); // the window system activates the card
+                EXPECT_EQ(QApplication::focusWidget(), card.Edit2) << "the short name comes first";
+                card.Edit3->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), card.Edit3);
+                card.Button6->click();
+            });
+            opener->click();
+        }
+    });
+}
+
 TEST_F(CounterpartiesTest, DeleteAsksAndOnYesDeletesKeepingTheRowNumber)
 {
     sql("insert into cmn_contractor.jur_person (s_caption, s_full_caption) values ('ООО «Лишний»', 'Общество «Лишний»')");
