@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the demo need (only those missing).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libpq-dev
-      postgresql-15 postgresql-client-15 libgtest-dev libbenchmark-dev fonts-dejavu-core)
+      postgresql-15 postgresql-client-15 libgtest-dev libbenchmark-dev fonts-dejavu-core
+      qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

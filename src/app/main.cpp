@@ -2,12 +2,14 @@
 #include "app/Startup.h"
 #include "app/Unit23.h"
 #include "platform/ui/Handler.h"
+#include "platform/ui/Russian.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::ui::installRussian(app);
     QApplication::setApplicationName(QStringLiteral("VELTRO.ERP"));
     QApplication::setQuitOnLastWindowClosed(false); // the login window ends the program itself
     TForm23::Arguments = QApplication::arguments().mid(1);

@@ -30,10 +30,10 @@ constexpr const char* kProcessesOfItem = "id_inventory_items=";
 const QString kNoProcess = QStringLiteral("Техпроцесс не найден!");
 const QString kChooseCaption = QStringLiteral("Выбрать");
 
-// The editor's number boxes show a stored number as the grid does (the workstation's decimal mark).
+// The editor's number boxes show a stored number with the workstation's decimal mark.
 QString numberText(const platform::db::Field& field)
 {
-    return platform::ui::displayText(field).trimmed();
+    return platform::ui::editText(field).trimmed();
 }
 
 

@@ -298,7 +298,7 @@ void TForm33::Button2Click()
     editor.HeldOperationTypeId = operations.field("id_type").asInt();
     editor.Edit1->setText(operations.field("orderby").asString());
     editor.Edit2->setText(operations.field("s_type").asString());
-    editor.Edit3->setText(platform::ui::displayText(operations.field("price")));
+    editor.Edit3->setText(platform::ui::editText(operations.field("price")));
     editor.operation_state.open();
     editor.ShowResult(operations.field("id_state").asInt64());
     editor.showModal();

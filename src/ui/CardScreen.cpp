@@ -3,20 +3,71 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace ui {
 
+namespace {
+
+// A box the user types or chooses in: enabled, shown, reached by Tab and not read-only.
+bool isInputBox(const QWidget* widget, const QWidget* window)
+{
+    if (!widget->isEnabled() || !widget->isVisibleTo(window) || !(widget->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return !edit->isReadOnly();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    return qobject_cast<const QComboBox*>(widget) != nullptr;
+}
+
+// Each time the card is shown, the focus goes into the first input box of its fields (in Tab
+// order), not into the box used last. The card's own activation step may move it on.
+class FirstBoxFocus : public QObject {
+public:
+    FirstBoxFocus(QWidget* card, QWidget* fields) : QObject(card), card_(card), fields_(fields) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == card_ && event->type() == QEvent::Show && !event->spontaneous())
+            if (QWidget* box = firstInputBox())
+                box->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+private:
+    QWidget* firstInputBox() const
+    {
+        for (QWidget* w = card_->nextInFocusChain(); w != card_; w = w->nextInFocusChain())
+            if (fields_->isAncestorOf(w) && isInputBox(w, card_))
+                return w;
+        return nullptr;
+    }
+
+    QWidget* card_;
+    QWidget* fields_;
+};
+
+} // namespace
+
 CardBuilder::CardBuilder(platform::ui::Form& form, const QString& groupTitle)
     : form_(form), group_(new QGroupBox(groupTitle)), fields_(new QFormLayout(group_))
 {
+    form.installEventFilter(new FirstBoxFocus(&form, group_));
     fields_->setLabelAlignment(Qt::AlignLeft);
     fields_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     // Cards keep their small designed client sizes: rows sit close together.

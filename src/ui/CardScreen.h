@@ -1,5 +1,6 @@
 // What every card screen shares: the group box of labelled fields, "Записать" and "Отмена",
-// the required-fields check, the mouse wheel over lookup boxes and the number-entry filters.
+// the focus in the first box when shown, the required-fields check, the mouse wheel over lookup
+// boxes and the number-entry filters.
 #pragma once
 
 #include "platform/ui/Form.h"
@@ -17,6 +18,8 @@ namespace ui {
 
 // Builds a card: a group box with a label and a control per row, and the bottom panel with the
 // save button (default, left) and the cancel button (right; closes the card with the cancel result).
+// Each time the card is shown the focus is in its first input box (an editable box, a lookup or
+// combo box, a date box; read-only boxes are passed over), before the card's own activation step.
 class CardBuilder {
 public:
     CardBuilder(platform::ui::Form& form, const QString& groupTitle);

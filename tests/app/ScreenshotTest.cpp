@@ -1,14 +1,24 @@
-// Renders the login window and the main window with a menu open to PNG files (in
-// $VELTRO_SCREENSHOT_DIR, or a temporary folder), for a person to look at.
+// Renders screens to PNG files (in $VELTRO_SCREENSHOT_DIR, or a temporary folder), for a person
+// to look at: the login window, the main window with a menu open, the order lines in a light and a
+// dark style, a date picker with its calendar open.
 #include "support/AppFixture.h"
 #include "support/Screenshot.h"
 
 #include "app/Unit1.h"
 #include "app/Unit23.h"
+#include "data/Unit6.h"
+#include "orders/Unit41.h"
+#include "orders/Unit42.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/StyleManager.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QMouseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 
@@ -18,6 +28,11 @@ namespace {
 
 class ScreenshotTest : public DemoAppTest {
 protected:
+    void TearDown() override
+    {
+        platform::ui::StyleManager::apply(platform::ui::StyleManager::kDefaultStyle);
+        DemoAppTest::TearDown();
+    }
     QString path(const QString& name)
     {
         const QString dir = qEnvironmentVariable("VELTRO_SCREENSHOT_DIR", QDir::tempPath());
@@ -46,6 +61,56 @@ TEST_F(ScreenshotTest, LoginAndMainWindowWithItsMenuOpen)
     });
     Form23->Button1->click();
     EXPECT_FALSE(QImage(path("main-menu.png")).isNull());
+}
+
+// Order 4 with its first line current (selected), a new line (pale red) and an accepted one.
+TEST_F(ScreenshotTest, OrderLinesInALightAndADarkStyle)
+{
+    sql("update mnf_app.app_spec set state = 1, accept = true where id = 10");
+    for (const QString style : {"Windows", "Windows10 Dark"}) {
+        ASSERT_TRUE(platform::ui::StyleManager::apply(style));
+        const QString file = path("order-lines-" + style.toLower().replace(' ', '-') + ".png");
+        host.once<TForm41>([&](TForm41& list) {
+            ASSERT_TRUE(DataModule6->app_doc.locate("id", 4));
+            host.once<TForm42>([&](TForm42& lines) {
+                ASSERT_EQ(lines.app_spec.recordCount(), 3);
+                EXPECT_EQ(lines.DBGridEh1->currentRow(), 0);
+                EXPECT_TRUE(saveScreenshot(&lines, file));
+            });
+            list.DBGridEh1->doubleClickRow(DataModule6->app_doc.recNo() - 1);
+        });
+        Form1->N17->trigger();
+        EXPECT_FALSE(QImage(file).isNull()) << style.toStdString();
+    }
+}
+
+// A date box with its calendar dropped down (a click on its arrow), drawn under it as on screen.
+TEST_F(ScreenshotTest, DatePickerWithItsCalendarOpen)
+{
+    QWidget form;
+    auto* row = new QHBoxLayout(&form);
+    row->addWidget(new QLabel("Дата пр-ва:", &form));
+    auto* picker = new platform::ui::DatePicker(&form);
+    picker->setDate(QDate(2023, 10, 18));
+    row->addWidget(picker);
+    form.show();
+    QApplication::processEvents();
+    const QPointF arrow(picker->width() - 6, picker->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, picker->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(picker, &press);
+    QApplication::processEvents();
+    QWidget* popup = picker->calendarWidget()->window();
+    ASSERT_TRUE(popup->isVisible()) << "the calendar did not open";
+
+    QPixmap image(std::max(form.width(), picker->x() + popup->width()), form.height() + popup->height() + 2);
+    image.fill(form.palette().color(QPalette::Window));
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, form.grab());
+    painter.drawPixmap(picker->x(), form.height() + 2, popup->grab());
+    painter.end();
+    popup->hide();
+    EXPECT_TRUE(image.save(path("calendar.png")));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Data-bound controls over datasets opened on a real database: grid, lookup combo, data text.
 #include "platform/db/Dataset.h"
+#include "platform/ui/Contrast.h"
 #include "platform/ui/DataText.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/StyleManager.h"
 #include "support/ScreenTest.h"
 #include "support/Screenshot.h"
 #include "support/TestDatabase.h"
@@ -40,11 +42,11 @@ void click(QWidget* widget, QPoint pos)
 
 const char* kWorkers = R"(
     select * from (values
-        (1, 'Иванов Иван Иванович', 12.500000::numeric(28,6), true, date '2023-10-18', 0),
-        (2, 'Петрова Анна Сергеевна', 3.000000::numeric(28,6), false, null, 1),
-        (3, 'Сидоров Пётр', 0.125000::numeric(28,6), true, date '2024-01-05', 0),
-        (4, 'Ёлкин Фёдор', null, null, null, 2)
-    ) as t(id, s_caption, cnt, b_ok, d_date, state) order by id)";
+        (1, 'Иванов Иван Иванович', 12.500000::numeric(28,6), true, date '2023-10-18', 0, 1500.5000::t_money, 1500),
+        (2, 'Петрова Анна Сергеевна', 3.000000::numeric(28,6), false, null, 1, 0.1234::t_money, 2),
+        (3, 'Сидоров Пётр', 0.125000::numeric(28,6), true, date '2024-01-05', 0, -1234567.8900::t_money, 12000),
+        (4, 'Ёлкин Фёдор', null, null, null, 2, null, null)
+    ) as t(id, s_caption, cnt, b_ok, d_date, state, price, n_doc) order by id)";
 
 class DataControlsTest : public testsupport::DbTest {
 protected:
@@ -58,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        QLocale::setDefault(QLocale::system());
+        QLocale::setDefault(russian_);
         dataset.reset();
         DbTest::TearDown();
     }
@@ -82,6 +84,7 @@ protected:
 
     testsupport::ScriptedUi ui;
     std::unique_ptr<Dataset> dataset;
+    const QLocale russian_{QLocale::Russian, QLocale::Russia};
 };
 
 TEST_F(DataControlsTest, GridShowsTheDatasetRowsWithFormattedValues)
@@ -295,6 +298,143 @@ TEST_F(DataControlsTest, DataTextShowsTheCurrentRowsField)
     EXPECT_EQ(text.text(), "");
     dataset->open();
     EXPECT_EQ(text.text(), "12.5000");
+}
+
+TEST_F(DataControlsTest, GridAndDataTextShowNumbersInRussianNotationByColumnFormat)
+{
+    QLocale::setDefault(russian_);
+    auto grid = makeGrid();
+    const auto column = [&](const char* field, NumberFormat format) {
+        GridColumn definition;
+        definition.field = field;
+        definition.numberFormat = format;
+        return grid->addColumn(definition);
+    };
+    const int money = column("price", NumberFormat::Money);
+    const int moneyAsQuantity = column("price", NumberFormat::Quantity);
+    const int quantity = column("cnt", NumberFormat::Auto);
+    const int count = column("n_doc", NumberFormat::Auto);
+    const int countAsMoney = column("n_doc", NumberFormat::Money);
+
+    struct Case {
+        int column;
+        QStringList rows; // "_" stands for the group separator
+    };
+    const Case cases[] = {
+        {money, {"1_500,50", "0,1234", "-1_234_567,89", ""}},
+        {moneyAsQuantity, {"1_500,5", "0,1234", "-1_234_567,89", ""}},
+        {quantity, {"12,5", "3", "0,125", ""}},
+        {count, {"1500", "2", "12000", ""}}, // whole numbers are not grouped
+        {countAsMoney, {"1_500,00", "2,00", "12_000,00", ""}},
+    };
+    for (const Case& c : cases) {
+        for (int row = 0; row < 4; ++row) {
+            QString expected = c.rows[row];
+            expected.replace(u'_', russian_.groupSeparator());
+            EXPECT_EQ(cell(*grid, row, c.column), expected) << "column " << c.column << ", row " << row;
+        }
+    }
+
+    DataText text;
+    text.setSource(dataset.get(), "price");
+    GridColumn format;
+    format.numberFormat = NumberFormat::Money;
+    text.setFormat(format);
+    EXPECT_EQ(text.text(), "1\u00A0500,50");
+    format.decimals = 4;
+    text.setFormat(format);
+    EXPECT_EQ(text.text(), "1\u00A0500,5000") << "fixed decimals, still grouped";
+    dataset->setRecNo(3);
+    EXPECT_EQ(text.text(), "-1\u00A0234\u00A0567,8900");
+}
+
+TEST_F(DataControlsTest, EditTextIsNeverGroupedSoItReadsBackAsANumber)
+{
+    QLocale::setDefault(russian_);
+    dataset->setRecNo(3);
+    EXPECT_EQ(editText(dataset->field("price")), "-1234567,89");
+    EXPECT_EQ(editText(dataset->field("n_doc")), "12000");
+    EXPECT_EQ(editText(dataset->field("cnt")), "0,125");
+    EXPECT_EQ(editText(dataset->field("d_date")), "05.01.2024");
+    dataset->setRecNo(4);
+    EXPECT_EQ(editText(dataset->field("price")), "");
+}
+
+// Rows painted by the hook read well in every style, also when selected. The cells hold full-block
+// characters, so the text colour is what the blocks are drawn in.
+TEST_F(DataControlsTest, PaintedRowsReadInEveryStyle)
+{
+    Dataset rows(*conn);
+    rows.setSql("select g as id, repeat(U&'\\2588', 6) as s_caption from generate_series(1, 4) g");
+    rows.open();
+    struct Row {
+        const char* name;
+        std::optional<QColor> paint;
+        bool selected;
+    };
+    const Row kinds[] = {
+        {"pale red", kPaleRed, false},
+        {"pale green", kPaleGreen, false},
+        {"pale red, selected", kPaleRed, true},
+        {"not painted", std::nullopt, false},
+    };
+    for (const QString& style : StyleManager::styleNames()) {
+        SCOPED_TRACE(style.toStdString());
+        ASSERT_TRUE(StyleManager::apply(style));
+        Grid grid(&rows);
+        grid.addColumn("s_caption", "Наименование", 160);
+        grid.setRowBackground([&](int row) { return kinds[row].paint; });
+        grid.resize(200, 160);
+        grid.show();
+        rows.setRecNo(3);
+        QCoreApplication::sendPostedEvents();
+        const QImage image = grid.viewport()->grab().toImage();
+        const QPalette palette = grid.palette();
+
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(kinds[row].name);
+            const QRect cell = grid.visualRect(grid.model()->index(row, 0));
+            const int y = cell.center().y();
+            // Behind the text: the cell's right end, which the short text never reaches.
+            const QColor background = image.pixelColor(cell.right() - 3, y);
+            QColor text = background;
+            for (int x = cell.left() + 3; x < cell.left() + cell.width() / 2; ++x)
+                if (contrastRatio(image.pixelColor(x, y), background) > contrastRatio(text, background))
+                    text = image.pixelColor(x, y);
+            if (kinds[row].selected) {
+                EXPECT_EQ(background, palette.color(QPalette::Highlight)) << "the style's selection";
+            } else if (kinds[row].paint) {
+                EXPECT_EQ(background, *kinds[row].paint);
+            }
+            EXPECT_GE(contrastRatio(text, background), kReadableContrast)
+                << "text " << text.name().toStdString() << " on " << background.name().toStdString();
+        }
+    }
+    StyleManager::apply(StyleManager::kDefaultStyle);
+}
+
+TEST(ContrastTest, RatioFollowsWcagAndTheReadableTextIsBlackOrWhite)
+{
+    struct Case {
+        QColor a;
+        QColor b;
+        double ratio;
+    };
+    const Case cases[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::black, 21.0},
+        {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
+        {QColor(255, 238, 238), QColor(235, 235, 235), 1.06}, // light text on pale red: unreadable
+        {Qt::red, Qt::red, 1.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString() << " on " << c.b.name().toStdString();
+
+    EXPECT_EQ(readableTextOn(kPaleRed), QColor(Qt::black));
+    EXPECT_EQ(readableTextOn(kPaleGreen), QColor(Qt::black));
+    EXPECT_EQ(readableTextOn(QColor(0x20, 0xc4, 0xd8)), QColor(Qt::black)); // a light cyan selection
+    EXPECT_EQ(readableTextOn(QColor(0x00, 0x78, 0xd7)), QColor(Qt::black));
+    EXPECT_EQ(readableTextOn(QColor(0x1f, 0x4e, 0x79)), QColor(Qt::white));
 }
 
 TEST_F(DataControlsTest, SampleListRendersReadably)

@@ -120,6 +120,99 @@ TEST_F(HandlerBoundaryTest, ExceptionInAHandlerIsShownAsTheStandardErrorAndTheSc
     EXPECT_TRUE(form.edited.isEmpty());
 }
 
+TEST(DescribeTest, ServerRefusalReadsAsAPlainSentenceChosenByItsSqlState)
+{
+    const QString inUse = "Запись используется в других данных и не может быть удалена или изменена.";
+    const QString invalid = "Не заполнено обязательное поле или значение недопустимо.";
+    const QString badText = "Неверный формат числа или даты.";
+    const QString lost = "Соединение с сервером базы данных потеряно.";
+    const QString clash = "Операция не выполнена из-за одновременной работы другого пользователя. Повторите действие.";
+    struct Case {
+        const char* sqlState;
+        QString sentence; // empty: the server's own text is shown
+    };
+    const Case cases[] = {
+        {"23503", inUse},
+        {"23505", "Такая запись уже есть."},
+        {"23502", invalid},
+        {"23514", invalid},
+        {"22003", "Число слишком велико для этого поля."},
+        {"22P02", badText},
+        {"22007", badText},
+        {"22008", badText},
+        {"08000", lost},
+        {"08006", lost},
+        {"08P01", lost},
+        {"57P01", lost},
+        {"57P02", lost},
+        {"57P03", lost},
+        {"57014", "Операция прервана."},
+        {"40P01", clash},
+        {"40001", clash},
+        {"42501", "Нет прав на это действие."},
+        {"55P03", "Запись занята другим пользователем. Повторите действие позже."},
+        // anything else keeps the server's text
+        {"42P01", {}},
+        {"23000", {}},
+        {"22012", {}},
+        {"57P04", {}},
+        {"40000", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        const QString server = QStringLiteral("server text of %1").arg(c.sqlState);
+        const ErrorText text = describe(std::make_exception_ptr(
+            platform::db::DbError(server, c.sqlState, "delete from t where id=$1", {"6"})));
+        if (c.sentence.isEmpty()) {
+            EXPECT_EQ(text.message, server) << c.sqlState;
+            EXPECT_FALSE(text.details.contains(server)) << c.sqlState << ": said once is enough";
+        } else {
+            EXPECT_EQ(text.message, c.sentence) << c.sqlState;
+            EXPECT_TRUE(text.details.startsWith(server + "\n")) << c.sqlState << ": " << text.details.toStdString();
+        }
+        EXPECT_TRUE(text.details.contains("Запрос: delete from t where id=$1\nЗначения: 6")) << c.sqlState;
+    }
+}
+
+TEST(DescribeTest, DetailsHoldTheServersTextItsDetailTheStatementItsValuesAndTheSqlState)
+{
+    struct Case {
+        const char* name;
+        platform::db::DbError error;
+        QString message;
+        QString details;
+    };
+    const Case cases[] = {
+        {"a refusal with a plain sentence",
+         platform::db::DbError(R"(update or delete on table "jur_person" violates foreign key constraint "app_doc_fk")",
+                               "23503", "delete from cmn_contractor.jur_person where id=$1", {"6"},
+                               R"(Key (id)=(6) is still referenced from table "app_doc".)"),
+         "Запись используется в других данных и не может быть удалена или изменена.",
+         "update or delete on table \"jur_person\" violates foreign key constraint \"app_doc_fk\"\n"
+         "Key (id)=(6) is still referenced from table \"app_doc\".\n"
+         "Запрос: delete from cmn_contractor.jur_person where id=$1\n"
+         "Значения: 6\n"
+         "SQLSTATE: 23503"},
+        {"a lost connection outside a statement",
+         platform::db::DbError("terminating connection due to administrator command", "57P01"),
+         "Соединение с сервером базы данных потеряно.",
+         "terminating connection due to administrator command\nSQLSTATE: 57P01"},
+        {"any other refusal",
+         platform::db::DbError("division by zero", "22012", "select 1/$1", {"0"}),
+         "division by zero",
+         "Запрос: select 1/$1\nЗначения: 0\nSQLSTATE: 22012"},
+        {"no SQLSTATE at all",
+         platform::db::DbError("Нет подключения к базе данных"),
+         "Нет подключения к базе данных",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const ErrorText text = describe(std::make_exception_ptr(c.error));
+        EXPECT_EQ(text.message, c.message) << c.name;
+        EXPECT_EQ(text.details, c.details) << c.name;
+    }
+}
+
 class FailingActivationForm : public Form {
     Q_OBJECT
 public:

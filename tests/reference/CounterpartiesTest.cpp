@@ -234,6 +234,24 @@ TEST_F(CounterpartiesTest, ChangeAfterAnAddChangesThatRow)
     EXPECT_EQ(value("select s_inn from cmn_contractor.jur_person where id = 3"), "7800000000");
 }
 
+TEST_F(CounterpartiesTest, CardOpensWithTheFocusInItsFirstBoxWhereverTheUserLeftIt)
+{
+    withList([&](TForm34& list) {
+        select(5);
+        // Opened to change, left from ИНН; opened again to change, then to add.
+        for (QPushButton* opener : {list.Button2, list.Button2, list.Button1}) {
+            host.once<TForm14>([&](TForm14& card) {
+                QApplication::processEvents(); // the window system activates the card
+                EXPECT_EQ(QApplication::focusWidget(), card.Edit2) << "the short name comes first";
+                card.Edit3->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), card.Edit3);
+                card.Button6->click();
+            });
+            opener->click();
+        }
+    });
+}
+
 TEST_F(CounterpartiesTest, DeleteAsksAndOnYesDeletesKeepingTheRowNumber)
 {
     sql("insert into cmn_contractor.jur_person (s_caption, s_full_caption) values ('ООО «Лишний»', 'Общество «Лишний»')");
@@ -262,7 +280,16 @@ TEST_F(CounterpartiesTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheL
         prompter.answerYes();
         list.Button3->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
-        EXPECT_TRUE(prompter.last().text.contains("foreign key")) << prompter.last().text.toStdString();
+        EXPECT_TRUE(prompter.lastIsRefusal(testsupport::kRecordInUse, "violates foreign key constraint"));
+        // Support sees the server's own words, then the statement, its values and the SQLSTATE.
+        const QStringList details = prompter.last().details.split('\n');
+        ASSERT_GE(details.size(), 4) << prompter.last().details.toStdString();
+        EXPECT_TRUE(details.front().startsWith(R"(update or delete on table "jur_person" violates foreign key constraint)"))
+            << details.front().toStdString();
+        EXPECT_TRUE(details.contains("Запрос: delete from cmn_contractor.jur_person where id=$1"))
+            << prompter.last().details.toStdString();
+        EXPECT_TRUE(details.contains("Значения: 6")) << prompter.last().details.toStdString();
+        EXPECT_EQ(details.back(), "SQLSTATE: 23503");
         EXPECT_EQ(counterparties().recordCount(), before);
         EXPECT_EQ(counterparties().recNo(), row);
         EXPECT_EQ(counterparties().field("id").asInt(), 6);

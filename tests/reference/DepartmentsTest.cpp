@@ -244,7 +244,7 @@ TEST_F(DepartmentsTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheList
         prompter.answerYes();
         list.Button3->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
-        EXPECT_TRUE(prompter.last().text.contains("foreign key")) << prompter.last().text.toStdString();
+        EXPECT_TRUE(prompter.lastIsRefusal(testsupport::kRecordInUse, "violates foreign key constraint"));
         EXPECT_EQ(departments().recordCount(), before);
         EXPECT_EQ(departments().recNo(), row);
         EXPECT_EQ(departments().field("id").asInt(), 3);

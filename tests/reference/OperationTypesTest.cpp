@@ -217,7 +217,7 @@ TEST_F(OperationTypesTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheL
         prompter.answerYes();
         list.Button3->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
-        EXPECT_TRUE(prompter.last().text.contains("foreign key")) << prompter.last().text.toStdString();
+        EXPECT_TRUE(prompter.lastIsRefusal(testsupport::kRecordInUse, "violates foreign key constraint"));
         EXPECT_EQ(types().recordCount(), before);
         EXPECT_EQ(types().recNo(), row);
         EXPECT_EQ(types().field("id").asInt(), 1);

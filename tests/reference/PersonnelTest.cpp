@@ -245,7 +245,7 @@ TEST_F(PersonnelTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheList)
         list.Button3->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
         EXPECT_EQ(prompter.last().title, "Ошибка");
-        EXPECT_TRUE(prompter.last().text.contains("foreign key")) << prompter.last().text.toStdString();
+        EXPECT_TRUE(prompter.lastIsRefusal(testsupport::kRecordInUse, "violates foreign key constraint"));
         EXPECT_TRUE(workers().active());
         EXPECT_EQ(workers().recordCount(), count);
         EXPECT_EQ(workers().recNo(), row);

@@ -196,7 +196,7 @@ TEST_F(PositionsTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheList)
         prompter.answerYes();
         list.Button3->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
-        EXPECT_TRUE(prompter.last().text.contains("foreign key")) << prompter.last().text.toStdString();
+        EXPECT_TRUE(prompter.lastIsRefusal(testsupport::kRecordInUse, "violates foreign key constraint"));
         EXPECT_EQ(positions().recordCount(), before);
         EXPECT_EQ(positions().recNo(), row);
         EXPECT_EQ(positions().field("id").asInt(), 3);

@@ -69,6 +69,18 @@ const Message& ScriptedPrompter::last() const
     return lastIs(MessageKind::Warning, title, text);
 }
 
+::testing::AssertionResult ScriptedPrompter::lastIsRefusal(const QString& sentence, const QString& serverWords) const
+{
+    if (const auto error = lastIsError(sentence); !error)
+        return error;
+    const QString serverText = messages_.back().details.section(u'\n', 0, 0);
+    if (serverText.contains(serverWords))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the details do not open with the server's text containing \""
+                                         << serverWords.toStdString() << "\":\n"
+                                         << messages_.back().details.toStdString();
+}
+
 ::testing::AssertionResult ScriptedPrompter::noMessages() const
 {
     if (messages_.empty())

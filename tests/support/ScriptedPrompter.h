@@ -51,6 +51,9 @@ public:
     ::testing::AssertionResult lastIsWarning(const QString& text,
                                              const QString& title = platform::ui::kWarningTitle) const;
     ::testing::AssertionResult noMessages() const;
+    // The last message is the standard error of a refusal of the server: the plain sentence as its
+    // text, and details that open with the server's own text, which contains serverWords.
+    ::testing::AssertionResult lastIsRefusal(const QString& sentence, const QString& serverWords) const;
 
 private:
     struct ScriptedAnswer {
@@ -61,6 +64,10 @@ private:
     std::vector<Message> messages_;
     std::function<void(const Message&)> hook_;
 };
+
+// What a delete refused because other rows still use the record shows.
+inline const QString kRecordInUse =
+    QStringLiteral("Запись используется в других данных и не может быть удалена или изменена.");
 
 // "error «Ошибка»: text" — for failure messages.
 std::string describeMessage(const platform::ui::Message& message);

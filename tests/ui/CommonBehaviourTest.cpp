@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <functional>
 
 using namespace testsupport;
 using platform::db::Dataset;
@@ -44,6 +45,17 @@ public:
     QPushButton* Button2;
     QLineEdit* Edit1;
     int changes = 0;
+};
+
+// A card with an activation step of its own.
+class ActivatingCard : public platform::ui::Form {
+public:
+    std::function<void()> activation;
+    void FormActivate() override
+    {
+        if (activation)
+            activation();
+    }
 };
 
 class CommonBehaviourTest : public DbTest {
@@ -229,6 +241,44 @@ TEST_F(CommonBehaviourTest, WheelOverTheCardMovesTheFocusedLookup)
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(other, &up);
     EXPECT_EQ(combo->keyValue(), 2);
+}
+
+TEST_F(CommonBehaviourTest, CardShowsWithTheFocusInItsFirstInputBox)
+{
+    ActivatingCard card;
+    ui::CardBuilder builder(card, "Данные");
+    QLineEdit* picked = builder.addEdit("Контрагент");
+    picked->setReadOnly(true); // filled by a picker
+    QLineEdit* off = builder.addEdit("Код");
+    off->setEnabled(false);
+    QLineEdit* hidden = builder.addEdit("Скрытое");
+    hidden->hide();
+    platform::ui::LookupCombo* store = builder.addLookup("Склад");
+    QLineEdit* name = builder.addEdit("Наименование");
+    const auto buttons = builder.finish(QSize(300, 200));
+
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        QWidget* focused;
+    };
+    const Case cases[] = {
+        {"read-only, disabled and hidden boxes are passed over", [] {}, store},
+        {"the box used last does not keep the focus", [] {}, store},
+        {"an editable first box", [&] { picked->setReadOnly(false); }, picked},
+        {"the card's own activation step has the last word",
+         [&] { card.activation = [&] { buttons.save->setFocus(); }; }, buttons.save},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        ui.host.once<ActivatingCard>([&](ActivatingCard& shown) {
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), c.focused) << c.name;
+            name->setFocus(); // the user leaves the card from another box
+            shown.closeModal(platform::ui::mrCancel);
+        });
+        card.showModal();
+    }
 }
 
 } // namespace

@@ -99,6 +99,8 @@ public:
     int fieldCount() const;
     QString fieldName(int column) const;
     int fieldIndex(const QString& name) const; // case-insensitive; -1 when absent
+    // The declared scale of a numeric column (numeric(15,4) -> 4); -1 when unknown.
+    int fieldScale(int column) const;
     Field field(const QString& name) const;    // current row; throws Error for an unknown field
     Field field(int column) const;
     Field fieldAt(int visibleRow, const QString& name) const; // 0-based visible row
@@ -120,8 +122,6 @@ public:
 
     // Bytes held for the fetched result (as libpq keeps it) and the row index (for the benchmark).
     std::size_t memoryUsage() const;
-    // The declared scale of a numeric column (numeric(15,4) -> 4); -1 when unknown.
-    int fieldScale(int column) const;
 
 signals:
     void reset();                 // opened, closed, sorted or filtered: the visible rows changed

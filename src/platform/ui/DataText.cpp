@@ -32,7 +32,7 @@ void DataText::refresh()
         setText(QString());
         return;
     }
-    setText(displayText(dataset_->field(field_), format_));
+    setText(displayText(dataset_->field(field_), format_, dataset_->fieldScale(dataset_->fieldIndex(field_))));
 }
 
 } // namespace platform::ui

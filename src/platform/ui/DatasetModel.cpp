@@ -1,8 +1,12 @@
 #include "platform/ui/DatasetModel.h"
 
+#include "platform/ui/Contrast.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -10,26 +14,64 @@ using db::Field;
 
 namespace {
 
-// "12.500000" -> "12.5", "3.000" -> "3"; exponent forms are left alone.
-QString dropTrailingZeros(QString text)
+// A plain decimal in the server's notation, split into its parts: "-1234.50" -> -, "1234", "50".
+struct PlainNumber {
+    bool negative = false;
+    QString whole;
+    QString fraction;
+};
+
+bool allDigits(QStringView text)
 {
-    const int point = text.indexOf(QLatin1Char('.'));
-    if (point < 0 || text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
-        return text;
-    int end = text.size();
-    while (end > point + 1 && text.at(end - 1) == QLatin1Char('0'))
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+std::optional<PlainNumber> splitPlain(QStringView text)
+{
+    PlainNumber number;
+    if (text.startsWith(u'-') || text.startsWith(u'+')) {
+        number.negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = point < 0 ? text : text.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    if (whole.isEmpty() || !allDigits(whole) || (point >= 0 && (fraction.isEmpty() || !allDigits(fraction))))
+        return std::nullopt;
+    number.whole = whole.toString();
+    number.fraction = fraction.toString();
+    return number;
+}
+
+// Drops trailing zeros of the fraction, keeping at least minDigits (padding with zeros up to them).
+void trimFraction(PlainNumber& number, int minDigits)
+{
+    qsizetype end = number.fraction.size();
+    while (end > minDigits && number.fraction.at(end - 1) == u'0')
         --end;
-    if (end == point + 1)
-        --end;
-    text.truncate(end);
+    number.fraction.truncate(end);
+    while (number.fraction.size() < minDigits)
+        number.fraction.append(u'0');
+}
+
+QString compose(const PlainNumber& number, bool grouped, const QLocale& locale)
+{
+    QString whole = number.whole;
+    if (grouped)
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, locale.groupSeparator());
+    const auto isZero = [](const QString& digits) { return digits.count(u'0') == digits.size(); };
+    QString text = number.negative && !(isZero(number.whole) && isZero(number.fraction)) ? locale.negativeSign()
+                                                                                          : QString();
+    text += whole;
+    if (!number.fraction.isEmpty())
+        text += locale.decimalPoint() + number.fraction;
     return text;
 }
 
-QString withLocaleMark(QString text)
+QString withLocaleMark(QString text, const QLocale& locale)
 {
-    const QString mark = QLocale().decimalPoint();
-    if (mark != QLatin1String("."))
-        text.replace(QLatin1Char('.'), mark);
+    text.replace(u'.', locale.decimalPoint());
     return text;
 }
 
@@ -38,24 +80,58 @@ bool isNumber(Field::Type type)
     return type == Field::Type::Integer || type == Field::Type::Decimal || type == Field::Type::Double;
 }
 
+// A number field with a fixed count of fractional digits (rounded), grouped unless the format is Integer.
+QString fixedDigits(const Field& field, int decimals, NumberFormat format)
+{
+    const QLocale locale;
+    const QString text = field.asDecimal(decimals);
+    const auto number = splitPlain(text);
+    return number ? compose(*number, format != NumberFormat::Integer, locale) : withLocaleMark(text, locale);
+}
+
 } // namespace
 
-QString displayText(const Field& field, const GridColumn& format)
+NumberFormat resolveNumberFormat(NumberFormat format, Field::Type type, int declaredScale)
+{
+    if (format != NumberFormat::Auto)
+        return format;
+    if (type == Field::Type::Integer)
+        return NumberFormat::Integer;
+    return declaredScale == 4 ? NumberFormat::Money : NumberFormat::Quantity;
+}
+
+QString formatNumber(const QString& serverText, NumberFormat format, const QLocale& locale)
+{
+    const QString text = serverText.trimmed();
+    if (text.isEmpty())
+        return {};
+    auto number = splitPlain(text);
+    if (!number)
+        return withLocaleMark(text, locale);
+    trimFraction(*number, format == NumberFormat::Money ? 2 : 0);
+    return compose(*number, format != NumberFormat::Integer, locale);
+}
+
+QString displayText(const Field& field, const GridColumn& format, int declaredScale)
 {
     if (field.isNull())
         return {};
-    switch (field.type()) {
-    case Field::Type::Boolean:
+    const Field::Type type = field.type();
+    if (type == Field::Type::Boolean)
         return field.asBool() ? format.trueText : format.falseText;
-    case Field::Type::Integer:
-        return format.decimals > 0 ? withLocaleMark(field.asDecimal(format.decimals)) : field.asString();
-    case Field::Type::Decimal:
-    case Field::Type::Double:
-        return withLocaleMark(format.decimals >= 0 ? field.asDecimal(format.decimals)
-                                                   : dropTrailingZeros(field.asString()));
-    default:
+    if (!isNumber(type))
         return field.asString();
-    }
+    const NumberFormat numbers = resolveNumberFormat(format.numberFormat, type, declaredScale);
+    if (format.decimals >= 0)
+        return fixedDigits(field, format.decimals, numbers);
+    return formatNumber(field.asString(), numbers);
+}
+
+QString editText(const Field& field)
+{
+    if (!field.isNull() && isNumber(field.type()))
+        return formatNumber(field.asString(), NumberFormat::Integer);
+    return displayText(field);
 }
 
 DatasetModel::DatasetModel(db::Dataset* dataset, QObject* parent) : QAbstractTableModel(parent)
@@ -87,11 +163,18 @@ void DatasetModel::datasetReset()
 void DatasetModel::resolveFields()
 {
     fieldIndex_.assign(columns_.size(), -1);
-    if (!dataset_ || !dataset_->active())
-        return;
+    fieldScale_.assign(columns_.size(), -1);
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (!columns_[i].field.isEmpty())
-            fieldIndex_[i] = dataset_->fieldIndex(columns_[i].field);
+        resolveField(i);
+}
+
+void DatasetModel::resolveField(std::size_t column)
+{
+    int field = -1;
+    if (dataset_ && dataset_->active() && !columns_[column].field.isEmpty())
+        field = dataset_->fieldIndex(columns_[column].field);
+    fieldIndex_[column] = field;
+    fieldScale_[column] = field >= 0 ? dataset_->fieldScale(field) : -1;
 }
 
 int DatasetModel::addColumn(const GridColumn& column)
@@ -99,10 +182,9 @@ int DatasetModel::addColumn(const GridColumn& column)
     const int index = int(columns_.size());
     beginInsertColumns({}, index, index);
     columns_.push_back(column);
-    int field = -1;
-    if (dataset_ && dataset_->active() && !column.field.isEmpty())
-        field = dataset_->fieldIndex(column.field);
-    fieldIndex_.push_back(field);
+    fieldIndex_.push_back(-1);
+    fieldScale_.push_back(-1);
+    resolveField(std::size_t(index));
     endInsertColumns();
     return index;
 }
@@ -112,15 +194,14 @@ void DatasetModel::clearColumns()
     beginResetModel();
     columns_.clear();
     fieldIndex_.clear();
+    fieldScale_.clear();
     endResetModel();
 }
 
 void DatasetModel::setColumn(int index, const GridColumn& column)
 {
     columns_.at(std::size_t(index)) = column;
-    fieldIndex_[std::size_t(index)] = -1;
-    if (dataset_ && dataset_->active() && !column.field.isEmpty())
-        fieldIndex_[std::size_t(index)] = dataset_->fieldIndex(column.field);
+    resolveField(std::size_t(index));
     emit headerDataChanged(Qt::Horizontal, index, index);
     if (rows_ > 0)
         emit dataChanged(this->index(0, index), this->index(rows_ - 1, index));
@@ -185,7 +266,9 @@ QVariant DatasetModel::cellData(const QModelIndex& index, int role) const
 
     switch (role) {
     case Qt::DisplayRole:
-        return field < 0 ? QVariant() : QVariant(displayText(dataset_->fieldAt(row, field), column));
+        return field < 0 ? QVariant()
+                         : QVariant(displayText(dataset_->fieldAt(row, field), column,
+                                                fieldScale_[std::size_t(index.column())]));
     case Qt::TextAlignmentRole: {
         if (column.alignment)
             return QVariant::fromValue(*column.alignment | Qt::AlignVCenter);
@@ -201,6 +284,11 @@ QVariant DatasetModel::cellData(const QModelIndex& index, int role) const
         if (foreground_)
             if (const auto colour = foreground_(row))
                 return QBrush(*colour);
+        // A painted row without a text colour of its own: the style's text (light in the dark
+        // styles) would vanish on the pale background, so it gets the text that reads on it.
+        if (background_)
+            if (const auto colour = background_(row))
+                return QBrush(readableTextOn(*colour));
         return {};
     case Qt::FontRole:
         if (column.bold) {

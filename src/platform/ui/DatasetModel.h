@@ -1,11 +1,13 @@
 // A table model over a Dataset: reads the dataset's visible rows on demand (never copies them),
-// columns declared with field, title, width, alignment, number format; per-row colour hooks.
+// columns declared with field, title, width, alignment, number format; per-row colour hooks
+// (a row painted by its hook gets text that reads on its colour).
 #pragma once
 
 #include "platform/db/Dataset.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QLocale>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -17,22 +19,48 @@ namespace platform::ui {
 inline const QColor kPaleGreen{238, 255, 238};
 inline const QColor kPaleRed{255, 238, 238};
 
+// How a column shows numbers (decimal mark and group separator from the locale).
+enum class NumberFormat {
+    Auto,     // by the column: Money for numeric(15,4) (the money domain), Quantity for other
+              // decimals, Integer for whole-number columns
+    Money,    // at least two decimals, grouped: "1500.5" -> "1 500,50", "0.1234" -> "0,1234"
+    Quantity, // trailing zeros dropped, grouped: "12.500000" -> "12,5", "1234.000000" -> "1 234"
+    Integer,  // never grouped: ids and counts ("1500")
+};
+
 struct GridColumn {
     QString field;                          // dataset field; empty for a column without a field
     QString title;
     int width = 0;                          // pixels; 0 = the grid's default
     std::optional<Qt::Alignment> alignment; // default: numbers right, everything else left
     bool visible = true;
-    int decimals = -1;                      // numbers: fixed fractional digits; -1 = as stored, trailing zeros dropped
+    NumberFormat numberFormat = NumberFormat::Auto;
+    int decimals = -1;                      // numbers: fixed fractional digits; -1 = by the number format
     bool ellipsis = false;                  // draws a "..." cell button
     bool bold = false;
     QString trueText = QStringLiteral("1"); // how a boolean field reads
     QString falseText = QStringLiteral("0");
 };
 
-// A field value as a person reads it in a grid or a data text: numbers with the locale's decimal
-// mark, dates dd.MM.yyyy, booleans as the column's texts, "" for null.
-QString displayText(const db::Field& field, const GridColumn& format = {});
+// The format Auto stands for, given the field's type and the column's declared scale (-1 when
+// unknown); any other format is kept.
+NumberFormat resolveNumberFormat(NumberFormat format, db::Field::Type type, int declaredScale);
+
+// A number in the server's notation ("-1234.5000") as a person reads it: the locale's decimal mark,
+// negative sign and, at 1000 and more, group separator (never for Integer). Auto reads as Quantity.
+// The text is never turned into a binary number. A text that is not a plain decimal (an exponent
+// form, NaN) only gets the decimal mark; "" stays "".
+QString formatNumber(const QString& serverText, NumberFormat format, const QLocale& locale = QLocale());
+
+// A field value as a person reads it in a grid or a data text: numbers by the column's number format
+// (see formatNumber; declaredScale serves Auto), dates dd.MM.yyyy, booleans as the column's texts,
+// "" for null.
+QString displayText(const db::Field& field, const GridColumn& format = {}, int declaredScale = -1);
+
+// A field value put into an edit box to be changed: numbers with the locale's decimal mark, without
+// trailing zeros and without group separators (the text goes back through ToDbDecimal); anything
+// else as displayText shows it.
+QString editText(const db::Field& field);
 
 // Colour for a visible row (0-based), or nullopt for the normal colour.
 using RowColourHook = std::function<std::optional<QColor>(int visibleRow)>;
@@ -68,10 +96,12 @@ private:
     QVariant cellData(const QModelIndex& index, int role) const;
     void datasetReset();
     void resolveFields();
+    void resolveField(std::size_t column);
 
     QPointer<db::Dataset> dataset_;
     std::vector<GridColumn> columns_;
     std::vector<int> fieldIndex_; // per column, resolved when the dataset's fields change
+    std::vector<int> fieldScale_; // per column: the declared scale of its field (-1 when unknown)
     int rows_ = 0;
     RowColourHook background_;
     RowColourHook foreground_;

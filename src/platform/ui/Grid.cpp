@@ -1,5 +1,7 @@
 #include "platform/ui/Grid.h"
 
+#include "platform/ui/Contrast.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -25,8 +27,8 @@ QRect buttonRectIn(const QRect& cell, const GridColumn& column)
     return QRect(cell.right() - width, cell.top() + 1, width, cell.height() - 2);
 }
 
-// Paints selected rows in the active colours even when the grid has no focus, and draws the
-// ellipsis buttons.
+// Paints selected rows in the active colours even when the grid has no focus, keeps their text
+// readable, and draws the ellipsis buttons.
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -36,6 +38,14 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->state |= QStyle::State_Active;
+        if (option->state & QStyle::State_Selected) {
+            // A selected row shows the style's highlight and highlighted text; where the style's
+            // pair reads poorly (a platform palette), black or white text is taken instead.
+            const QColor highlight = option->palette.color(QPalette::Active, QPalette::Highlight);
+            if (contrastRatio(option->palette.color(QPalette::Active, QPalette::HighlightedText), highlight)
+                < kReadableContrast)
+                option->palette.setColor(QPalette::HighlightedText, readableTextOn(highlight));
+        }
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override

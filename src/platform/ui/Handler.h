@@ -19,8 +19,13 @@
 
 namespace platform::ui {
 
-// The text the user sees for an exception: a database error's server text, a platform error's
-// message, a standard exception's what(); and a details text (the statement and its values).
+// The text the user sees for an exception, and a details text. A database error whose SQLSTATE
+// has a plain meaning (a row still referenced, a duplicate, a missing or invalid value, a number
+// too large, a badly written number or date, a lost connection, a cancelled statement, a clash
+// with another user, a missing right, a locked row) reads as a plain Russian sentence, the
+// server's own text opening the details; any other database error reads as the server's text.
+// The details then hold the server's DETAIL line, the statement, its values and the SQLSTATE.
+// A platform error shows its message, a standard exception its what().
 struct ErrorText {
     QString message;
     QString details;

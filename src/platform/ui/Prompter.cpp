@@ -70,25 +70,33 @@ QString kindName(MessageKind kind)
     return {};
 }
 
+std::unique_ptr<QMessageBox> MessageBoxPrompter::makeBox(const Message& message, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(iconOf(message.kind), message.title, message.text,
+                                             QMessageBox::NoButton, parent);
+    if (!message.details.isEmpty())
+        box->setDetailedText(message.details);
+    if (isQuestion(message.kind)) {
+        QPushButton* yes = box->addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+        QPushButton* no = box->addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+        box->setDefaultButton(yes);
+        box->setEscapeButton(no);
+    } else {
+        QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box->setDefaultButton(ok);
+        box->setEscapeButton(ok);
+    }
+    return box;
+}
+
 Answer MessageBoxPrompter::show(const Message& message)
 {
-    QMessageBox box(iconOf(message.kind), message.title, message.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    if (!message.details.isEmpty())
-        box.setDetailedText(message.details);
-    if (isQuestion(message.kind)) {
-        QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == yes ? Answer::Yes : Answer::No;
-    }
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    box.exec();
-    return Answer::Ok;
+    const auto box = makeBox(message, QApplication::activeWindow());
+    box->exec();
+    if (!isQuestion(message.kind))
+        return Answer::Ok;
+    QAbstractButton* clicked = box->clickedButton();
+    return clicked && box->buttonRole(clicked) == QMessageBox::YesRole ? Answer::Yes : Answer::No;
 }
 
 } // namespace platform::ui

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
 
 namespace platform::ui {
 
@@ -65,6 +69,10 @@ QString kindName(MessageKind kind); // "error", "warning", "question", "question
 class MessageBoxPrompter : public Prompter {
 public:
     Answer show(const Message& message) override;
+
+    // The box show() runs: icon, title, text, the details pane when there are details, and the
+    // buttons of the kind ("Да" and "Нет", or "OK").
+    static std::unique_ptr<QMessageBox> makeBox(const Message& message, QWidget* parent = nullptr);
 };
 
 } // namespace platform::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/StyleManager.h"
 
+#include "platform/ui/Contrast.h"
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
@@ -57,9 +58,10 @@ constexpr std::array<StyleDef, 39> kStyles{{
     {"TabletDark", 0x252525, 0x2d89ef, true},
     {"Tablet Light", 0xf7f7f7, 0x2d89ef, false},
     {"Turquoise Gray", 0xd9e4e3, 0x1aa39a, false},
-    {"Windows10", 0xf0f0f0, 0x0078d7, false},
+    // Windows 10's accent (0x0078d7) a shade darker, so that white text on it reads well.
+    {"Windows10", 0xf0f0f0, 0x0077d6, false},
     {"Windows10 Blue", 0x1f5fa8, 0x7fb8f0, true},
-    {"Windows10 Dark", 0x202020, 0x0078d7, true},
+    {"Windows10 Dark", 0x202020, 0x0077d6, true},
     {"Windows10 Green", 0x2d7d46, 0x9be0a8, true},
     {"Windows10 Purple", 0x5c2d91, 0xc3a3f0, true},
     {"Windows10 SlateGray", 0x4a5a6a, 0xa8c0d8, true},
@@ -121,7 +123,10 @@ QPalette makePalette(const StyleDef& def)
     p.setColor(QPalette::Dark, mix(button, Qt::black, 0.45));
     p.setColor(QPalette::Shadow, mix(button, Qt::black, 0.7));
     p.setColor(QPalette::Highlight, accent);
-    p.setColor(QPalette::HighlightedText, accent.lightness() > 150 ? QColor(Qt::black) : QColor(Qt::white));
+    // Selected text is white, as usual, unless white does not read on the accent.
+    const QColor white(Qt::white);
+    p.setColor(QPalette::HighlightedText,
+               contrastRatio(white, accent) >= kReadableContrast ? white : readableTextOn(accent));
     p.setColor(QPalette::Link, def.dark ? mix(accent, Qt::white, 0.3) : accent);
     p.setColor(QPalette::LinkVisited, mix(accent, Qt::black, 0.3));
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})

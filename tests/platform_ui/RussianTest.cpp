@@ -1,0 +1,67 @@
+// Qt's own parts of the screens speak Russian: the calendar of a date picker and the buttons of
+// the message box the prompter shows.
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Prompter.h"
+#include "support/ScreenTest.h"
+
+#include <QCalendarWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace platform::ui;
+
+namespace {
+
+using RussianTest = testsupport::ScreenTest;
+
+TEST_F(RussianTest, DatePickerCalendarShowsRussianMonthAndDayNamesFromMonday)
+{
+    DatePicker picker;
+    picker.setDate(QDate(2023, 10, 18));
+    QCalendarWidget* calendar = picker.calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+
+    const auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), "октябрь");
+
+    const auto* days = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+    ASSERT_NE(days, nullptr);
+    QStringList titles;
+    for (int column = 0; column < 7; ++column)
+        titles << days->model()->index(0, column).data().toString();
+    EXPECT_EQ(titles, QStringList({"пн", "вт", "ср", "чт", "пт", "сб", "вс"}));
+    EXPECT_EQ(picker.text(), "18.10.2023");
+}
+
+TEST_F(RussianTest, ErrorBoxOffersItsDetailsInRussian)
+{
+    const auto box = MessageBoxPrompter::makeBox(
+        {MessageKind::Error, kErrorTitle, "Такая запись уже есть.", "duplicate key value violates unique constraint"});
+    EXPECT_EQ(box->windowTitle(), "Ошибка");
+    EXPECT_EQ(box->detailedText(), "duplicate key value violates unique constraint");
+    QStringList texts;
+    for (QAbstractButton* button : box->buttons())
+        texts << button->text();
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"OK", "Показать подробности..."}));
+
+    // Qt's standard buttons read in Russian too.
+    EXPECT_EQ(box->addButton(QMessageBox::Cancel)->text(), "Отмена");
+}
+
+TEST_F(RussianTest, QuestionBoxAnswersWithYesAndNo)
+{
+    const auto box = MessageBoxPrompter::makeBox({MessageKind::Question, kDeleteTitle, "Удалить строку?", {}});
+    QStringList texts;
+    for (QAbstractButton* button : box->buttons())
+        texts << button->text();
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"Да", "Нет"}));
+    EXPECT_EQ(box->defaultButton()->text(), "Да");
+    EXPECT_EQ(box->escapeButton()->text(), "Нет");
+}
+
+} // namespace
