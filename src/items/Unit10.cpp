@@ -30,52 +30,6 @@ constexpr const char* kInsertOperation =
 constexpr const char* kUpdateOperation =
     R"sql(UPDATE mnf_operation.operation SET id_type=:id_type, id_state=:id_state, price=:price, id_inventory_items=:id_inventory_items, orderby=:orderby WHERE id=:id)sql";
 
-// The operation type list as a picker for the life of the object: "Выбрать" by Enter, no adding
-// or deleting, an empty search box; everything is put back afterwards.
-class OperationTypePicker {
-public:
-    explicit OperationTypePicker(OperationTypePickCaller* caller)
-        : list_(*Form8), tag_(list_.Tag), addVisible_(!list_.Button1->isHidden()),
-          removeVisible_(!list_.Button3->isHidden()), searchVisible_(!list_.Edit1->isHidden()),
-          addDefault_(list_.Button1->isDefault())
-    {
-        list_.Tag = 1;
-        list_.Caller10 = caller;
-        list_.Button1->setVisible(false);
-        list_.Button3->setVisible(false);
-        list_.Button1->setDefault(false);
-        list_.Button2->setDefault(true);
-        list_.Edit1->setVisible(true);
-        list_.Edit1->clear();
-        DataModule6->operation_type.open();
-    }
-    ~OperationTypePicker()
-    {
-        platform::ui::runGuarded([this] {
-            DataModule6->operation_type.close();
-            list_.Button2->setDefault(false);
-            list_.Button1->setDefault(addDefault_);
-            list_.Edit1->setVisible(searchVisible_);
-            list_.Button1->setVisible(addVisible_);
-            list_.Button3->setVisible(removeVisible_);
-            list_.Caller10 = nullptr;
-            list_.Tag = tag_;
-        });
-    }
-    OperationTypePicker(const OperationTypePicker&) = delete;
-    OperationTypePicker& operator=(const OperationTypePicker&) = delete;
-
-    int show() { return list_.showModal(); }
-
-private:
-    TForm8& list_;
-    int tag_;
-    bool addVisible_;
-    bool removeVisible_;
-    bool searchVisible_;
-    bool addDefault_;
-};
-
 } // namespace
 
 TForm10::TForm10(QWidget* parent)
@@ -132,7 +86,7 @@ void TForm10::ShowResult(qint64 stateId)
 
 void TForm10::Button4Click()
 {
-    OperationTypePicker(this).show();
+    ui::pickers().operationType(*this);
 }
 
 void TForm10::Button3Click()

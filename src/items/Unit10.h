@@ -4,12 +4,12 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/LookupCombo.h"
-#include "reference/Unit8.h"
+#include "ui/Pickers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm10 : public platform::ui::Form, public OperationTypePickCaller {
+class TForm10 : public platform::ui::Form, public ui::OperationTypePickCaller {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the process editor.

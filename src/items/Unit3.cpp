@@ -26,9 +26,13 @@ constexpr const char* kPickerSql =
 
 // The client-side filter of the process list on one item.
 constexpr const char* kProcessesOfItem = "id_inventory_items=";
+constexpr const char* kItemsOfKind = "id_nom=";
+
+// The receipt line's picker (mode 4): every item but blanks (type 1).
+constexpr const char* kReceiptPickerSql =
+    R"sql(SELECT os.s_caption as s_type, ii.marka, massa, width, ral, ral_cons, thick, ii.id, id_nom,  n.s_caption s_nom, ii.id_type, ii.id_msm, (select count(pt.id) from  mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt, (CASE ral WHEN true THEN '+' END) as s_ral, m.s_identification, n.s_caption, NULL as s_caption_gds, 0::t_id as id_gds, 0.0 as cost_price FROM cmn_inventory_items.inventory_items ii left join cmn_inventory_items.nomenclature n on  ii.id_nom = n.id left join cmn_msm.msm m on ii.id_msm = m.id left join mnf_operation.operation_state os on os.id = ii.id_type where ii.id_type != 1  order by ii.marka)sql";
 
 const QString kNoProcess = QStringLiteral("Техпроцесс не найден!");
-const QString kChooseCaption = QStringLiteral("Выбрать");
 
 // The editor's number boxes show a stored number with the workstation's decimal mark.
 QString numberText(const platform::db::Field& field)
@@ -80,6 +84,34 @@ TForm3::TForm3(QWidget* parent)
     connectHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
     connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, &TForm3::ProcessesClick);
+    offerPickers();
+}
+
+void TForm3::offerPickers()
+{
+    ui::pickers().itemForReceipt = [this](ui::ItemPickCallerReceipt& caller) {
+        Caller4 = &caller;
+        ItemPicker(*this, kModeReceipt, QString::fromLatin1(kReceiptPickerSql)).show();
+    };
+    ui::pickers().itemForLine = [this](int mode, ui::ItemPickCallerLine& caller) {
+        if (mode == kModeOrderLine) {
+            Caller5 = &caller;
+            ItemPicker(*this, kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine).show();
+        } else {
+            Caller63 = &caller;
+            ItemPicker(*this, kModePurchase, itemPickerSql(kPickTailPurchase)).show();
+        }
+    };
+    ui::pickers().itemsOfKind = [this](int kind) {
+        // The item list in list mode, showing the kind's items; new items get the kind.
+        platform::db::DatasetLoan items(DataModule6->inventory_items);
+        items->open();
+        items->setFilter(QString::fromLatin1(kItemsOfKind) + QString::number(kind));
+        items->setFiltered(true);
+        HeldNomKind = kind;
+        Tag = kModeList;
+        showModal();
+    };
 }
 
 void TForm3::FormCreate()
@@ -170,7 +202,7 @@ void TForm3::pickForProcess(ItemPickCallerProcess* caller, bool product)
     closeModal(platform::ui::mrOk);
 }
 
-void TForm3::pickForReceipt(ItemPickCallerReceipt* caller)
+void TForm3::pickForReceipt(ui::ItemPickCallerReceipt* caller)
 {
     auto& items = DataModule6->inventory_items;
     if (caller) {
@@ -181,7 +213,7 @@ void TForm3::pickForReceipt(ItemPickCallerReceipt* caller)
     closeModal(platform::ui::mrOk);
 }
 
-void TForm3::pickForLine(ItemPickCallerLine* caller, bool needsProcess)
+void TForm3::pickForLine(ui::ItemPickCallerLine* caller, bool needsProcess)
 {
     auto& items = DataModule6->inventory_items;
     const qint64 id = items.field("id").asInt64();
@@ -221,66 +253,51 @@ void TForm3::ProcessesClick()
     if (!ProcessList || !items.active() || items.isEmpty())
         return;
     const qint64 id = items.field("id").asInt64();
-    auto& processes = DataModule6->proc_tech;
-    processes.setFilter(QString::fromLatin1(kProcessesOfItem) + QString::number(id));
-    processes.setFiltered(true);
-    processes.open();
+    platform::db::DatasetLoan processes(DataModule6->proc_tech);
+    processes->close();
+    processes->setFilter(QString::fromLatin1(kProcessesOfItem) + QString::number(id));
+    processes->setFiltered(true);
+    processes->open();
     platform::ui::Form& list = ProcessList->processesForm();
     ProcessList->setHeldItem(id, items.field("marka").asString().trimmed());
     list.Tag = 2;
     list.showModal();
     list.Tag = 0;
-    processes.close();
-    processes.setFiltered(false);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The picker protocol.
 
-ItemPicker::ItemPicker(TForm3& list, int mode, const QString& sql, const QString& filter)
-    : form_(list), dataset_(DataModule6->inventory_items), choose_(list.Button2), add_(list.Button1),
-      remove_(list.Button3), mode_(mode)
+namespace {
+
+// Puts the picker's statement (and filter) on the list's dataset, which the loan has saved.
+platform::db::Dataset& installPickerStatement(platform::db::Dataset& dataset, const QString& sql,
+                                              const QString& filter)
 {
-    install(sql, filter);
+    dataset.close();
+    dataset.setFiltered(false);
+    dataset.setFilter(QString());
+    dataset.setSql(sql);
+    dataset.open();
+    if (!filter.isEmpty()) {
+        dataset.setFilter(filter);
+        dataset.setFiltered(true);
+    }
+    return dataset;
+}
+
+} // namespace
+
+ItemPicker::ItemPicker(TForm3& list, int mode, const QString& sql, const QString& filter)
+    : form_(list), loan_(DataModule6->inventory_items), scope_(list, mode, list.Button1, list.Button2, list.Button3)
+{
+    installPickerStatement(*loan_, sql, filter);
 }
 
 ItemPicker::ItemPicker(TForm303& list, int mode, const QString& sql)
-    : form_(list), dataset_(list.inventory_items), choose_(list.Button2), add_(nullptr), remove_(nullptr),
-      mode_(mode)
+    : form_(list), loan_(list.inventory_items), scope_(list, mode, nullptr, list.Button2, nullptr)
 {
-    install(sql, {});
-}
-
-void ItemPicker::install(const QString& sql, const QString& filter)
-{
-    saved_.sql = dataset_.sql();
-    saved_.filter = dataset_.filter();
-    saved_.filtered = dataset_.filtered();
-    saved_.active = dataset_.active();
-    saved_.caption = choose_->text();
-    saved_.tag = form_.Tag;
-    saved_.addVisible = add_ && !add_->isHidden();
-    saved_.removeVisible = remove_ && !remove_->isHidden();
-    try {
-        if (add_)
-            add_->setVisible(false);
-        if (remove_)
-            remove_->setVisible(false);
-        choose_->setText(kChooseCaption);
-        dataset_.close();
-        dataset_.setFiltered(false);
-        dataset_.setFilter(QString());
-        dataset_.setSql(sql);
-        dataset_.open();
-        if (!filter.isEmpty()) {
-            dataset_.setFilter(filter);
-            dataset_.setFiltered(true);
-        }
-        form_.Tag = mode_;
-    } catch (...) {
-        restore();
-        throw;
-    }
+    installPickerStatement(*loan_, sql, {});
 }
 
 int ItemPicker::show()
@@ -290,31 +307,11 @@ int ItemPicker::show()
 
 ItemPicker::~ItemPicker()
 {
-    restore();
-}
-
-void ItemPicker::restore() noexcept
-{
-    platform::ui::runGuarded([this] {
-        if (add_)
-            add_->setVisible(saved_.addVisible);
-        if (remove_)
-            remove_->setVisible(saved_.removeVisible);
-        choose_->setText(saved_.caption);
-        form_.Tag = saved_.tag;
-        if (auto* first = qobject_cast<TForm3*>(&form_)) {
-            first->Caller2 = first->Caller3 = nullptr;
-            first->Caller4 = nullptr;
-            first->Caller5 = first->Caller63 = nullptr;
-        } else if (auto* second = qobject_cast<TForm303*>(&form_)) {
-            second->Caller3 = nullptr;
-        }
-        dataset_.close();
-        dataset_.setFiltered(false);
-        dataset_.setFilter(saved_.filter);
-        dataset_.setSql(saved_.sql);
-        dataset_.setFiltered(saved_.filtered);
-        if (saved_.active)
-            dataset_.open();
-    });
+    if (auto* first = qobject_cast<TForm3*>(&form_)) {
+        first->Caller2 = first->Caller3 = nullptr;
+        first->Caller4 = nullptr;
+        first->Caller5 = first->Caller63 = nullptr;
+    } else if (auto* second = qobject_cast<TForm303*>(&form_)) {
+        second->Caller3 = nullptr;
+    }
 }

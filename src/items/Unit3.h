@@ -3,7 +3,9 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
+#include "platform/db/DatasetLoan.h"
 #include "platform/ui/Grid.h"
+#include "ui/Pickers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,31 +26,6 @@ public:
 
 protected:
     ~ItemPickCallerProcess() = default;
-};
-
-// What the receipt lines screen (mode 4) lends the item picker: the item box Edit2, ItemId and
-// UnitId, and the unit label Label5.
-class ItemPickCallerReceipt {
-public:
-    virtual QLineEdit* pickItemBox() = 0;
-    virtual void pickSetItem(qint64 itemId, qint64 unitId) = 0;
-    virtual QLabel* pickUnitLabel() = 0;
-
-protected:
-    ~ItemPickCallerReceipt() = default;
-};
-
-// What the order line editor (mode 5) and the purchase line editor (mode 63) lend the item picker:
-// the name box Edit2, the unit label Label2, and the picked item id, its paint flag (1 painted,
-// 0 not) and the material of its process.
-class ItemPickCallerLine {
-public:
-    virtual QLineEdit* pickItemBox() = 0;
-    virtual QLabel* pickUnitLabel() = 0;
-    virtual void pickSetItem(qint64 itemId, int paintFlag, qint64 materialId) = 0;
-
-protected:
-    ~ItemPickCallerLine() = default;
 };
 
 // The process list as the item list's ellipsis button opens it: the held item (the product of a
@@ -101,9 +78,9 @@ public:
     // The callers of the pick modes, set by the opener next to Tag.
     ItemPickCallerProcess* Caller2 = nullptr;
     ItemPickCallerProcess* Caller3 = nullptr;
-    ItemPickCallerReceipt* Caller4 = nullptr;
-    ItemPickCallerLine* Caller5 = nullptr;
-    ItemPickCallerLine* Caller63 = nullptr;
+    ui::ItemPickCallerReceipt* Caller4 = nullptr;
+    ui::ItemPickCallerLine* Caller5 = nullptr;
+    ui::ItemPickCallerLine* Caller63 = nullptr;
 
     // The screen the ellipsis button opens; nothing happens while it is not set.
     ItemProcessesList* ProcessList = nullptr;
@@ -111,8 +88,10 @@ public:
 private:
     void changeItem();
     void pickForProcess(ItemPickCallerProcess* caller, bool product);
-    void pickForReceipt(ItemPickCallerReceipt* caller);
-    void pickForLine(ItemPickCallerLine* caller, bool needsProcess);
+    void pickForReceipt(ui::ItemPickCallerReceipt* caller);
+    void pickForLine(ui::ItemPickCallerLine* caller, bool needsProcess);
+    // The pickers other screens ask for (see ui::Pickers).
+    void offerPickers();
     bool hasProcess(qint64 itemId);
 };
 
@@ -154,24 +133,7 @@ public:
     int show();
 
 private:
-    struct Saved {
-        QString sql;
-        QString filter;
-        bool filtered = false;
-        bool active = false;
-        QString caption;
-        int tag = 0;
-        bool addVisible = false;
-        bool removeVisible = false;
-    };
-    void install(const QString& sql, const QString& filter);
-    void restore() noexcept;
-
     platform::ui::Form& form_;
-    platform::db::Dataset& dataset_;
-    QPushButton* choose_;
-    QPushButton* add_;    // null on the second list
-    QPushButton* remove_; // null on the second list
-    int mode_;
-    Saved saved_;
+    platform::db::DatasetLoan loan_;
+    ui::PickerScope scope_;
 };

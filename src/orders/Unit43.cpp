@@ -21,7 +21,6 @@ constexpr const char* kUpdateOrder =
     R"sql(UPDATE mnf_app.app_doc SET id_jur_person=:id_jur_person, id_person=:id_person, d_mnf=:d_mnf, d_out=:d_out where id=:id)sql";
 
 const QString kAllFields = QStringLiteral("Все поля должны быть заполнены!");
-const QString kChoose = QStringLiteral("Выбрать");
 
 // A read-only name box with its "..." picker button, as one row of the card.
 QWidget* pickRow(QLineEdit*& box, QPushButton*& button)
@@ -38,22 +37,6 @@ QWidget* pickRow(QLineEdit*& box, QPushButton*& button)
     layout->addWidget(box, 1);
     layout->addWidget(button);
     return row;
-}
-
-// A list shown as a picker: "Выбрать" as the default button, no "Добавить" and "Удалить", the
-// search box visible and empty. The list keeps this look afterwards (the main menu puts its
-// buttons back when it opens the list itself).
-void showAsPicker(platform::ui::Form& list, QPushButton* add, QPushButton* choose, QPushButton* remove,
-                  QLineEdit* search)
-{
-    choose->setText(kChoose);
-    add->setVisible(false);
-    remove->setVisible(false);
-    choose->setVisible(true);
-    choose->setDefault(true);
-    search->setVisible(true);
-    search->clear();
-    list.showModal();
 }
 
 } // namespace
@@ -117,24 +100,12 @@ void TForm43::FormCreate()
 
 void TForm43::Button5Click()
 {
-    auto& workers = DataModule6->workers;
-    Form5->Tag = 43;
-    Form5->Caller43 = &PersonPick;
-    workers.open();
-    showAsPicker(*Form5, Form5->Button1, Form5->Button2, Form5->Button3, Form5->Edit1);
-    Form5->Caller43 = nullptr;
-    workers.close();
+    ui::pickers().workerForHeader(43, PersonPick);
 }
 
 void TForm43::Button3Click()
 {
-    auto& counterparties = DataModule6->jur_person;
-    Form34->Tag = 43;
-    Form34->Caller43 = &CounterpartyPick;
-    counterparties.open();
-    showAsPicker(*Form34, Form34->Button1, Form34->Button2, Form34->Button3, Form34->Edit1);
-    Form34->Caller43 = nullptr;
-    counterparties.close();
+    ui::pickers().counterpartyForHeader(43, CounterpartyPick);
 }
 
 void TForm43::Button1Click()

@@ -3,8 +3,7 @@
 
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Form.h"
-#include "reference/Unit34.h"
-#include "reference/Unit5.h"
+#include "ui/Pickers.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -13,7 +12,7 @@
 class TForm43;
 
 // The worker picker's hand-back in mode 43: the held person id and the person box Edit2.
-class TForm43PersonPick final : public WorkerPickCallerHeader {
+class TForm43PersonPick final : public ui::WorkerPickCallerHeader {
 public:
     explicit TForm43PersonPick(TForm43& editor) : editor_(editor) {}
     int pickHeldPersonId() const override;
@@ -25,7 +24,7 @@ private:
 };
 
 // The counterparty picker's hand-back in mode 43: the held counterparty id and the counterparty box Edit1.
-class TForm43CounterpartyPick final : public CounterpartyPickCallerHeader {
+class TForm43CounterpartyPick final : public ui::CounterpartyPickCallerHeader {
 public:
     explicit TForm43CounterpartyPick(TForm43& editor) : editor_(editor) {}
     int pickHeldCounterpartyId() const override;
@@ -64,7 +63,7 @@ public:
     int HeldPersonId = 0;
     int HeldCounterpartyId = 0;
 
-    // What the two pickers write into (set as TForm5::Caller43 and TForm34::Caller43).
+    // What the two pickers write into.
     TForm43PersonPick PersonPick{*this};
     TForm43CounterpartyPick CounterpartyPick{*this};
 };

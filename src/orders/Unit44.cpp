@@ -104,12 +104,8 @@ void TForm44::forgetProduct()
 
 void TForm44::Button5Click()
 {
-    {
-        // Only products that have a process are offered (until a search text replaces the filter).
-        Form3->Caller5 = this;
-        ItemPicker picker(*Form3, TForm3::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine);
-        picker.show();
-    }
+    // Only products that have a process are offered (until a search text replaces the filter).
+    ui::pickers().itemForLine(5, *this);
     cost_price.close();
     cost_price.setParam(QStringLiteral("id_ii"), ProductId);
     cost_price.open();

@@ -1,7 +1,7 @@
 // Order line editor: a product with a process, its quantity, its paint colour and a price checked against its cost.
 #pragma once
 
-#include "items/Unit3.h"
+#include "ui/Pickers.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataText.h"
 #include "platform/ui/Form.h"
@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm44 : public platform::ui::Form, public ItemPickCallerLine {
+class TForm44 : public platform::ui::Form, public ui::ItemPickCallerLine {
     Q_OBJECT
 public:
     explicit TForm44(QWidget* parent = nullptr);

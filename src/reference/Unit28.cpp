@@ -1,7 +1,7 @@
 #include "reference/Unit28.h"
 
 #include "data/Unit6.h"
-#include "items/Unit3.h"
+#include "ui/Pickers.h"
 #include "platform/ui/Handler.h"
 #include "reference/Unit29.h"
 #include "ui/ListScreen.h"
@@ -19,7 +19,6 @@ constexpr const char* kSearchPrefix = "s_caption like '";
 constexpr const char* kSearchSuffix = "%'";
 
 // The client-side filter of the item list on one kind.
-constexpr const char* kItemsOfKind = "id_nom=";
 
 } // namespace
 
@@ -90,16 +89,6 @@ void TForm28::ItemsClick()
     auto& kinds = DataModule6->nomenclature;
     if (kinds.isEmpty())
         return;
-    const int kind = kinds.field("id").asInt();
-    auto& items = DataModule6->inventory_items;
-    items.open();
-    items.setFilter(QString::fromLatin1(kItemsOfKind) + QString::number(kind));
-    items.setFiltered(true);
     // The item list opens in list mode with this kind as the preset of new items.
-    Form3->HeldNomKind = kind;
-    Form3->Tag = TForm3::kModeList;
-    Form3->showModal();
-    items.close();
-    items.setFiltered(false);
-    items.setFilter(QString());
+    ui::pickers().itemsOfKind(kinds.field("id").asInt());
 }

@@ -43,6 +43,25 @@ TForm34::TForm34(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm34::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm34::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm34::Button3Click);
+
+    ui::pickers().counterpartyForHeader = [this](int mode, ui::CounterpartyPickCallerHeader& caller) {
+        (mode == 61 ? Caller61 : Caller43) = &caller;
+        showAsPicker(mode);
+        Caller43 = Caller61 = nullptr;
+    };
+    ui::pickers().supplierOfRequest = [this](ui::CounterpartyPickCaller60& caller) {
+        Caller60 = &caller;
+        showAsPicker(60);
+        Caller60 = nullptr;
+    };
+}
+
+void TForm34::showAsPicker(int mode)
+{
+    auto& counterparties = DataModule6->jur_person;
+    counterparties.open();
+    ui::PickerScope(*this, mode, Button1, Button2, Button3, Edit1, ui::PickerScope::Look::Kept).show();
+    counterparties.close();
 }
 
 void TForm34::FormCreate()
@@ -88,7 +107,7 @@ void TForm34::changeCounterparty()
         jur_person.setRecNo(recNo);
 }
 
-void TForm34::pickForHeader(CounterpartyPickCallerHeader* caller)
+void TForm34::pickForHeader(ui::CounterpartyPickCallerHeader* caller)
 {
     auto& jur_person = DataModule6->jur_person;
     if (!jur_person.isEmpty() && caller) {
@@ -101,17 +120,16 @@ void TForm34::pickForHeader(CounterpartyPickCallerHeader* caller)
     closeModal(platform::ui::mrOk);
 }
 
-void TForm34::pickSupplierOfRequest(CounterpartyPickCaller60* caller)
+void TForm34::pickSupplierOfRequest(ui::CounterpartyPickCaller60* caller)
 {
     auto& jur_person = DataModule6->jur_person;
     if (!jur_person.isEmpty() && caller) {
         platform::db::Dataset& requests = caller->pickPurchaseDocs();
-        auto& cmd = DataModule6->cmd_all;
-        cmd.setText(QString::fromLatin1(kSetRequestSupplier));
-        cmd.setParam(QStringLiteral("id_jur_person"), jur_person.field("id").asInt());
-        cmd.setParam(QStringLiteral("id"), requests.field("id").asInt());
-        cmd.execute();
-        ui::refresh(requests);
+        const platform::db::Params params{{QStringLiteral("id_jur_person"), jur_person.field("id").asInt()},
+                                          {QStringLiteral("id"), requests.field("id").asInt()}};
+        ui::writeAndReopen(requests, [&](platform::db::UnitOfWork& work) {
+            work.exec(QString::fromLatin1(kSetRequestSupplier), params);
+        });
     }
     closeModal(platform::ui::mrOk);
 }

@@ -4,31 +4,10 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "ui/Pickers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-
-// What a header editor (pick modes 43 and 61: the order header, the purchase request header)
-// lends the counterparty picker: the counterparty id it holds and its name box Edit1.
-class CounterpartyPickCallerHeader {
-public:
-    virtual int pickHeldCounterpartyId() const = 0;
-    virtual void pickSetHeldCounterpartyId(int counterpartyId) = 0;
-    virtual QLineEdit* pickNameBox() = 0;
-
-protected:
-    ~CounterpartyPickCallerHeader() = default;
-};
-
-// What the purchase request list (pick mode 60) lends the counterparty picker: its requests,
-// whose current request gets the picked counterparty as its supplier at once.
-class CounterpartyPickCaller60 {
-public:
-    virtual platform::db::Dataset& pickPurchaseDocs() = 0; // purchase_doc
-
-protected:
-    ~CounterpartyPickCaller60() = default;
-};
 
 class TForm34 : public platform::ui::Form {
     Q_OBJECT
@@ -48,14 +27,16 @@ public:
     QPushButton* Button4;
 
     // The callers of the pick modes, set by the opener next to Tag.
-    CounterpartyPickCallerHeader* Caller43 = nullptr;
-    CounterpartyPickCaller60* Caller60 = nullptr;
-    CounterpartyPickCallerHeader* Caller61 = nullptr;
+    ui::CounterpartyPickCallerHeader* Caller43 = nullptr;
+    ui::CounterpartyPickCaller60* Caller60 = nullptr;
+    ui::CounterpartyPickCallerHeader* Caller61 = nullptr;
 
 private:
     void changeCounterparty();
-    void pickForHeader(CounterpartyPickCallerHeader* caller);
-    void pickSupplierOfRequest(CounterpartyPickCaller60* caller);
+    void pickForHeader(ui::CounterpartyPickCallerHeader* caller);
+    void pickSupplierOfRequest(ui::CounterpartyPickCaller60* caller);
+    // The counterparty picker other screens ask for (see ui::Pickers).
+    void showAsPicker(int mode);
 };
 
 extern TForm34* Form34;

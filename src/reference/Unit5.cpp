@@ -40,6 +40,27 @@ TForm5::TForm5(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm5::Button3Click);
+
+    ui::pickers().workerForRecord = [this](ui::WorkerPickCaller11& caller) {
+        Caller11 = &caller;
+        const int picked = showAsPicker(11);
+        Caller11 = nullptr;
+        return picked;
+    };
+    ui::pickers().workerForHeader = [this](int mode, ui::WorkerPickCallerHeader& caller) {
+        (mode == 61 ? Caller61 : Caller43) = &caller;
+        showAsPicker(mode);
+        Caller43 = Caller61 = nullptr;
+    };
+}
+
+int TForm5::showAsPicker(int mode)
+{
+    auto& workers = DataModule6->workers;
+    workers.open();
+    ui::PickerScope(*this, mode, Button1, Button2, Button3, Edit1, ui::PickerScope::Look::Kept).show();
+    workers.close();
+    return Picked;
 }
 
 void TForm5::FormCreate()
@@ -102,7 +123,7 @@ void TForm5::changeWorker()
     ui::refresh(workers);
 }
 
-void TForm5::pickForRecord(WorkerPickCaller11* caller)
+void TForm5::pickForRecord(ui::WorkerPickCaller11* caller)
 {
     auto& workers = DataModule6->workers;
     Picked = 0;
@@ -119,7 +140,7 @@ void TForm5::pickForRecord(WorkerPickCaller11* caller)
     closeModal(platform::ui::mrOk);
 }
 
-void TForm5::pickForHeader(WorkerPickCallerHeader* caller)
+void TForm5::pickForHeader(ui::WorkerPickCallerHeader* caller)
 {
     auto& workers = DataModule6->workers;
     if (!workers.isEmpty() && caller) {

@@ -1,6 +1,7 @@
 #include "reference/Unit8.h"
 
 #include "data/Unit6.h"
+#include "platform/db/DatasetLoan.h"
 #include "platform/ui/Handler.h"
 #include "reference/Unit9.h"
 #include "ui/ListScreen.h"
@@ -38,6 +39,15 @@ TForm8::TForm8(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm8::Button3Click);
+
+    // The operation editor's picker (mode 1): afterwards the list is itself again.
+    ui::pickers().operationType = [this](ui::OperationTypePickCaller& caller) {
+        Caller10 = &caller;
+        platform::db::DatasetLoan types(DataModule6->operation_type);
+        types->open();
+        ui::PickerScope(*this, 1, Button1, Button2, Button3, Edit1).show();
+        Caller10 = nullptr;
+    };
 }
 
 void TForm8::FormCreate()
@@ -83,7 +93,7 @@ void TForm8::changeOperationType()
     Form9->showModal();
 }
 
-void TForm8::pickForOperation(OperationTypePickCaller* caller)
+void TForm8::pickForOperation(ui::OperationTypePickCaller* caller)
 {
     auto& operation_type = DataModule6->operation_type;
     if (caller) {

@@ -3,20 +3,10 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "ui/Pickers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-
-// What the operation editor (pick mode: any Tag but 0) lends the operation type picker: its
-// type box Edit2 and the operation type id it holds.
-class OperationTypePickCaller {
-public:
-    virtual QLineEdit* pickTypeBox() = 0;
-    virtual void pickSetHeldOperationTypeId(int operationTypeId) = 0;
-
-protected:
-    ~OperationTypePickCaller() = default;
-};
 
 class TForm8 : public platform::ui::Form {
     Q_OBJECT
@@ -38,11 +28,11 @@ public:
     QPushButton* Button4;
 
     // The caller of the pick mode (the operation editor), set by the opener next to Tag.
-    OperationTypePickCaller* Caller10 = nullptr;
+    ui::OperationTypePickCaller* Caller10 = nullptr;
 
 private:
     void changeOperationType();
-    void pickForOperation(OperationTypePickCaller* caller);
+    void pickForOperation(ui::OperationTypePickCaller* caller);
 };
 
 extern TForm8* Form8;

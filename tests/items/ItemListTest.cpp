@@ -31,7 +31,7 @@ QString title(platform::ui::Grid* grid, int column)
 
 // Stands in for every caller of the item pickers: the process editor (2, 3), the receipt
 // lines (4), the order line editor (5) and the purchase line editor (63).
-struct PickCallerStandIn : ItemPickCallerProcess, ItemPickCallerReceipt, ItemPickCallerLine {
+struct PickCallerStandIn : ItemPickCallerProcess, ui::ItemPickCallerReceipt, ui::ItemPickCallerLine {
     QLineEdit productBox, materialBox, itemBox;
     QLabel unitLabel;
     qint64 productId = -1, materialId = -1, itemId = -1, unitId = -1, processMaterialId = -1;

@@ -21,7 +21,7 @@ using platform::ui::mrOk;
 const QString kFilled = QStringLiteral("Все поля должны быть заполнены!");
 
 // Stands in for a header editor (order header 43, purchase request header 61).
-struct HeaderEditorStandIn : CounterpartyPickCallerHeader {
+struct HeaderEditorStandIn : ui::CounterpartyPickCallerHeader {
     int held = 0;
     int sets = 0;
     QLineEdit Edit1;
@@ -35,7 +35,7 @@ struct HeaderEditorStandIn : CounterpartyPickCallerHeader {
 };
 
 // Stands in for the purchase request list (60) with its own requests dataset.
-struct RequestListStandIn : CounterpartyPickCaller60 {
+struct RequestListStandIn : ui::CounterpartyPickCaller60 {
     platform::db::Dataset purchase_doc{DataModule6->ADO_DB};
     RequestListStandIn()
     {

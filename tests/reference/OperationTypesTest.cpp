@@ -21,7 +21,7 @@ using platform::ui::mrOk;
 const QString kFilled = QStringLiteral("Все поля должны быть заполнены!");
 
 // Stands in for the operation editor: its type box and the held operation type id.
-struct OperationEditorStandIn : OperationTypePickCaller {
+struct OperationEditorStandIn : ui::OperationTypePickCaller {
     QLineEdit Edit2;
     int heldOperationTypeId = 0;
     QLineEdit* pickTypeBox() override { return &Edit2; }

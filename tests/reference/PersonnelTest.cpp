@@ -291,7 +291,7 @@ TEST_F(PersonnelTest, WorkerIsMissingWhenHisPositionDepartmentOrRoleIsMissing)
 }
 
 // The shift record entry as far as the worker picker sees it (mode 11).
-struct ShiftRecordStandIn : WorkerPickCaller11 {
+struct ShiftRecordStandIn : ui::WorkerPickCaller11 {
     int RecordWorkerId = 0;
     int WorkerId = 0;
     int MemberId = 0;
@@ -357,7 +357,7 @@ TEST_F(PersonnelTest, Mode11HandsBackTheWorkerUnlessHeIsTheRecordsOwn)
 }
 
 // A header editor as far as the worker picker sees it (modes 43 and 61).
-struct HeaderEditorStandIn : WorkerPickCallerHeader {
+struct HeaderEditorStandIn : ui::WorkerPickCallerHeader {
     int HeldPersonId = 0;
     QLineEdit Edit2;
 
