@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "data/Unit6.h"
 #include "items/Unit3.h"
+#include "platform/db/Error.h"
 #include "items/Unit303.h"
 #include "items/Unit7.h"
 #include "reference/Unit28.h"
@@ -301,6 +302,32 @@ TEST_F(ItemListTest, EllipsisOpensTheProcessesOfTheItem)
         EXPECT_FALSE(DataModule6->proc_tech.filtered());
     });
     Form3->ProcessList = nullptr;
+}
+
+// The item's processes are shown on the shared process list with a filter of the item; a failure
+// while that list is borrowed leaves it exactly as before, so the next process list shows every
+// process, not the item's.
+TEST_F(ItemListTest, FailureWhileTheProcessesAreShownLeavesTheSharedListAsItWas)
+{
+    struct FailingProcessList : ProcessListStandIn {
+        void setHeldItem(qint64, const QString&) override { throw platform::Error("сбой показа техпроцессов"); }
+    } processes;
+    Form3->ProcessList = &processes;
+    auto& pt = DataModule6->proc_tech;
+    const QString sql = pt.sql();
+    withList([&](TForm3& list) {
+        ASSERT_TRUE(items().locate("id", 12));
+        list.DBGridEh1->clickEllipsis(items().recNo() - 1, 11);
+        EXPECT_TRUE(prompter.lastIsError("сбой показа техпроцессов"));
+    });
+    Form3->ProcessList = nullptr;
+    EXPECT_FALSE(pt.active());
+    EXPECT_FALSE(pt.filtered());
+    EXPECT_EQ(pt.filter(), "");
+    EXPECT_EQ(pt.sql(), sql);
+    pt.open();
+    EXPECT_GT(pt.recordCount(), 1);
+    pt.close();
 }
 
 TEST_F(ItemListTest, EachPickModeHandsBackWhatItsCallerExpects)

@@ -1,6 +1,7 @@
 // The dataset: named parameters, typed fields, client-side sort and filter, record numbers.
 #include "platform/db/Command.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/DatasetLoan.h"
 #include "platform/db/Error.h"
 #include "support/TestDatabase.h"
 
@@ -432,4 +433,46 @@ TEST_F(DatasetTest, ReportsServerErrorsAndMemoryHeld)
     ds->setSql("select id from items");
     EXPECT_THROW(ds->open(), platform::Error); // the kept filter names a field the result lacks
     EXPECT_FALSE(ds->active());
+}
+
+// A borrower changes everything about a shared dataset and fails: the loan puts back the
+// statement, the parameter values, the filter, the sort and the row, and the dataset is open again.
+TEST_F(DatasetTest, LoanPutsEverythingBackOnEveryExit)
+{
+    ds->setSql("select * from items where s_nom <> :kind order by id");
+    ds->setParam("kind", "лист");
+    ds->setFilter("massa > 0");
+    ds->setFiltered(true);
+    ds->open();
+    ds->setSort("marka DESC");
+    ds->setRecNo(2);
+    const Ids before = ids();
+    const int row = ds->field("id").asInt();
+    try {
+        platform::db::DatasetLoan loan(*ds);
+        loan->close();
+        loan->setFiltered(false);
+        loan->setSql("select id from items where id = :only");
+        loan->setParam("only", 7);
+        loan->open();
+        ASSERT_EQ(loan->recordCount(), 1);
+        throw std::runtime_error("the borrower failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(ds->sql(), "select * from items where s_nom <> :kind order by id");
+    EXPECT_EQ(ds->param("kind").toDisplay(), "лист");
+    EXPECT_EQ(ds->filter(), "massa > 0");
+    EXPECT_TRUE(ds->filtered());
+    EXPECT_EQ(ds->sort(), "marka DESC");
+    EXPECT_EQ(ids(), before);
+    EXPECT_EQ(ds->field("id").asInt(), row);
+
+    ds->close();
+    { // A closed dataset stays closed.
+        platform::db::DatasetLoan loan(*ds);
+        loan->setFiltered(false);
+        loan->open();
+    }
+    EXPECT_FALSE(ds->active());
+    EXPECT_TRUE(ds->filtered());
 }
