@@ -65,6 +65,13 @@ TForm10::TForm10(QWidget* parent)
     Button3 = buttons.save;
     Button5 = buttons.cancel;
 
+    // The number, the type and the result are needed; the price may stay empty (0).
+    fields_.integer(Edit1, QStringLiteral("orderby"));
+    fields_.require(Edit2);
+    fields_.key(cb_operation_state, QStringLiteral("id_state"), ui::CardFields::Required);
+    fields_.number(Edit3, QStringLiteral("price"), ui::CardFields::Optional, ui::kMoneyDigits);
+    fields_.computed(QStringLiteral("id_type"), [this] { return HeldOperationTypeId; });
+    fields_.computed(QStringLiteral("id_inventory_items"), [] { return Form33->HeldProductId; });
     connectHandler(Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
     connectHandler(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
 }
@@ -91,28 +98,8 @@ void TForm10::Button4Click()
 
 void TForm10::Button3Click()
 {
-    // The number, the type and the result are needed; the price may stay empty (0).
-    if (!ui::requireFilled({Edit1, Edit2, cb_operation_state}))
-        return;
-    const auto number = ui::readInteger(Edit1);
-    if (!number)
-        return;
-    const auto price = ui::readMoney(Edit3);
-    if (!price)
-        return;
     const bool inserting = Tag == kModeInsert;
-    auto& cmd = DataModule6->cmd_all;
-    cmd.setText(QString::fromLatin1(inserting ? kInsertOperation : kUpdateOperation));
-    cmd.setParam(QStringLiteral("id_type"), HeldOperationTypeId);
-    cmd.setParam(QStringLiteral("id_state"), cb_operation_state->keyValue());
-    cmd.setParam(QStringLiteral("price"), *price);
-    cmd.setParam(QStringLiteral("id_inventory_items"), Form33->HeldProductId);
-    cmd.setParam(QStringLiteral("orderby"), *number);
-    if (inserting)
-        cmd.setParam(QStringLiteral("id_proc_tech"), Form33->HeldProcessId);
-    else
-        cmd.setParam(QStringLiteral("id"), DataModule6->operation.field("id").asInt64());
-    cmd.execute();
-    ui::reopen(DataModule6->operation);
-    closeModal(platform::ui::mrOk);
+    ui::saveCard(*this, fields_, {kInsertOperation, kUpdateOperation, &DataModule6->operation}, inserting,
+                 inserting ? platform::db::Params{{QStringLiteral("id_proc_tech"), Form33->HeldProcessId}}
+                           : platform::db::Params{});
 }

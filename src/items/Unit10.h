@@ -3,6 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
+#include "ui/CardScreen.h"
 #include "platform/ui/LookupCombo.h"
 #include "ui/Pickers.h"
 
@@ -46,6 +47,9 @@ public:
     // OperationTypePickCaller: the operation type list hands the chosen type back here.
     QLineEdit* pickTypeBox() override { return Edit2; }
     void pickSetHeldOperationTypeId(int operationTypeId) override { HeldOperationTypeId = operationTypeId; }
+
+private:
+    ui::CardFields fields_;
 };
 
 extern TForm10* Form10;

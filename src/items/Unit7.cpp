@@ -36,38 +36,6 @@ void openIfClosed(platform::db::Dataset& dataset)
         dataset.open();
 }
 
-// The numbers of the card as the database receives them; nullopt when one box is not a number
-// (its message has been shown).
-struct ItemNumbers {
-    platform::db::Decimal massa;
-    platform::db::Decimal width;
-    platform::db::Decimal thick;
-    platform::db::Decimal ralCons;
-};
-
-std::optional<ItemNumbers> readNumbers(const TForm7& card)
-{
-    const auto massa = ui::readNumber(card.Edit2);
-    if (!massa)
-        return std::nullopt;
-    const auto width = ui::readNumber(card.Edit3);
-    if (!width)
-        return std::nullopt;
-    const auto thick = ui::readNumber(card.Edit4);
-    if (!thick)
-        return std::nullopt;
-    const auto ralCons = ui::readNumber(card.Edit5);
-    if (!ralCons)
-        return std::nullopt;
-    return ItemNumbers{*massa, *width, *thick, *ralCons};
-}
-
-// The paint flag follows the paint consumption: painted when it is more than 0.
-int paintFlag(const platform::db::Decimal& ralCons)
-{
-    return ralCons.sign() > 0 ? 1 : 0;
-}
-
 } // namespace
 
 TForm7::TForm7(QWidget* parent)
@@ -79,8 +47,7 @@ TForm7::TForm7(QWidget* parent)
     operation_state.setTable(QString::fromLatin1(kItemTypeTable));
 
     ui::CardBuilder card(*this, QStringLiteral("Данные ТМЦ"));
-    Edit1 = card.addEdit(QStringLiteral("Наименование"));
-    Edit1->setMaxLength(kNameLength);
+    Edit1 = card.addEdit(QStringLiteral("Наименование"), kNameLength);
     cb_msm = card.addLookup(QStringLiteral("Ед. изм."));
     cb_msm->setList(&msm, QStringLiteral("id"), QStringLiteral("s_identification"));
     combo_nomenclature = card.addLookup(QStringLiteral("Вид номенклатуры"));
@@ -97,6 +64,19 @@ TForm7::TForm7(QWidget* parent)
 
     for (QLineEdit* box : {Edit2, Edit3, Edit4, Edit5})
         ui::installNumberFilter(box, ui::NumberEntry::Decimal);
+    fields_.text(Edit1, QStringLiteral("marka"), ui::CardFields::Required);
+    fields_.key(combo_nomenclature, QStringLiteral("id_nom"));
+    fields_.key(cb_operation_state, QStringLiteral("id_type"));
+    fields_.key(cb_msm, QStringLiteral("id_msm"));
+    fields_.number(Edit2, QStringLiteral("massa"));
+    fields_.number(Edit3, QStringLiteral("width"));
+    fields_.number(Edit4, QStringLiteral("thick"));
+    fields_.number(Edit5, QStringLiteral("ral_cons"));
+    // The paint flag follows the paint consumption: painted when it is more than 0.
+    fields_.computed(QStringLiteral("ral"), [this] {
+        const auto consumption = ui::dbNumber(Edit5->text());
+        return consumption && consumption->sign() > 0 ? 1 : 0;
+    });
     connectHandler(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
 }
 
@@ -139,7 +119,6 @@ void TForm7::Button1Click()
 {
     if (!ui::requireFilled({Edit1}))
         return;
-    const qint64 kind = combo_nomenclature->hasValue() ? combo_nomenclature->keyValue() : 0;
     if (!cb_operation_state->hasValue()) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kNoType);
         cb_operation_state->setFocus();
@@ -150,26 +129,6 @@ void TForm7::Button1Click()
         cb_msm->setFocus();
         return;
     }
-    const auto numbers = readNumbers(*this);
-    if (!numbers)
-        return;
-
-    auto& items = DataModule6->inventory_items;
-    auto& cmd = DataModule6->cmd_all;
-    const bool inserting = Tag == kModeInsert;
-    cmd.setText(QString::fromLatin1(inserting ? kInsertItem : kUpdateItem));
-    cmd.setParam(QStringLiteral("marka"), Edit1->text().trimmed());
-    cmd.setParam(QStringLiteral("id_nom"), kind);
-    cmd.setParam(QStringLiteral("id_type"), cb_operation_state->keyValue());
-    cmd.setParam(QStringLiteral("id_msm"), cb_msm->keyValue());
-    cmd.setParam(QStringLiteral("massa"), numbers->massa);
-    cmd.setParam(QStringLiteral("width"), numbers->width);
-    cmd.setParam(QStringLiteral("thick"), numbers->thick);
-    cmd.setParam(QStringLiteral("ral_cons"), numbers->ralCons);
-    cmd.setParam(QStringLiteral("ral"), paintFlag(numbers->ralCons));
-    if (!inserting)
-        cmd.setParam(QStringLiteral("id"), items.field("id").asInt64());
-    cmd.execute();
-    ui::reopen(items, true);
-    closeModal(platform::ui::mrOk);
+    ui::saveCard(*this, fields_, {kInsertItem, kUpdateItem, &DataModule6->inventory_items, false, true},
+                 Tag == kModeInsert);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
+#include "ui/CardScreen.h"
 #include "platform/ui/LookupCombo.h"
 
 #include <QLineEdit>
@@ -43,6 +44,9 @@ public:
     platform::db::Dataset msm;
     platform::db::Dataset nomenclature;
     platform::db::Dataset operation_state;
+
+private:
+    ui::CardFields fields_;
 };
 
 extern TForm7* Form7;

@@ -88,6 +88,10 @@ TForm43::TForm43(QWidget* parent)
     Button1 = buttons.save;
     Button2 = buttons.cancel;
 
+    fields_.computed(QStringLiteral("id_jur_person"), [this] { return HeldCounterpartyId; });
+    fields_.computed(QStringLiteral("id_person"), [this] { return HeldPersonId; });
+    fields_.computed(QStringLiteral("d_mnf"), [this] { return DateTimePicker1->date(); });
+    fields_.computed(QStringLiteral("d_out"), [this] { return DateTimePicker2->date(); });
     connectHandler(Button1, &QPushButton::clicked, this, &TForm43::Button1Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm43::Button3Click);
     connectHandler(Button5, &QPushButton::clicked, this, &TForm43::Button5Click);
@@ -114,18 +118,6 @@ void TForm43::Button1Click()
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kAllFields);
         return;
     }
-    auto& orders = DataModule6->app_doc;
-    const bool inserting = Tag == kModeNew;
-    platform::db::Params params{{QStringLiteral("id_jur_person"), HeldCounterpartyId},
-                                {QStringLiteral("id_person"), HeldPersonId},
-                                {QStringLiteral("d_mnf"), DateTimePicker1->date()},
-                                {QStringLiteral("d_out"), DateTimePicker2->date()}};
-    if (!inserting)
-        params.push_back({QStringLiteral("id"), orders.field("id").asInt()});
     // The list keeps the order the main menu sorted it in; a changed order stays current.
-    ui::writeAndReopen(
-        orders,
-        [&](platform::db::UnitOfWork& work) { work.exec(QString::fromLatin1(inserting ? kInsertOrder : kUpdateOrder), params); },
-        !inserting, true);
-    closeModal(platform::ui::mrOk);
+    ui::saveCard(*this, fields_, {kInsertOrder, kUpdateOrder, &DataModule6->app_doc, true, true}, Tag == kModeNew);
 }

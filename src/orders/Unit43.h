@@ -3,6 +3,7 @@
 
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Form.h"
+#include "ui/CardScreen.h"
 #include "ui/Pickers.h"
 
 #include <QGroupBox>
@@ -66,6 +67,9 @@ public:
     // What the two pickers write into.
     TForm43PersonPick PersonPick{*this};
     TForm43CounterpartyPick CounterpartyPick{*this};
+
+private:
+    ui::CardFields fields_;
 };
 
 extern TForm43* Form43;

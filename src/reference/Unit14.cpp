@@ -27,16 +27,19 @@ TForm14::TForm14(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Ведение контрагентов"));
     ui::CardBuilder card(*this, QStringLiteral("Данные о позиции"));
-    Edit2 = card.addEdit(QStringLiteral("Наименование"));
-    Edit1 = card.addEdit(QStringLiteral("Полное ниамен."));
-    Edit3 = card.addEdit(QStringLiteral("ИНН"));
-    Edit4 = card.addEdit(QStringLiteral("ОГРН"));
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3, Edit4})
-        edit->setMaxLength(kTextLength);
+    Edit2 = card.addEdit(QStringLiteral("Наименование"), kTextLength);
+    Edit1 = card.addEdit(QStringLiteral("Полное ниамен."), kTextLength);
+    Edit3 = card.addEdit(QStringLiteral("ИНН"), kTextLength);
+    Edit4 = card.addEdit(QStringLiteral("ОГРН"), kTextLength);
     const auto buttons = card.finish(QSize(422, 153));
     Button5 = buttons.save;
     Button6 = buttons.cancel;
 
+    // Only the full name is required; the texts are stored as typed, blanks included.
+    fields_.text(Edit1, QStringLiteral("s_full_caption"), ui::CardFields::Required, true);
+    fields_.text(Edit2, QStringLiteral("s_caption"), ui::CardFields::Optional, true);
+    fields_.text(Edit4, QStringLiteral("s_ogrn"), ui::CardFields::Optional, true);
+    fields_.text(Edit3, QStringLiteral("s_inn"), ui::CardFields::Optional, true);
     connectHandler(Button5, &QPushButton::clicked, this, &TForm14::Button5Click);
 }
 
@@ -47,19 +50,5 @@ void TForm14::FormCreate()
 
 void TForm14::Button5Click()
 {
-    // Only the full name is required; the texts are stored as typed, blanks included.
-    if (!ui::requireFilled({Edit1}))
-        return;
-    auto& cmd = DataModule6->cmd_all;
-    const bool inserting = Tag == 1;
-    cmd.setText(QString::fromLatin1(inserting ? kInsertCounterparty : kUpdateCounterparty));
-    cmd.setParam(QStringLiteral("s_caption"), Edit2->text());
-    cmd.setParam(QStringLiteral("s_full_caption"), Edit1->text());
-    cmd.setParam(QStringLiteral("s_ogrn"), Edit4->text());
-    cmd.setParam(QStringLiteral("s_inn"), Edit3->text());
-    if (!inserting)
-        cmd.setParam(QStringLiteral("id"), DataModule6->jur_person.field("id").asInt());
-    cmd.execute();
-    ui::reopen(DataModule6->jur_person);
-    closeModal(platform::ui::mrOk);
+    ui::saveCard(*this, fields_, {kInsertCounterparty, kUpdateCounterparty, &DataModule6->jur_person}, Tag == 1);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "ui/CardScreen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,9 @@ public:
     QLineEdit* Edit4; // ОГРН
     QPushButton* Button5; // Записать
     QPushButton* Button6; // Отмена
+
+private:
+    ui::CardFields fields_;
 };
 
 extern TForm14* Form14;

@@ -3,6 +3,7 @@
 #include "data/Unit6.h"
 #include "platform/ui/Handler.h"
 #include "ui/CardScreen.h"
+#include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 using platform::ui::connectHandler;
@@ -21,22 +22,13 @@ constexpr const char* kDepartmentTable = "cmn_department.department";
 constexpr const char* kRolesTable = "adm_role.roles";
 constexpr const char* kByCaption = "s_caption ASC";
 
-void openSorted(platform::db::Dataset& list)
-{
-    if (list.active())
-        return;
-    list.open();
-    list.setSort(QString::fromLatin1(kByCaption));
-}
-
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
     : Form(parent),
       staffpos(DataModule6->ADO_DB),
       department(DataModule6->ADO_DB),
-      roles(DataModule6->ADO_DB),
-      cmd_person(DataModule6->ADO_DB)
+      roles(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Работники"));
     staffpos.setTable(QString::fromLatin1(kStaffposTable));
@@ -44,11 +36,9 @@ TForm2::TForm2(QWidget* parent)
     roles.setTable(QString::fromLatin1(kRolesTable));
 
     ui::CardBuilder card(*this, QStringLiteral("Данные о работнике"));
-    Edit1 = card.addEdit(QStringLiteral("Фамилия"));
-    Edit2 = card.addEdit(QStringLiteral("Имя"));
-    Edit3 = card.addEdit(QStringLiteral("Отчество"));
-    for (QLineEdit* name : {Edit1, Edit2, Edit3})
-        name->setMaxLength(kNameLength);
+    Edit1 = card.addEdit(QStringLiteral("Фамилия"), kNameLength);
+    Edit2 = card.addEdit(QStringLiteral("Имя"), kNameLength);
+    Edit3 = card.addEdit(QStringLiteral("Отчество"), kNameLength);
     LCB_staffpos = card.addLookup(QStringLiteral("Должность"));
     LCB_department = card.addLookup(QStringLiteral("Подразделение"));
     LCB_roles = card.addLookup(QStringLiteral("Роль"));
@@ -59,6 +49,17 @@ TForm2::TForm2(QWidget* parent)
     Button1 = buttons.save;
     Button2 = buttons.cancel;
 
+    using Rule = ui::CardFields::Rule;
+    fields_.text(Edit1, QStringLiteral("s_second_name"), Rule::Required);
+    fields_.text(Edit2, QStringLiteral("s_first_name"), Rule::Required);
+    fields_.text(Edit3, QStringLiteral("s_third_name"), Rule::Required);
+    fields_.key(LCB_roles, QStringLiteral("id_role"), Rule::Required);
+    fields_.key(LCB_department, QStringLiteral("id_department"), Rule::Required);
+    fields_.key(LCB_staffpos, QStringLiteral("id_staffpos"), Rule::Required);
+    // The full name: surname, first name and patronymic separated by single blanks.
+    fields_.computed(QStringLiteral("s_caption"), [this] {
+        return QStringList{Edit1->text().trimmed(), Edit2->text().trimmed(), Edit3->text().trimmed()}.join(QLatin1Char(' '));
+    });
     connectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 
@@ -80,9 +81,8 @@ void TForm2::FormClose()
 
 void TForm2::OpenTables()
 {
-    openSorted(staffpos);
-    openSorted(roles);
-    openSorted(department);
+    for (platform::db::Dataset* list : {&staffpos, &roles, &department})
+        ui::openSorted(*list, QString::fromLatin1(kByCaption));
 }
 
 void TForm2::CloseTables()
@@ -94,24 +94,7 @@ void TForm2::CloseTables()
 
 void TForm2::Button1Click()
 {
-    if (!ui::requireFilled({Edit1, Edit2, Edit3, LCB_roles, LCB_department, LCB_staffpos}))
-        return;
-    const QString f = Edit1->text().trimmed();
-    const QString i = Edit2->text().trimmed();
-    const QString o = Edit3->text().trimmed();
-    const QString caption = f + QLatin1Char(' ') + i + QLatin1Char(' ') + o;
-
     const bool inserting = Tag == 1;
-    cmd_person.setText(QString::fromUtf8(inserting ? kInsertPerson : kUpdatePerson));
-    cmd_person.setParam(QStringLiteral("s_caption"), caption);
-    cmd_person.setParam(QStringLiteral("s_second_name"), f);
-    cmd_person.setParam(QStringLiteral("s_first_name"), i);
-    cmd_person.setParam(QStringLiteral("s_third_name"), o);
-    cmd_person.setParam(QStringLiteral("id_staffpos"), LCB_staffpos->keyValue());
-    cmd_person.setParam(QStringLiteral("id_department"), LCB_department->keyValue());
-    cmd_person.setParam(QStringLiteral("id_role"), LCB_roles->keyValue());
-    if (!inserting)
-        cmd_person.setParam(QStringLiteral("id"), EditedId);
-    cmd_person.execute();
-    closeModal(platform::ui::mrOk);
+    ui::saveCard(*this, fields_, {kInsertPerson, kUpdatePerson, &DataModule6->workers, true}, inserting,
+                 inserting ? platform::db::Params{} : platform::db::Params{{QStringLiteral("id"), EditedId}});
 }

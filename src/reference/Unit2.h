@@ -1,9 +1,9 @@
 // Worker card: surname, first name, patronymic, position, department and role of one employee.
 #pragma once
 
-#include "platform/db/Command.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
+#include "ui/CardScreen.h"
 #include "platform/ui/LookupCombo.h"
 
 #include <QLineEdit>
@@ -42,10 +42,12 @@ public:
     platform::db::Dataset department;
     platform::db::Dataset roles;
     // Insert, update and delete of a person.
-    platform::db::Command cmd_person;
 
     // The person being changed (set by the list in change mode).
     int EditedId = 0;
+
+private:
+    ui::CardFields fields_;
 };
 
 extern TForm2* Form2;

@@ -33,16 +33,17 @@ TForm27::TForm27(QWidget* parent)
     cb_department.setTable(QString::fromLatin1(kDepartmentTable));
 
     ui::CardBuilder card(*this, QStringLiteral("Данные о позиции"));
-    Edit1 = card.addEdit(QStringLiteral("Наименование"));
-    Edit1->setMaxLength(kCaptionLength);
-    Edit2 = card.addEdit(QStringLiteral("Описание"));
-    Edit2->setMaxLength(kDescriptionLength);
+    Edit1 = card.addEdit(QStringLiteral("Наименование"), kCaptionLength);
+    Edit2 = card.addEdit(QStringLiteral("Описание"), kDescriptionLength);
     p_department = card.addLookup(QStringLiteral("Подразделение"));
     p_department->setList(&cb_department, QStringLiteral("id"), QStringLiteral("s_caption"));
     const auto buttons = card.finish(QSize(430, 146));
     Button1 = buttons.save;
     Button2 = buttons.cancel;
 
+    fields_.text(Edit1, QStringLiteral("s_caption"), ui::CardFields::Required);
+    fields_.text(Edit2, QStringLiteral("s_description"));
+    fields_.key(p_department, QStringLiteral("id_department"));
     connectHandler(Button1, &QPushButton::clicked, this, &TForm27::Button1Click);
 }
 
@@ -59,27 +60,10 @@ void TForm27::FormClose()
 
 void TForm27::OpenDepartments()
 {
-    if (cb_department.active())
-        return;
-    cb_department.open();
-    cb_department.setSort(QString::fromLatin1(kByCaption));
+    ui::openSorted(cb_department, QString::fromLatin1(kByCaption));
 }
 
 void TForm27::Button1Click()
 {
-    if (!ui::requireFilled({Edit1}))
-        return;
-    const qint64 department = p_department->hasValue() ? p_department->keyValue() : 0;
-
-    auto& cmd = DataModule6->cmd_all;
-    const bool inserting = Tag == 1;
-    cmd.setText(QString::fromLatin1(inserting ? kInsertPosition : kUpdatePosition));
-    cmd.setParam(QStringLiteral("s_caption"), Edit1->text().trimmed());
-    cmd.setParam(QStringLiteral("s_description"), Edit2->text().trimmed());
-    cmd.setParam(QStringLiteral("id_department"), department);
-    if (!inserting)
-        cmd.setParam(QStringLiteral("id"), DataModule6->staffpos.field("id").asInt());
-    cmd.execute();
-    ui::reopen(DataModule6->staffpos);
-    closeModal(platform::ui::mrOk);
+    ui::saveCard(*this, fields_, {kInsertPosition, kUpdatePosition, &DataModule6->staffpos}, Tag == 1);
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/LookupCombo.h"
+#include "ui/CardScreen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,9 @@ public:
 
     // The departments to choose from: the whole table, sorted by caption on the client.
     platform::db::Dataset cb_department;
+
+private:
+    ui::CardFields fields_;
 };
 
 extern TForm27* Form27;

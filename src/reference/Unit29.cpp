@@ -31,14 +31,16 @@ TForm29::TForm29(QWidget* parent)
     cb_department.setTable(QString::fromLatin1(kDepartmentTable));
 
     ui::CardBuilder card(*this, QStringLiteral("Данные о позиции"));
-    Edit1 = card.addEdit(QStringLiteral("Наименование"));
-    Edit1->setMaxLength(kCaptionLength);
+    Edit1 = card.addEdit(QStringLiteral("Наименование"), kCaptionLength);
     p_department = card.addLookup(QStringLiteral("Склад"));
     p_department->setList(&cb_department, QStringLiteral("id"), QStringLiteral("s_caption"));
     const auto buttons = card.finish(QSize(422, 113));
     Button1 = buttons.save;
     Button2 = buttons.cancel;
 
+    // The store is not required: a kind without one is saved with department 0.
+    fields_.text(Edit1, QStringLiteral("s_caption"), ui::CardFields::Required);
+    fields_.key(p_department, QStringLiteral("id_department"));
     connectHandler(Button1, &QPushButton::clicked, this, &TForm29::Button1Click);
 }
 
@@ -55,27 +57,10 @@ void TForm29::FormClose()
 
 void TForm29::OpenDepartments()
 {
-    if (cb_department.active())
-        return;
-    cb_department.open();
-    cb_department.setSort(QString::fromLatin1(kByCaption));
+    ui::openSorted(cb_department, QString::fromLatin1(kByCaption));
 }
 
 void TForm29::Button1Click()
 {
-    // The store is not required: a kind without one is saved with department 0.
-    if (!ui::requireFilled({Edit1}))
-        return;
-    const qint64 department = p_department->hasValue() ? p_department->keyValue() : 0;
-
-    auto& cmd = DataModule6->cmd_all;
-    const bool inserting = Tag == 1;
-    cmd.setText(QString::fromLatin1(inserting ? kInsertKind : kUpdateKind));
-    cmd.setParam(QStringLiteral("s_caption"), Edit1->text().trimmed());
-    cmd.setParam(QStringLiteral("id_department"), department);
-    if (!inserting)
-        cmd.setParam(QStringLiteral("id"), DataModule6->nomenclature.field("id").asInt());
-    cmd.execute();
-    ui::reopen(DataModule6->nomenclature);
-    closeModal(platform::ui::mrOk);
+    ui::saveCard(*this, fields_, {kInsertKind, kUpdateKind, &DataModule6->nomenclature}, Tag == 1);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
+#include "ui/CardScreen.h"
 #include "platform/ui/LookupCombo.h"
 
 #include <QLineEdit>
@@ -27,6 +28,9 @@ public:
 
     // The departments to choose from: the whole table, sorted by caption on the client.
     platform::db::Dataset cb_department;
+
+private:
+    ui::CardFields fields_;
 };
 
 extern TForm29* Form29;

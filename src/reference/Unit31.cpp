@@ -33,10 +33,8 @@ TForm31::TForm31(QWidget* parent)
     cb_department.setTable(QString::fromLatin1(kDepartmentTable));
 
     ui::CardBuilder card(*this, QStringLiteral("Данные о позиции"));
-    Edit1 = card.addEdit(QStringLiteral("Наименование"));
-    Edit1->setMaxLength(kCaptionLength);
-    Edit2 = card.addEdit(QStringLiteral("Описание"));
-    Edit2->setMaxLength(kDescriptionLength);
+    Edit1 = card.addEdit(QStringLiteral("Наименование"), kCaptionLength);
+    Edit2 = card.addEdit(QStringLiteral("Описание"), kDescriptionLength);
     CheckBox1 = card.addWide(new QCheckBox(QStringLiteral("Склад")));
     type_combo = card.add(QStringLiteral("Тип склада"), new QComboBox, &type_label);
     type_combo->addItems({QStringLiteral("Склад ГП"), QStringLiteral("Склад заготовок"), QStringLiteral("Склад сырья")});
@@ -47,6 +45,14 @@ TForm31::TForm31(QWidget* parent)
     Button2 = buttons.cancel;
     ShowKind(-1);
 
+    fields_.text(Edit1, QStringLiteral("s_caption"), ui::CardFields::Required);
+    fields_.text(Edit2, QStringLiteral("s_description"));
+    fields_.key(p_department, QStringLiteral("id_parent"));
+    // The store kind: its index in the box (-1 for no store) and its text.
+    fields_.computed(QStringLiteral("type"), [this] { return type_combo->currentIndex(); });
+    fields_.computed(QStringLiteral("s_type"), [this] {
+        return type_combo->currentIndex() >= 0 ? type_combo->currentText() : QString();
+    });
     connectHandler(Button1, &QPushButton::clicked, this, &TForm31::Button1Click);
     // Only the user's click: the list sets the box without the click's side effect.
     connectHandler(CheckBox1, &QCheckBox::clicked, this, &TForm31::CheckBox1Click);
@@ -65,10 +71,7 @@ void TForm31::FormClose()
 
 void TForm31::OpenParents()
 {
-    if (cb_department.active())
-        return;
-    cb_department.open();
-    cb_department.setSort(QString::fromLatin1(kByCaption));
+    ui::openSorted(cb_department, QString::fromLatin1(kByCaption));
 }
 
 void TForm31::ShowKind(int kind)
@@ -87,23 +90,5 @@ void TForm31::CheckBox1Click()
 
 void TForm31::Button1Click()
 {
-    if (!ui::requireFilled({Edit1}))
-        return;
-    const qint64 parent = p_department->hasValue() ? p_department->keyValue() : 0;
-    const int kind = type_combo->currentIndex();
-    const QString kindText = kind >= 0 ? type_combo->currentText() : QString();
-
-    auto& cmd = DataModule6->cmd_all;
-    const bool inserting = Tag == 1;
-    cmd.setText(QString::fromLatin1(inserting ? kInsertDepartment : kUpdateDepartment));
-    cmd.setParam(QStringLiteral("s_caption"), Edit1->text().trimmed());
-    cmd.setParam(QStringLiteral("s_description"), Edit2->text().trimmed());
-    cmd.setParam(QStringLiteral("id_parent"), parent);
-    cmd.setParam(QStringLiteral("type"), kind);
-    cmd.setParam(QStringLiteral("s_type"), kindText);
-    if (!inserting)
-        cmd.setParam(QStringLiteral("id"), DataModule6->department.field("id").asInt());
-    cmd.execute();
-    ui::reopen(DataModule6->department);
-    closeModal(platform::ui::mrOk);
+    ui::saveCard(*this, fields_, {kInsertDepartment, kUpdateDepartment, &DataModule6->department}, Tag == 1);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
+#include "ui/CardScreen.h"
 #include "platform/ui/LookupCombo.h"
 
 #include <QCheckBox>
@@ -38,6 +39,9 @@ public:
 
     // The parents to choose from: the whole department table, sorted by caption on the client.
     platform::db::Dataset cb_department;
+
+private:
+    ui::CardFields fields_;
 };
 
 extern TForm31* Form31;

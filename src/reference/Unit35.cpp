@@ -57,8 +57,9 @@ void TForm35::Button1Click()
     Form58->Edit2->clear();
     Form58->CheckBox1->setChecked(true);
     Form58->Tag = 0;
-    Form58->showModal();
-    ui::reopen(DataModule6->role);
+    // A saved role is listed at once: the card reopens the list with its save.
+    if (Form58->showModal() != platform::ui::mrOk)
+        ui::reopen(DataModule6->role);
 }
 
 void TForm35::Button2Click()
@@ -70,7 +71,7 @@ void TForm35::Button2Click()
     Form58->Edit2->setText(role.field("s_caption").asString().trimmed());
     Form58->Edit1->setText(role.field("s_name").asString().trimmed());
     Form58->CheckBox1->setChecked(role.field("b_active").asInt() != 0);
-    Form58->showModal();
-    // The card does not move the list: its record number is still the one to return to.
-    ui::refresh(role);
+    // The card reopens the list on its row with its save.
+    if (Form58->showModal() != platform::ui::mrOk)
+        ui::refresh(role);
 }

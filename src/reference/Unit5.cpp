@@ -87,8 +87,9 @@ void TForm5::Button1Click()
     Form2->staffpos.first();
     Form2->roles.first();
     Form2->department.first();
-    Form2->showModal();
-    ui::reopen(DataModule6->workers);
+    // A saved worker is listed at once: the card reopens the list with its save.
+    if (Form2->showModal() != platform::ui::mrOk)
+        ui::reopen(DataModule6->workers);
 }
 
 void TForm5::Button2Click()
@@ -118,9 +119,9 @@ void TForm5::changeWorker()
     Form2->LCB_department->setKeyValue(workers.field("dep_id").asInt64());
     Form2->LCB_staffpos->setKeyValue(workers.field("staff_id").asInt64());
     Form2->EditedId = workers.field("id").asInt();
-    Form2->showModal();
-    // The card does not move the list: its record number is still the one to return to.
-    ui::refresh(workers);
+    // The card reopens the list on its row with its save.
+    if (Form2->showModal() != platform::ui::mrOk)
+        ui::refresh(workers);
 }
 
 void TForm5::pickForRecord(ui::WorkerPickCaller11* caller)

@@ -32,15 +32,16 @@ TForm58::TForm58(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Ведение ролей (58)"));
     ui::CardBuilder card(*this, QStringLiteral("Данные о роли"));
-    Edit2 = card.addEdit(QStringLiteral("Наименование"));
-    Edit2->setMaxLength(kCaptionLength);
-    Edit1 = card.addEdit(QStringLiteral("Ситемное имя"));
-    Edit1->setMaxLength(kSystemNameLength);
+    Edit2 = card.addEdit(QStringLiteral("Наименование"), kCaptionLength);
+    Edit1 = card.addEdit(QStringLiteral("Ситемное имя"), kSystemNameLength);
     CheckBox1 = card.addWide(new QCheckBox(QStringLiteral("Активна")));
     const auto buttons = card.finish(QSize(427, 148), QStringLiteral("Записать"), QStringLiteral("Выход"));
     Button5 = buttons.save;
     Button4 = buttons.cancel;
 
+    fields_.text(Edit2, QStringLiteral("s_caption"), ui::CardFields::Required);
+    fields_.text(Edit1, QStringLiteral("s_name"), ui::CardFields::Required);
+    fields_.computed(QStringLiteral("b_active"), [this] { return CheckBox1->isChecked() ? 1 : 0; });
     connectHandler(Button5, &QPushButton::clicked, this, &TForm58::Button5Click);
 }
 
@@ -51,20 +52,7 @@ void TForm58::FormCreate()
 
 void TForm58::Button5Click()
 {
-    if (!ui::requireFilled({Edit2, Edit1}))
-        return;
-    const bool active = CheckBox1->isChecked();
-
-    auto& cmd = DataModule6->cmd_all;
-    if (Tag == 0) {
-        cmd.setText(QString::fromLatin1(kInsertRole));
-    } else {
-        cmd.setText(QString::fromLatin1(active ? kUpdateActiveRole : kUpdateInactiveRole));
-        cmd.setParam(QStringLiteral("id"), DataModule6->role.field("id").asInt64());
-    }
-    cmd.setParam(QStringLiteral("s_caption"), Edit2->text().trimmed());
-    cmd.setParam(QStringLiteral("s_name"), Edit1->text().trimmed());
-    cmd.setParam(QStringLiteral("b_active"), active ? 1 : 0);
-    cmd.execute();
-    closeModal(platform::ui::mrOk);
+    // Saving an active role restarts its validity, an inactive one ends it.
+    const char* update = CheckBox1->isChecked() ? kUpdateActiveRole : kUpdateInactiveRole;
+    ui::saveCard(*this, fields_, {kInsertRole, update, &DataModule6->role, true}, Tag == 0);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "ui/CardScreen.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,6 +22,9 @@ public:
     QCheckBox* CheckBox1; // Активна
     QPushButton* Button5; // Записать
     QPushButton* Button4; // Выход
+
+private:
+    ui::CardFields fields_;
 };
 
 extern TForm58* Form58;

@@ -28,14 +28,14 @@ TForm9::TForm9(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Ведение оераций"));
     ui::CardBuilder card(*this, QString());
-    Edit1 = card.addEdit(QStringLiteral("Операция"));
-    Edit1->setMaxLength(kCaptionLength);
-    Edit2 = card.addEdit(QStringLiteral("Описание"));
-    Edit2->setMaxLength(kDescriptionLength);
+    Edit1 = card.addEdit(QStringLiteral("Операция"), kCaptionLength);
+    Edit2 = card.addEdit(QStringLiteral("Описание"), kDescriptionLength);
     const auto buttons = card.finish(QSize(418, 105));
     Button1 = buttons.save;
     Button2 = buttons.cancel;
 
+    fields_.text(Edit1, QStringLiteral("s_caption"), ui::CardFields::Required);
+    fields_.text(Edit2, QStringLiteral("s_description"));
     connectHandler(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
 }
 
@@ -51,16 +51,5 @@ void TForm9::FormActivate()
 
 void TForm9::Button1Click()
 {
-    if (!ui::requireFilled({Edit1}))
-        return;
-    auto& cmd = DataModule6->cmd_all;
-    const bool inserting = Tag == 1;
-    cmd.setText(QString::fromLatin1(inserting ? kInsertOperationType : kUpdateOperationType));
-    cmd.setParam(QStringLiteral("s_caption"), Edit1->text().trimmed());
-    cmd.setParam(QStringLiteral("s_description"), Edit2->text().trimmed());
-    if (!inserting)
-        cmd.setParam(QStringLiteral("id"), DataModule6->operation_type.field("id").asInt());
-    cmd.execute();
-    ui::reopen(DataModule6->operation_type);
-    closeModal(platform::ui::mrOk);
+    ui::saveCard(*this, fields_, {kInsertOperationType, kUpdateOperationType, &DataModule6->operation_type}, Tag == 1);
 }

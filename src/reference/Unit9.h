@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "ui/CardScreen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,9 @@ public:
     QLineEdit* Edit2; // Описание
     QPushButton* Button1; // Записать
     QPushButton* Button2; // Отмена
+
+private:
+    ui::CardFields fields_;
 };
 
 extern TForm9* Form9;

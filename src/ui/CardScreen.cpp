@@ -2,6 +2,8 @@
 
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
+#include "ui/ListScreen.h"
+#include "ui/NumberInput.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -84,9 +86,12 @@ void CardBuilder::addRow(const QString& label, QWidget* widget, QLabel** labelOu
         *labelOut = caption;
 }
 
-QLineEdit* CardBuilder::addEdit(const QString& label)
+QLineEdit* CardBuilder::addEdit(const QString& label, int maxLength)
 {
-    return add(label, new QLineEdit);
+    auto* box = add(label, new QLineEdit);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
 }
 
 platform::ui::LookupCombo* CardBuilder::addLookup(const QString& label)
@@ -111,6 +116,88 @@ CardBuilder::Buttons CardBuilder::finish(const QSize& clientSize, const QString&
     platform::ui::connectHandler(buttons.cancel, &QPushButton::clicked, &form_,
                      [form = &form_] { form->closeModal(platform::ui::mrCancel); });
     return buttons;
+}
+
+void CardFields::text(QLineEdit* box, const QString& param, Rule rule, bool asTyped)
+{
+    fields_.push_back({box, param, rule, [box, asTyped]() -> std::optional<platform::db::Value> {
+                           return asTyped ? box->text() : box->text().trimmed();
+                       }});
+}
+
+void CardFields::key(platform::ui::LookupCombo* box, const QString& param, Rule rule)
+{
+    fields_.push_back({box, param, rule, [box]() -> std::optional<platform::db::Value> {
+                           return box->hasValue() ? box->keyValue() : qint64(0);
+                       }});
+}
+
+void CardFields::number(QLineEdit* box, const QString& param, Rule rule, int maxIntegerDigits)
+{
+    fields_.push_back({box, param, rule, [box, maxIntegerDigits]() -> std::optional<platform::db::Value> {
+                           if (const auto n = readNumber(box, maxIntegerDigits))
+                               return *n;
+                           return std::nullopt;
+                       }});
+}
+
+void CardFields::integer(QLineEdit* box, const QString& param, Rule rule)
+{
+    fields_.push_back({box, param, rule, [box]() -> std::optional<platform::db::Value> {
+                           if (const auto n = readInteger(box))
+                               return static_cast<long long>(*n);
+                           return std::nullopt;
+                       }});
+}
+
+void CardFields::require(QWidget* box)
+{
+    fields_.push_back({box, QString(), Required, nullptr});
+}
+
+void CardFields::computed(const QString& param, std::function<platform::db::Value()> value)
+{
+    fields_.push_back({nullptr, param, Optional, [value = std::move(value)]() -> std::optional<platform::db::Value> {
+                           return value();
+                       }});
+}
+
+std::optional<platform::db::Params> CardFields::read() const
+{
+    for (const Field& f : fields_) {
+        if (f.rule == Required && f.box && !isFilled(f.box)) {
+            platform::ui::Prompter::error(platform::ui::kErrorTitle, QStringLiteral("Все поля должны быть заполнены!"));
+            f.box->setFocus();
+            return std::nullopt;
+        }
+    }
+    platform::db::Params params;
+    for (const Field& f : fields_) {
+        if (!f.read)
+            continue;
+        const auto value = f.read();
+        if (!value)
+            return std::nullopt;
+        params.emplace_back(f.param, *value);
+    }
+    return params;
+}
+
+bool saveCard(platform::ui::Form& card, const CardFields& fields, const CardSave& save, bool inserting,
+              const platform::db::Params& extra)
+{
+    auto params = fields.read();
+    if (!params)
+        return false;
+    params->insert(params->end(), extra.begin(), extra.end());
+    const bool keyGiven = std::any_of(extra.begin(), extra.end(), [](const auto& p) { return p.first == QLatin1String("id"); });
+    if (!inserting && !keyGiven)
+        params->emplace_back(QStringLiteral("id"), save.list->field(QStringLiteral("id")).asInt64());
+    writeAndReopen(
+        *save.list, [&](platform::db::UnitOfWork& work) { work.exec(inserting ? save.insertSql : save.updateSql, *params); },
+        !inserting && save.keepRow, save.keepSort);
+    card.closeModal(platform::ui::mrOk);
+    return true;
 }
 
 bool isFilled(const QWidget* control)

@@ -3,6 +3,8 @@
 // boxes and the number-entry filters.
 #pragma once
 
+#include "platform/db/Dataset.h"
+#include "platform/db/UnitOfWork.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/LookupCombo.h"
 
@@ -12,7 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSize>
+#include <functional>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -24,7 +29,8 @@ class CardBuilder {
 public:
     CardBuilder(platform::ui::Form& form, const QString& groupTitle);
 
-    QLineEdit* addEdit(const QString& label);
+    // An edit box (maxLength > 0: at most that many characters, the column's length).
+    QLineEdit* addEdit(const QString& label, int maxLength = 0);
     platform::ui::LookupCombo* addLookup(const QString& label);
     // Adds any control under a label (the label is returned through labelOut when asked).
     template <typename W>
@@ -57,6 +63,62 @@ private:
     QGroupBox* group_;
     QFormLayout* fields_;
 };
+
+// A card declares its boxes and the statement parameters they fill; saving reads them all.
+//
+//   fields.text(Edit1, "s_caption", CardFields::Required);
+//   fields.key(p_department, "id_department");          // 0 when none is chosen
+//   ...
+//   ui::saveCard(*this, fields, {kInsert, kUpdate, &DataModule6->staffpos}, Tag == 1);
+class CardFields {
+public:
+    enum Rule { Optional, Required };
+
+    // The text, trimmed (asTyped: exactly as typed, blanks included).
+    void text(QLineEdit* box, const QString& param, Rule rule = Optional, bool asTyped = false);
+    // The key chosen in the lookup box; 0 when none is chosen (Optional).
+    void key(platform::ui::LookupCombo* box, const QString& param, Rule rule = Optional);
+    // An exact number ("," or "." as the mark); maxIntegerDigits as for readNumber. An empty box is 0.
+    void number(QLineEdit* box, const QString& param, Rule rule = Optional, int maxIntegerDigits = 0);
+    // A whole number of digits only.
+    void integer(QLineEdit* box, const QString& param, Rule rule = Required);
+    // A box that must be filled but is not written itself (a picked name beside its held id).
+    void require(QWidget* box);
+    // A value the screen works out itself when the card is saved.
+    void computed(const QString& param, std::function<platform::db::Value()> value);
+
+    // The required boxes first, in the order declared ("Все поля должны быть заполнены!", the
+    // focus on the first empty one), then every value; a box that holds no number is refused
+    // with its message. nullopt after a refusal: nothing is to be written.
+    std::optional<platform::db::Params> read() const;
+
+private:
+    struct Field {
+        QWidget* box;
+        QString param;
+        Rule rule;
+        std::function<std::optional<platform::db::Value>()> read;
+    };
+    std::vector<Field> fields_;
+};
+
+// What a card writes: its insert and its update (the list's current row, its "id" as :id), and
+// the list that shows the change, reopened in the same round trip: after an insert on its first
+// row, after an update on its row when keepRow; keeping its sort when keepSort.
+struct CardSave {
+    QString insertSql;
+    QString updateSql;
+    platform::db::Dataset* list = nullptr;
+    bool keepRow = false;
+    bool keepSort = false;
+};
+
+// "Записать" of a card: reads the fields (refusals shown, nothing written), runs the insert or the
+// update with them (and the extra values; an extra "id" names the updated row instead of the
+// list's current one) in one unit of work that reopens the list, and closes the card with mrOk.
+// Returns whether it saved.
+bool saveCard(platform::ui::Form& card, const CardFields& fields, const CardSave& save, bool inserting,
+              const platform::db::Params& extra = {});
 
 // The required-fields check before saving: edit boxes need text that is not empty after
 // trimming, lookup and combo boxes a chosen row. When one is missing, shows "Все поля должны быть

@@ -116,6 +116,14 @@ void installTitleSort(platform::ui::Grid* grid, std::vector<TitleSortPair> pairs
                                  });
 }
 
+void openSorted(Dataset& dataset, const QString& sort)
+{
+    if (dataset.active())
+        return;
+    dataset.open();
+    dataset.setSort(sort);
+}
+
 void reopen(Dataset& dataset, bool keepSort)
 {
     const QString sort = dataset.sort();

@@ -52,6 +52,9 @@ void installTitleSort(platform::ui::Grid* grid, std::vector<TitleSortPair> pairs
 // The sort string a title click on this pair gives, from the current sort string.
 QString nextSort(const QString& currentSort, const TitleSortPair& pair);
 
+// Opens the dataset when it is closed, and sorts it (the lists a card chooses from).
+void openSorted(platform::db::Dataset& dataset, const QString& sort);
+
 // Refreshing a list after a change: remembers the record number, closes and reopens the dataset
 // (keeping its client-side sort when asked), and returns to the remembered record number.
 void refresh(platform::db::Dataset& dataset, bool keepSort = false);
