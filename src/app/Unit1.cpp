@@ -44,7 +44,7 @@ const char* const TForm1::kClearBaseSql =
     "truncate table accounts_dep.person_temp;SELECT truncate_tables('stk_stocks');SELECT truncate_tables('stk_purchase');";
 
 TForm1::TForm1(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("VELTRO.ERP"));
     MainMenu1 = new QMenuBar(this);
@@ -158,7 +158,7 @@ void TForm1::FormCreate()
     DataModule6 = new TDataModule6;
     Form23 = new TForm23;
     Form23->FormCreate();
-    ui::setupWindow(*this);
+    Screen::FormCreate();
     Timer1->start();
 }
 

@@ -1,7 +1,7 @@
 // Main window: the main menu that opens every list, the background picture, the version gate and its 30-second timer.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 
 #include <QAction>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <functional>
 
-class TForm1 : public platform::ui::Form {
+class TForm1 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);

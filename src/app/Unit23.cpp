@@ -57,7 +57,7 @@ TForm23::Target TForm23::targetFromArguments(const QStringList& arguments)
 }
 
 TForm23::TForm23(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Авторизация"));
     QFont f(QStringLiteral("Tahoma"), 8);
@@ -105,7 +105,7 @@ TForm23::TForm23(QWidget* parent)
 
 void TForm23::FormCreate()
 {
-    ui::setupWindow(*this);
+    Screen::FormCreate();
     QStringList names = platform::ui::StyleManager::styleNames();
     names.sort(Qt::CaseInsensitive);
     ComboBox1->addItems(names);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 
-class TForm23 : public platform::ui::Form {
+class TForm23 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm23(QWidget* parent = nullptr);

@@ -33,7 +33,7 @@ constexpr const char* kUpdateOperation =
 } // namespace
 
 TForm10::TForm10(QWidget* parent)
-    : Form(parent), operation_state(DataModule6->ADO_DB), max_num(DataModule6->ADO_DB)
+    : Screen(parent), operation_state(DataModule6->ADO_DB), max_num(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Операция (10)"));
     operation_state.setTable(QString::fromLatin1(kOperationStates));
@@ -74,11 +74,6 @@ TForm10::TForm10(QWidget* parent)
     fields_.computed(QStringLiteral("id_inventory_items"), [] { return Form33->HeldProductId; });
     connectHandler(Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
     connectHandler(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
-}
-
-void TForm10::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm10::FormActivate()

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "ui/CardScreen.h"
 #include "platform/ui/LookupCombo.h"
 #include "ui/Pickers.h"
@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm10 : public platform::ui::Form, public ui::OperationTypePickCaller {
+class TForm10 : public ui::Screen, public ui::OperationTypePickCaller {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the process editor.
@@ -18,7 +18,6 @@ public:
     static constexpr int kModeInsert = 1;
 
     explicit TForm10(QWidget* parent = nullptr);
-    void FormCreate() override;
     // Puts the focus on "Записать".
     void FormActivate() override;
 

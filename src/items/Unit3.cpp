@@ -40,7 +40,6 @@ QString numberText(const platform::db::Field& field)
     return platform::ui::editText(field).trimmed();
 }
 
-
 } // namespace
 
 QString itemPickerSql(const QString& tail)
@@ -49,16 +48,16 @@ QString itemPickerSql(const QString& tail)
 }
 
 TForm3::TForm3(QWidget* parent)
-    : Form(parent), pt_cnt(DataModule6->ADO_DB)
+    : Screen(parent), pt_cnt(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("ТМЦ (3)"));
     pt_cnt.setSql(QString::fromLatin1(kCountProcesses));
 
     auto& items = DataModule6->inventory_items;
-    DBGridEh1 = new platform::ui::Grid(&items);
-    DBGridEh1->addColumn(QStringLiteral("marka"), QStringLiteral("Наименование"), 255);
-    DBGridEh1->addColumn(QStringLiteral("s_nom"), QStringLiteral("Вид номенклатуры"), 200);
-    DBGridEh1->addColumn(QStringLiteral("cost_price"), QStringLiteral("Себес."), 75);
+    DBGridEh1 = new platform::ui::Grid(&items, {
+        {"marka", "Наименование", 255},
+        {"s_nom", "Вид номенклатуры", 200},
+        {"cost_price", "Себес.", 75}});
     DBGridEh1->addColumn(itemlist::centred(QStringLiteral("s_identification"), QStringLiteral("Ед. изм."), 65));
     DBGridEh1->addColumn(QStringLiteral("width"), QStringLiteral("Длина"), 65);
     DBGridEh1->addColumn(QStringLiteral("thick"), QStringLiteral("Толщина"), 70);
@@ -69,12 +68,7 @@ TForm3::TForm3(QWidget* parent)
     DBGridEh1->addColumn(itemlist::centred(QStringLiteral("tp_cnt"), QStringLiteral("ТП"), 40));
     DBGridEh1->addEllipsisColumn();
 
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGridEh1, QSize(1160, 600));
-    Button1 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button8 = panel.exit;
+    ui::buildListScreen(*this, DBGridEh1, QSize(1160, 600), {Button1, Button2, Button3, Edit1, Button8});
     // Enter chooses: "Изменить" (or "Выбрать") is the default button of this list.
     Button1->setDefault(false);
     Button2->setDefault(true);
@@ -112,11 +106,6 @@ void TForm3::offerPickers()
         Tag = kModeList;
         showModal();
     };
-}
-
-void TForm3::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm3::FormActivate()

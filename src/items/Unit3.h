@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/db/DatasetLoan.h"
 #include "platform/ui/Grid.h"
 #include "ui/Pickers.h"
@@ -40,7 +40,7 @@ protected:
     ~ItemProcessesList() = default;
 };
 
-class TForm3 : public platform::ui::Form {
+class TForm3 : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag).
@@ -52,7 +52,6 @@ public:
     static constexpr int kModePurchase = 63;   // purchase line editor: a raw material
 
     explicit TForm3(QWidget* parent = nullptr);
-    void FormCreate() override;
     void FormActivate() override;
     void FormClose() override;
 

@@ -23,18 +23,17 @@ constexpr const char* kItems = "select ii.*, (CASE ral WHEN true THEN '+' END) a
                                "left join cmn_inventory_items.nomenclature n on ii.id_nom = n.id\n"
                                "left join  cmn_msm.msm m on m.id = ii.id_msm";
 
-
 } // namespace
 
 TForm303::TForm303(QWidget* parent)
-    : Form(parent), inventory_items(DataModule6->ADO_DB)
+    : Screen(parent), inventory_items(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("ТМЦ (3)"));
     inventory_items.setSql(QString::fromLatin1(kItems));
 
-    DBGridEh1 = new platform::ui::Grid(&inventory_items);
-    DBGridEh1->addColumn(QStringLiteral("marka"), QStringLiteral("Наименование"), 270);
-    DBGridEh1->addColumn(QStringLiteral("s_nom"), QStringLiteral("Номенклатура"), 200);
+    DBGridEh1 = new platform::ui::Grid(&inventory_items, {
+        {"marka", "Наименование", 270},
+        {"s_nom", "Номенклатура", 200}});
     DBGridEh1->addColumn(itemlist::centred(QStringLiteral("s_identification"), QStringLiteral("Ед. изм."), 65));
     DBGridEh1->addColumn(QStringLiteral("width"), QStringLiteral("Длина"), 65);
     DBGridEh1->addColumn(QStringLiteral("thick"), QStringLiteral("Толщина"), 70);
@@ -54,11 +53,6 @@ TForm303::TForm303(QWidget* parent)
 
     itemlist::installItemListBehaviour(DBGridEh1, Edit1, inventory_items);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm303::Button2Click);
-}
-
-void TForm303::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm303::FormActivate()

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QLineEdit>
@@ -10,13 +10,12 @@
 
 class ItemPickCallerProcess;
 
-class TForm303 : public platform::ui::Form {
+class TForm303 : public ui::Screen {
     Q_OBJECT
 public:
     static constexpr int kModeMaterial = 3; // process editor: the material
 
     explicit TForm303(QWidget* parent = nullptr);
-    void FormCreate() override;
     void FormActivate() override;
     void FormClose() override;
 

@@ -70,7 +70,7 @@ QPushButton* ellipsisButton()
 } // namespace
 
 TForm33::TForm33(QWidget* parent)
-    : Form(parent), full_price(DataModule6->ADO_DB)
+    : Screen(parent), full_price(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Список операций (33)"));
     full_price.setSql(QString::fromUtf8(kFullPrice));
@@ -109,11 +109,11 @@ TForm33::TForm33(QWidget* parent)
     header->addLayout(totals, 3, 0, 1, 3);
 
     // The operations and the bottom panel.
-    DBGrid1 = new platform::ui::Grid(&DataModule6->operation);
-    DBGrid1->addColumn(QStringLiteral("orderby"), QStringLiteral("Номер п.п."), 80);
-    DBGrid1->addColumn(QStringLiteral("s_type"), QStringLiteral("Операция"), 240);
-    DBGrid1->addColumn(QStringLiteral("s_state"), QStringLiteral("Результат"), 170);
-    DBGrid1->addColumn(QStringLiteral("price"), QStringLiteral("Цена"), 90);
+    DBGrid1 = new platform::ui::Grid(&DataModule6->operation, {
+        {"orderby", "Номер п.п.", 80},
+        {"s_type", "Операция", 240},
+        {"s_state", "Результат", 170},
+        {"price", "Цена", 90}});
     const ui::ListPanel panel = ui::buildListScreen(*this, DBGrid1, QSize(680, 500));
     Button1 = panel.add;
     Button2 = panel.change;
@@ -135,11 +135,6 @@ TForm33::TForm33(QWidget* parent)
     connectHandler(Button5, &QPushButton::clicked, this, &TForm33::Button5Click);
     connectHandler(Button6, &QPushButton::clicked, this, &TForm33::Button6Click);
     connectHandler(Button7, &QPushButton::clicked, this, &TForm33::Button7Click);
-}
-
-void TForm33::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm33::EnableOperationButtons(bool enabled)

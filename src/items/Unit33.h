@@ -4,7 +4,7 @@
 #include "items/Unit3.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataText.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QGroupBox>
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QString>
 
-class TForm33 : public platform::ui::Form, public ItemPickCallerProcess {
+class TForm33 : public ui::Screen, public ItemPickCallerProcess {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the process list.
@@ -21,7 +21,6 @@ public:
     static constexpr int kModeNewOfItem = 11; // a new process started from the item list, its product given
 
     explicit TForm33(QWidget* parent = nullptr);
-    void FormCreate() override;
 
     void Button1Click(); // "Добавить": a new operation
     void Button2Click(); // "Изменить" (also a double click): the current operation

@@ -47,23 +47,18 @@ void closeOperations()
 } // namespace
 
 TForm4::TForm4(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Техпроцессы (4)"));
     auto& list = processes();
-    DBGrid1 = new platform::ui::Grid(&list);
-    DBGrid1->addColumn(QStringLiteral("id"), QStringLiteral("Номер"), 60);
-    DBGrid1->addColumn(QStringLiteral("s_ii"), QStringLiteral("Изделие"), 240);
-    DBGrid1->addColumn(QStringLiteral("s_gds"), QStringLiteral("Материал"), 235);
-    DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 250);
-    DBGrid1->addColumn(QStringLiteral("full_price"), QStringLiteral("Цена"), 80);
+    DBGrid1 = new platform::ui::Grid(&list, {
+        {"id", "Номер", 60},
+        {"s_ii", "Изделие", 240},
+        {"s_gds", "Материал", 235},
+        {"s_caption", "Наименование", 250},
+        {"full_price", "Цена", 80}});
 
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGrid1, QSize(900, 520));
-    Button1 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button9 = panel.exit;
+    ui::buildListScreen(*this, DBGrid1, QSize(900, 520), {Button1, Button2, Button3, Edit1, Button9});
 
     ui::installSearch(Edit1, list, kSearchPrefix, kSearchSuffix, ui::SearchKeys::A);
     // A click on a title sorts by it: descending unless the list is sorted descending already.
@@ -88,11 +83,6 @@ TForm4::~TForm4()
 {
     if (Form3 && Form3->ProcessList == this)
         Form3->ProcessList = nullptr;
-}
-
-void TForm4::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm4::FormActivate()

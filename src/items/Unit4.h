@@ -2,14 +2,14 @@
 #pragma once
 
 #include "items/Unit3.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 
-class TForm4 : public platform::ui::Form, public ItemProcessesList {
+class TForm4 : public ui::Screen, public ItemProcessesList {
     Q_OBJECT
 public:
     // Open modes (Tag).
@@ -18,7 +18,6 @@ public:
 
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
-    void FormCreate() override;
     // Focuses the search box when it is visible and applies a search text left in it again.
     void FormActivate() override;
 

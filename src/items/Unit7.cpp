@@ -39,7 +39,7 @@ void openIfClosed(platform::db::Dataset& dataset)
 } // namespace
 
 TForm7::TForm7(QWidget* parent)
-    : Form(parent), msm(DataModule6->ADO_DB), nomenclature(DataModule6->ADO_DB), operation_state(DataModule6->ADO_DB)
+    : Screen(parent), msm(DataModule6->ADO_DB), nomenclature(DataModule6->ADO_DB), operation_state(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Ведение (7)"));
     msm.setTable(QString::fromLatin1(kMsmTable));
@@ -82,7 +82,7 @@ TForm7::TForm7(QWidget* parent)
 
 void TForm7::FormCreate()
 {
-    ui::setupWindow(*this);
+    Screen::FormCreate();
     ui::installWheelKeys(*this, {combo_nomenclature});
 }
 

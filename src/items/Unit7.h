@@ -2,14 +2,14 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "ui/CardScreen.h"
 #include "platform/ui/LookupCombo.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm7 : public platform::ui::Form {
+class TForm7 : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the item list.

@@ -34,26 +34,21 @@ const QString kDeleteQuestion = QStringLiteral("Удалить заявку (б�
 } // namespace
 
 TForm41::TForm41(QWidget* parent)
-    : Form(parent), cnt_order_in(DataModule6->ADO_DB)
+    : Screen(parent), cnt_order_in(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Заявки в производство (41)"));
     cnt_order_in.setSql(QString::fromUtf8(kCountAcceptedLines));
 
-    DBGridEh1 = new platform::ui::Grid(&DataModule6->app_doc);
-    DBGridEh1->addColumn(QStringLiteral("id"), QStringLiteral("№ заявки"), 70);
-    DBGridEh1->addColumn(QStringLiteral("s_person_caption"), QStringLiteral("Исполнитель"), 230);
-    DBGridEh1->addColumn(QStringLiteral("s_jp_caption"), QStringLiteral("Контрагент"), 430);
-    DBGridEh1->addColumn(QStringLiteral("d_mnf"), QStringLiteral("Дата пр-ва"), 85);
-    DBGridEh1->addColumn(QStringLiteral("d_out"), QStringLiteral("Дата отгруз."), 90);
-    DBGridEh1->addColumn(QStringLiteral("d_date"), QStringLiteral("Дата заведения"), 145);
+    DBGridEh1 = new platform::ui::Grid(&DataModule6->app_doc, {
+        {"id", "№ заявки", 70},
+        {"s_person_caption", "Исполнитель", 230},
+        {"s_jp_caption", "Контрагент", 430},
+        {"d_mnf", "Дата пр-ва", 85},
+        {"d_out", "Дата отгруз.", 90},
+        {"d_date", "Дата заведения", 145}});
     DBGridEh1->addEllipsisColumn();
 
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGridEh1, QSize(1100, 520));
-    Button1 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button4 = panel.exit;
+    ui::buildListScreen(*this, DBGridEh1, QSize(1100, 520), {Button1, Button2, Button3, Edit1, Button4});
 
     // A double click opens the order's lines here, not the header editor.
     QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, Button2, nullptr);
@@ -62,11 +57,6 @@ TForm41::TForm41(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm41::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm41::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm41::Button3Click);
-}
-
-void TForm41::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm41::Button1Click()

@@ -2,17 +2,16 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm41 : public platform::ui::Form {
+class TForm41 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm41(QWidget* parent = nullptr);
-    void FormCreate() override;
 
     void Button1Click();       // "Добавить": the header editor on a new order
     void Button2Click();       // "Изменить": the header editor on the current order

@@ -42,7 +42,7 @@ QLineEdit* headerBox()
 } // namespace
 
 TForm42::TForm42(QWidget* parent)
-    : Form(parent), app_spec(DataModule6->ADO_DB)
+    : Screen(parent), app_spec(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Ведение данных (42)"));
     app_spec.setSql(QString::fromUtf8(kLines));
@@ -71,10 +71,10 @@ TForm42::TForm42(QWidget* parent)
     header->setColumnStretch(3, 1);
     Label6 = new QLabel(QStringLiteral("Спецификация:"));
 
-    DBGridEh1 = new platform::ui::Grid(&app_spec);
-    DBGridEh1->addColumn(QStringLiteral("ii_s_caption"), QStringLiteral("Изделие"), 300);
-    DBGridEh1->addColumn(QStringLiteral("cnt"), QStringLiteral("Количество"), 90);
-    DBGridEh1->addColumn(QStringLiteral("msm_s_caption"), QStringLiteral("Ед. изм."), 65);
+    DBGridEh1 = new platform::ui::Grid(&app_spec, {
+        {"ii_s_caption", "Изделие", 300},
+        {"cnt", "Количество", 90},
+        {"msm_s_caption", "Ед. изм.", 65}});
     platform::ui::GridColumn colour;
     colour.field = QStringLiteral("ral_s_code");
     colour.title = QStringLiteral("Цвет");
@@ -105,11 +105,6 @@ TForm42::TForm42(QWidget* parent)
 
     connectHandler(Button1, &QPushButton::clicked, this, &TForm42::Button1Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm42::Button3Click);
-}
-
-void TForm42::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm42::FormActivate()

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QGroupBox>
@@ -10,11 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm42 : public platform::ui::Form {
+class TForm42 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm42(QWidget* parent = nullptr);
-    void FormCreate() override;
     void FormActivate() override;
 
     void Button1Click(); // "Добавить": the line editor

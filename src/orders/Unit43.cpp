@@ -72,7 +72,7 @@ QLineEdit* TForm43CounterpartyPick::pickNameBox()
 }
 
 TForm43::TForm43(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Ведение данных (43)"));
     ui::CardBuilder card(*this, QStringLiteral("Заявка в производство"));
@@ -95,11 +95,6 @@ TForm43::TForm43(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm43::Button1Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm43::Button3Click);
     connectHandler(Button5, &QPushButton::clicked, this, &TForm43::Button5Click);
-}
-
-void TForm43::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm43::Button5Click()

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "ui/CardScreen.h"
 #include "ui/Pickers.h"
 
@@ -36,7 +36,7 @@ private:
     TForm43& editor_;
 };
 
-class TForm43 : public platform::ui::Form {
+class TForm43 : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the order list.
@@ -44,7 +44,6 @@ public:
     static constexpr int kModeNew = 1;
 
     explicit TForm43(QWidget* parent = nullptr);
-    void FormCreate() override;
 
     void Button1Click(); // "Записать"
     void Button3Click(); // "..." of the counterparty: the counterparty list in mode 43

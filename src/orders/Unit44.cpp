@@ -37,7 +37,7 @@ const QString kBelowCost = QStringLiteral("Цена ниже себестоим�
 } // namespace
 
 TForm44::TForm44(QWidget* parent)
-    : Form(parent), ral(DataModule6->ADO_DB), cost_price(DataModule6->ADO_DB), cnt_ii(DataModule6->ADO_DB)
+    : Screen(parent), ral(DataModule6->ADO_DB), cost_price(DataModule6->ADO_DB), cnt_ii(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Ведение данных (44)"));
     ral.setSql(QString::fromLatin1(kPaints));
@@ -77,11 +77,6 @@ TForm44::TForm44(QWidget* parent)
     ui::installNumberFilter(Edit1, ui::NumberEntry::DecimalComma);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm44::Button1Click);
     connectHandler(Button5, &QPushButton::clicked, this, &TForm44::Button5Click);
-}
-
-void TForm44::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm44::FormClose()

@@ -4,7 +4,7 @@
 #include "ui/Pickers.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataText.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/LookupCombo.h"
 
 #include <QGroupBox>
@@ -12,11 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm44 : public platform::ui::Form, public ui::ItemPickCallerLine {
+class TForm44 : public ui::Screen, public ui::ItemPickCallerLine {
     Q_OBJECT
 public:
     explicit TForm44(QWidget* parent = nullptr);
-    void FormCreate() override;
     void FormClose() override;
 
     void Button1Click(); // "Записать"

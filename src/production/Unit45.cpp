@@ -9,7 +9,7 @@
 TForm45* Form45 = nullptr;
 
 TForm45::TForm45(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Производство (45)"));
     RadioButton1 = new QRadioButton(QStringLiteral("Смена №1"));
@@ -45,7 +45,3 @@ TForm45::TForm45(QWidget* parent)
     platform::ui::connectHandler(Button4, &QPushButton::clicked, this, [this] { closeModal(platform::ui::mrCancel); });
 }
 
-void TForm45::FormCreate()
-{
-    ui::setupWindow(*this);
-}

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QCheckBox>
@@ -10,11 +10,10 @@
 #include <QRadioButton>
 #include <QString>
 
-class TForm45 : public platform::ui::Form {
+class TForm45 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm45(QWidget* parent = nullptr);
-    void FormCreate() override;
 
     // Login values (written by the login window).
     int ShiftNo = 1;

@@ -23,7 +23,7 @@ constexpr int kTextLength = 254;
 } // namespace
 
 TForm14::TForm14(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Ведение контрагентов"));
     ui::CardBuilder card(*this, QStringLiteral("Данные о позиции"));
@@ -41,11 +41,6 @@ TForm14::TForm14(QWidget* parent)
     fields_.text(Edit4, QStringLiteral("s_ogrn"), ui::CardFields::Optional, true);
     fields_.text(Edit3, QStringLiteral("s_inn"), ui::CardFields::Optional, true);
     connectHandler(Button5, &QPushButton::clicked, this, &TForm14::Button5Click);
-}
-
-void TForm14::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm14::Button5Click()

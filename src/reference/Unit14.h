@@ -1,17 +1,16 @@
 // Counterparty card: short and full name, ИНН and ОГРН of one counterparty, stored as typed.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "ui/CardScreen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm14 : public platform::ui::Form {
+class TForm14 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm14(QWidget* parent = nullptr);
-    void FormCreate() override;
 
     // "Записать": Tag 1 inserts a counterparty, any other Tag changes the current one of the list.
     void Button5Click();

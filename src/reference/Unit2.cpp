@@ -25,7 +25,7 @@ constexpr const char* kByCaption = "s_caption ASC";
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : Form(parent),
+    : Screen(parent),
       staffpos(DataModule6->ADO_DB),
       department(DataModule6->ADO_DB),
       roles(DataModule6->ADO_DB)
@@ -65,7 +65,7 @@ TForm2::TForm2(QWidget* parent)
 
 void TForm2::FormCreate()
 {
-    ui::setupWindow(*this);
+    Screen::FormCreate();
     ui::installWheelKeys(*this, {LCB_roles, LCB_staffpos, LCB_department});
 }
 

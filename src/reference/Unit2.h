@@ -2,14 +2,14 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "ui/CardScreen.h"
 #include "platform/ui/LookupCombo.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm2 : public platform::ui::Form {
+class TForm2 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);

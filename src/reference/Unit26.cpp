@@ -20,30 +20,20 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 TForm26::TForm26(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Должности"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->staffpos);
-    DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 200);
-    DBGrid1->addColumn(QStringLiteral("s_description"), QStringLiteral("Описание"), 330);
-    DBGrid1->addColumn(QStringLiteral("s_dep"), QStringLiteral("Подразделение"), 210);
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGrid1, QSize(770, 574));
-    Button1 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button4 = panel.exit;
+    DBGrid1 = new platform::ui::Grid(&DataModule6->staffpos, {
+        {"s_caption", "Наименование", 200},
+        {"s_description", "Описание", 330},
+        {"s_dep", "Подразделение", 210}});
+    ui::buildListScreen(*this, DBGrid1, QSize(770, 574), {Button1, Button2, Button3, Edit1, Button4});
 
     ui::installSearch(Edit1, DataModule6->staffpos, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm26::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm26::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm26::Button3Click);
-}
-
-void TForm26::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm26::Button1Click()

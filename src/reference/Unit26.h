@@ -1,17 +1,16 @@
 // Positions list: job titles with their department; adds, changes and deletes them.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm26 : public platform::ui::Form {
+class TForm26 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm26(QWidget* parent = nullptr);
-    void FormCreate() override;
 
     void Button1Click(); // "Добавить"
     void Button2Click(); // "Изменить"; also a double click

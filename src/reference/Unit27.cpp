@@ -27,7 +27,7 @@ constexpr int kDescriptionLength = 4000;
 } // namespace
 
 TForm27::TForm27(QWidget* parent)
-    : Form(parent), cb_department(DataModule6->ADO_DB)
+    : Screen(parent), cb_department(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Ведение должностей"));
     cb_department.setTable(QString::fromLatin1(kDepartmentTable));
@@ -49,7 +49,7 @@ TForm27::TForm27(QWidget* parent)
 
 void TForm27::FormCreate()
 {
-    ui::setupWindow(*this);
+    Screen::FormCreate();
     ui::installWheelKeys(*this, {p_department});
 }
 

@@ -2,14 +2,14 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/LookupCombo.h"
 #include "ui/CardScreen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm27 : public platform::ui::Form {
+class TForm27 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm27(QWidget* parent = nullptr);

@@ -23,19 +23,14 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 TForm28::TForm28(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Номенклатура"));
-    DBGridEh1 = new platform::ui::Grid(&DataModule6->nomenclature);
-    DBGridEh1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 330);
-    DBGridEh1->addColumn(QStringLiteral("s_department"), QStringLiteral("Подразделение"), 220);
+    DBGridEh1 = new platform::ui::Grid(&DataModule6->nomenclature, {
+        {"s_caption", "Наименование", 330},
+        {"s_department", "Подразделение", 220}});
     DBGridEh1->addEllipsisColumn();
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGridEh1, QSize(629, 686));
-    Button5 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button4 = panel.exit;
+    ui::buildListScreen(*this, DBGridEh1, QSize(629, 686), {Button5, Button2, Button3, Edit1, Button4});
 
     ui::installSearch(Edit1, DataModule6->nomenclature, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
@@ -43,11 +38,6 @@ TForm28::TForm28(QWidget* parent)
     connectHandler(Button2, &QPushButton::clicked, this, &TForm28::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm28::Button3Click);
     connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, &TForm28::ItemsClick);
-}
-
-void TForm28::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm28::Button5Click()

@@ -1,17 +1,16 @@
 // Nomenclature kinds list: kinds of items with their store; adds, changes and deletes them and opens the items of a kind.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm28 : public platform::ui::Form {
+class TForm28 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm28(QWidget* parent = nullptr);
-    void FormCreate() override;
 
     void Button5Click(); // "Добавить"
     void Button2Click(); // "Изменить"; also a double click

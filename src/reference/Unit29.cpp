@@ -25,7 +25,7 @@ constexpr int kCaptionLength = 254;
 } // namespace
 
 TForm29::TForm29(QWidget* parent)
-    : Form(parent), cb_department(DataModule6->ADO_DB)
+    : Screen(parent), cb_department(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Номенклатура"));
     cb_department.setTable(QString::fromLatin1(kDepartmentTable));
@@ -46,7 +46,7 @@ TForm29::TForm29(QWidget* parent)
 
 void TForm29::FormCreate()
 {
-    ui::setupWindow(*this);
+    Screen::FormCreate();
     ui::installWheelKeys(*this, {p_department});
 }
 

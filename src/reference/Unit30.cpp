@@ -20,31 +20,21 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 TForm30::TForm30(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Подразделения (30)"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->department);
-    DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 200);
-    DBGrid1->addColumn(QStringLiteral("s_description"), QStringLiteral("Примечание"), 240);
-    DBGrid1->addColumn(QStringLiteral("s_parent"), QStringLiteral("Род.  подразделение"), 170);
-    DBGrid1->addColumn(QStringLiteral("s_type"), QStringLiteral("Тип склада"), 130);
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGrid1, QSize(766, 640));
-    Button5 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button4 = panel.exit;
+    DBGrid1 = new platform::ui::Grid(&DataModule6->department, {
+        {"s_caption", "Наименование", 200},
+        {"s_description", "Примечание", 240},
+        {"s_parent", "Род.  подразделение", 170},
+        {"s_type", "Тип склада", 130}});
+    ui::buildListScreen(*this, DBGrid1, QSize(766, 640), {Button5, Button2, Button3, Edit1, Button4});
 
     ui::installSearch(Edit1, DataModule6->department, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
     connectHandler(Button5, &QPushButton::clicked, this, &TForm30::Button5Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm30::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm30::Button3Click);
-}
-
-void TForm30::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm30::Button5Click()

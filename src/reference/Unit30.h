@@ -1,17 +1,16 @@
 // Departments list: departments with their parent and warehouse kind; adds, changes and deletes them.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm30 : public platform::ui::Form {
+class TForm30 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm30(QWidget* parent = nullptr);
-    void FormCreate() override;
 
     void Button5Click(); // "Добавить"
     void Button2Click(); // "Изменить"; also a double click

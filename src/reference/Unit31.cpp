@@ -27,7 +27,7 @@ constexpr int kDescriptionLength = 4000;
 } // namespace
 
 TForm31::TForm31(QWidget* parent)
-    : Form(parent), cb_department(DataModule6->ADO_DB)
+    : Screen(parent), cb_department(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Ведение подразделений (31)"));
     cb_department.setTable(QString::fromLatin1(kDepartmentTable));
@@ -60,7 +60,7 @@ TForm31::TForm31(QWidget* parent)
 
 void TForm31::FormCreate()
 {
-    ui::setupWindow(*this);
+    Screen::FormCreate();
     ui::installWheelKeys(*this, {p_department});
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "ui/CardScreen.h"
 #include "platform/ui/LookupCombo.h"
 
@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm31 : public platform::ui::Form {
+class TForm31 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm31(QWidget* parent = nullptr);

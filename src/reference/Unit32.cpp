@@ -14,27 +14,17 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 TForm32::TForm32(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Роли"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->role);
-    DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 300);
-    DBGrid1->addColumn(QStringLiteral("s_name"), QStringLiteral("Системное имя"), 220);
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGrid1, QSize(576, 479));
-    Button5 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button4 = panel.exit;
+    DBGrid1 = new platform::ui::Grid(&DataModule6->role, {
+        {"s_caption", "Наименование", 300},
+        {"s_name", "Системное имя", 220}});
+    ui::buildListScreen(*this, DBGrid1, QSize(576, 479), {Button5, Button2, Button3, Edit1, Button4});
     Edit1->setMinimumWidth(120);
 
     ui::installSearch(Edit1, DataModule6->role, QString::fromLatin1(kSearchPrefix), QString::fromLatin1(kSearchSuffix),
                       ui::SearchKeys::A);
-}
-
-void TForm32::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm32::FormClose()

@@ -1,17 +1,16 @@
 // Roles list: the roles by name and system name, read-only, with a search box.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm32 : public platform::ui::Form {
+class TForm32 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm32(QWidget* parent = nullptr);
-    void FormCreate() override;
     void FormClose() override;
 
     platform::ui::Grid* DBGrid1;

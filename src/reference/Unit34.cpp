@@ -24,19 +24,14 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 TForm34::TForm34(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Контрагенты"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->jur_person);
-    DBGrid1->addColumn(QStringLiteral("s_full_caption"), QStringLiteral("Наименование"), 460);
-    DBGrid1->addColumn(QStringLiteral("s_ogrn"), QStringLiteral("ОГРН"), 160);
-    DBGrid1->addColumn(QStringLiteral("s_inn"), QStringLiteral("ИНН"), 160);
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGrid1, QSize(836, 499));
-    Button1 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button4 = panel.exit;
+    DBGrid1 = new platform::ui::Grid(&DataModule6->jur_person, {
+        {"s_full_caption", "Наименование", 460},
+        {"s_ogrn", "ОГРН", 160},
+        {"s_inn", "ИНН", 160}});
+    ui::buildListScreen(*this, DBGrid1, QSize(836, 499), {Button1, Button2, Button3, Edit1, Button4});
 
     ui::installSearch(Edit1, DataModule6->jur_person, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
@@ -62,11 +57,6 @@ void TForm34::showAsPicker(int mode)
     counterparties.open();
     ui::PickerScope(*this, mode, Button1, Button2, Button3, Edit1, ui::PickerScope::Look::Kept).show();
     counterparties.close();
-}
-
-void TForm34::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm34::Button1Click()

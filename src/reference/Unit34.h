@@ -2,18 +2,17 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 #include "ui/Pickers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm34 : public platform::ui::Form {
+class TForm34 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm34(QWidget* parent = nullptr);
-    void FormCreate() override;
 
     void Button1Click(); // "Добавить"
     void Button2Click(); // "Изменить", or the pick in modes 43, 60, 61; also a double click

@@ -11,34 +11,24 @@ using platform::ui::connectHandler;
 TForm35* Form35 = nullptr;
 
 TForm35::TForm35(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Роли"));
-    DBGridEh1 = new platform::ui::Grid(&DataModule6->role);
-    DBGridEh1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Наименование"), 280);
-    DBGridEh1->addColumn(QStringLiteral("s_name"), QStringLiteral("Системное имя"), 180);
-    DBGridEh1->addColumn(QStringLiteral("d_begin"), QStringLiteral("Дата начала"), 110);
-    DBGridEh1->addColumn(QStringLiteral("d_end"), QStringLiteral("Дата оконч."), 110);
+    DBGridEh1 = new platform::ui::Grid(&DataModule6->role, {
+        {"s_caption", "Наименование", 280},
+        {"s_name", "Системное имя", 180},
+        {"d_begin", "Дата начала", 110},
+        {"d_end", "Дата оконч.", 110}});
     platform::ui::GridColumn active;
     active.field = QStringLiteral("yesno");
     active.title = QStringLiteral("Активна");
     active.width = 80;
     active.alignment = Qt::AlignCenter;
     DBGridEh1->addColumn(active);
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGridEh1, QSize(825, 617));
-    Button1 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button4 = panel.exit;
+    ui::buildListScreen(*this, DBGridEh1, QSize(825, 617), {Button1, Button2, Button3, Edit1, Button4});
 
     connectHandler(Button1, &QPushButton::clicked, this, &TForm35::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm35::Button2Click);
-}
-
-void TForm35::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm35::FormActivate()

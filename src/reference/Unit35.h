@@ -1,17 +1,16 @@
 // Role administration: the roles with their validity dates and active flag; adds and changes them.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm35 : public platform::ui::Form {
+class TForm35 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm35(QWidget* parent = nullptr);
-    void FormCreate() override;
     // Opens the roles (when closed) each time the screen becomes active; closes them on leaving.
     void FormActivate() override;
     void FormClose() override;

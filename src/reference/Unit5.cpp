@@ -20,20 +20,15 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 TForm5::TForm5(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Список рабочих (5)"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->workers);
-    DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("ФИО"), 330);
-    DBGrid1->addColumn(QStringLiteral("s_staffpos"), QStringLiteral("Должность"), 230);
-    DBGrid1->addColumn(QStringLiteral("s_department"), QStringLiteral("Подразделение"), 230);
-    DBGrid1->addColumn(QStringLiteral("s_role"), QStringLiteral("Роль"), 200);
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGrid1, QSize(1036, 596));
-    Button1 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button4 = panel.exit;
+    DBGrid1 = new platform::ui::Grid(&DataModule6->workers, {
+        {"s_caption", "ФИО", 330},
+        {"s_staffpos", "Должность", 230},
+        {"s_department", "Подразделение", 230},
+        {"s_role", "Роль", 200}});
+    ui::buildListScreen(*this, DBGrid1, QSize(1036, 596), {Button1, Button2, Button3, Edit1, Button4});
 
     ui::installSearch(Edit1, DataModule6->workers, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
@@ -61,11 +56,6 @@ int TForm5::showAsPicker(int mode)
     ui::PickerScope(*this, mode, Button1, Button2, Button3, Edit1, ui::PickerScope::Look::Kept).show();
     workers.close();
     return Picked;
-}
-
-void TForm5::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm5::FormActivate()

@@ -1,18 +1,17 @@
 // Personnel list: employees with position, department and role; also the worker picker.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 #include "ui/Pickers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm5 : public platform::ui::Form {
+class TForm5 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm5(QWidget* parent = nullptr);
-    void FormCreate() override;
     void FormActivate() override;
 
     void Button1Click(); // "Добавить"

@@ -28,7 +28,7 @@ constexpr int kSystemNameLength = 30;
 } // namespace
 
 TForm58::TForm58(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Ведение ролей (58)"));
     ui::CardBuilder card(*this, QStringLiteral("Данные о роли"));
@@ -43,11 +43,6 @@ TForm58::TForm58(QWidget* parent)
     fields_.text(Edit1, QStringLiteral("s_name"), ui::CardFields::Required);
     fields_.computed(QStringLiteral("b_active"), [this] { return CheckBox1->isChecked() ? 1 : 0; });
     connectHandler(Button5, &QPushButton::clicked, this, &TForm58::Button5Click);
-}
-
-void TForm58::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm58::Button5Click()

@@ -1,18 +1,17 @@
 // Role card: caption, system name and active flag of one role; saving restarts or ends its validity.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "ui/CardScreen.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm58 : public platform::ui::Form {
+class TForm58 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm58(QWidget* parent = nullptr);
-    void FormCreate() override;
 
     // "Записать": Tag 0 inserts a role, any other Tag changes the current role of the list.
     void Button5Click();

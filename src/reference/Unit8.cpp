@@ -21,18 +21,13 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 TForm8::TForm8(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Операции"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->operation_type);
-    DBGrid1->addColumn(QStringLiteral("s_caption"), QStringLiteral("Операции"), 220);
-    DBGrid1->addColumn(QStringLiteral("s_description"), QStringLiteral("Описание"), 380);
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGrid1, QSize(646, 641));
-    Button1 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button4 = panel.exit;
+    DBGrid1 = new platform::ui::Grid(&DataModule6->operation_type, {
+        {"s_caption", "Операции", 220},
+        {"s_description", "Описание", 380}});
+    ui::buildListScreen(*this, DBGrid1, QSize(646, 641), {Button1, Button2, Button3, Edit1, Button4});
 
     ui::installSearch(Edit1, DataModule6->operation_type, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
@@ -48,11 +43,6 @@ TForm8::TForm8(QWidget* parent)
         ui::PickerScope(*this, 1, Button1, Button2, Button3, Edit1).show();
         Caller10 = nullptr;
     };
-}
-
-void TForm8::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm8::FormActivate()

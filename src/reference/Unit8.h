@@ -1,18 +1,17 @@
 // Operation types list: the kinds of work operations consist of; also the operation type picker.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 #include "ui/Pickers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm8 : public platform::ui::Form {
+class TForm8 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm8(QWidget* parent = nullptr);
-    void FormCreate() override;
     // Puts the focus into the search box when it is visible.
     void FormActivate() override;
 

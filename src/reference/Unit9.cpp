@@ -24,7 +24,7 @@ constexpr int kDescriptionLength = 4000;
 } // namespace
 
 TForm9::TForm9(QWidget* parent)
-    : Form(parent)
+    : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Ведение оераций"));
     ui::CardBuilder card(*this, QString());
@@ -37,11 +37,6 @@ TForm9::TForm9(QWidget* parent)
     fields_.text(Edit1, QStringLiteral("s_caption"), ui::CardFields::Required);
     fields_.text(Edit2, QStringLiteral("s_description"));
     connectHandler(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
-}
-
-void TForm9::FormCreate()
-{
-    ui::setupWindow(*this);
 }
 
 void TForm9::FormActivate()

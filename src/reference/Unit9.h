@@ -1,17 +1,16 @@
 // Operation type card: name and description of one operation type.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "ui/Screen.h"
 #include "ui/CardScreen.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm9 : public platform::ui::Form {
+class TForm9 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm9(QWidget* parent = nullptr);
-    void FormCreate() override;
     // Puts the focus into the name box.
     void FormActivate() override;
 

@@ -77,6 +77,17 @@ ListPanel buildListScreen(platform::ui::Form& form, platform::ui::Grid* grid, co
     return panel;
 }
 
+void buildListScreen(platform::ui::Form& form, platform::ui::Grid* grid, const QSize& clientSize,
+                     ListPanelMembers members)
+{
+    const ListPanel panel = buildListScreen(form, grid, clientSize);
+    members.add = panel.add;
+    members.change = panel.change;
+    members.remove = panel.remove;
+    members.search = panel.search;
+    members.exit = panel.exit;
+}
+
 void installSearch(QLineEdit* box, Dataset& dataset, const QString& prefix, const QString& suffix, SearchKeys keys)
 {
     box->installEventFilter(new SearchKeyFilter(box, dataset, keys));

@@ -28,6 +28,19 @@ struct ListPanel {
 // client size. A double click on the grid does what "Изменить" does.
 ListPanel buildListScreen(platform::ui::Form& form, platform::ui::Grid* grid, const QSize& clientSize);
 
+// The screen's members that receive the panel's controls, as the screen names them.
+struct ListPanelMembers {
+    QPushButton*& add;
+    QPushButton*& change;
+    QPushButton*& remove;
+    QLineEdit*& search;
+    QPushButton*& exit;
+};
+// The same, putting the controls into the screen's members:
+//   ui::buildListScreen(*this, DBGrid1, QSize(770, 574), {Button1, Button2, Button3, Edit1, Button4});
+void buildListScreen(platform::ui::Form& form, platform::ui::Grid* grid, const QSize& clientSize,
+                     ListPanelMembers members);
+
 // Keys in the search box: Up moves the list one row back, Down one forward. Variant A then
 // swallows every key that is not a typed character or Backspace (so Left, Right, Home, End and
 // Delete do not reach the box); variant B swallows only Up and Down.

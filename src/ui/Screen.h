@@ -27,6 +27,14 @@ void setupWindow(platform::ui::Form& form, WindowVariant variant);
 // Positions a screen about to be shown as its variant says.
 void placeWindow(platform::ui::Form& form);
 
+// The base of every screen: its creation runs the window set-up of its class.
+class Screen : public platform::ui::Form {
+    Q_OBJECT
+public:
+    explicit Screen(QWidget* parent = nullptr) : Form(parent) {}
+    void FormCreate() override { setupWindow(*this); }
+};
+
 // The program icon ("Icon_1") and the main window's background picture.
 QIcon appIcon();
 QPixmap backgroundPicture(const QSize& size);

@@ -125,6 +125,12 @@ Grid::Grid(db::Dataset* dataset, QWidget* parent) : QTableView(parent), model_(n
     setDataset(dataset);
 }
 
+Grid::Grid(db::Dataset* dataset, std::initializer_list<GridColumn> columns, QWidget* parent) : Grid(dataset, parent)
+{
+    for (const GridColumn& column : columns)
+        addColumn(column);
+}
+
 void Grid::setUp()
 {
     setHorizontalHeader(new GridHeader(this));

@@ -16,6 +16,8 @@ class Grid : public QTableView {
 public:
     explicit Grid(QWidget* parent = nullptr);
     explicit Grid(db::Dataset* dataset, QWidget* parent = nullptr);
+    // A grid with its columns: new Grid(&list, {{"s_caption", "Наименование", 200}, ...}).
+    Grid(db::Dataset* dataset, std::initializer_list<GridColumn> columns, QWidget* parent = nullptr);
 
     // The dataset shown; may be replaced (a grid bound to another data source).
     void setDataset(db::Dataset* dataset);
