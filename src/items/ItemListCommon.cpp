@@ -36,6 +36,17 @@ platform::ui::GridColumn centred(const QString& field, const QString& title, int
     return column;
 }
 
+void addItemColumns(platform::ui::Grid* grid, int typeWidth)
+{
+    grid->addColumn(centred(QStringLiteral("s_identification"), QStringLiteral("Ед. изм."), 65));
+    grid->addColumn(QStringLiteral("width"), QStringLiteral("Длина"), 65);
+    grid->addColumn(QStringLiteral("thick"), QStringLiteral("Толщина"), 70);
+    grid->addColumn(QStringLiteral("massa"), QStringLiteral("Масса"), 60);
+    grid->addColumn(centred(QStringLiteral("s_ral"), QStringLiteral("Краска"), 60));
+    grid->addColumn(QStringLiteral("ral_cons"), QStringLiteral("Расх. кр."), 70);
+    grid->addColumn(QStringLiteral("s_type"), QStringLiteral("Тип ТМЦ"), typeWidth);
+}
+
 void openSorted(platform::db::Dataset& dataset)
 {
     if (!dataset.active())

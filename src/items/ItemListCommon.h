@@ -16,6 +16,10 @@ inline const QString kItemListSort = QStringLiteral("marka, s_nom ASC");
 // columns toggle their sorts. Painted items are shown on a pale green background.
 void installItemListBehaviour(platform::ui::Grid* grid, QLineEdit* search, platform::db::Dataset& dataset);
 
+// The columns both lists show after the name and kind: unit, length, thickness, mass, paint,
+// paint consumption and the item type (its width given).
+void addItemColumns(platform::ui::Grid* grid, int typeWidth);
+
 // A column whose cells are centred.
 platform::ui::GridColumn centred(const QString& field, const QString& title, int width);
 

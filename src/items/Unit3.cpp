@@ -58,13 +58,7 @@ TForm3::TForm3(QWidget* parent)
         {"marka", "Наименование", 255},
         {"s_nom", "Вид номенклатуры", 200},
         {"cost_price", "Себес.", 75}});
-    DBGridEh1->addColumn(itemlist::centred(QStringLiteral("s_identification"), QStringLiteral("Ед. изм."), 65));
-    DBGridEh1->addColumn(QStringLiteral("width"), QStringLiteral("Длина"), 65);
-    DBGridEh1->addColumn(QStringLiteral("thick"), QStringLiteral("Толщина"), 70);
-    DBGridEh1->addColumn(QStringLiteral("massa"), QStringLiteral("Масса"), 60);
-    DBGridEh1->addColumn(itemlist::centred(QStringLiteral("s_ral"), QStringLiteral("Краска"), 60));
-    DBGridEh1->addColumn(QStringLiteral("ral_cons"), QStringLiteral("Расх. кр."), 70);
-    DBGridEh1->addColumn(QStringLiteral("s_type"), QStringLiteral("Тип ТМЦ"), 145);
+    itemlist::addItemColumns(DBGridEh1, 145);
     DBGridEh1->addColumn(itemlist::centred(QStringLiteral("tp_cnt"), QStringLiteral("ТП"), 40));
     DBGridEh1->addEllipsisColumn();
 

@@ -34,13 +34,7 @@ TForm303::TForm303(QWidget* parent)
     DBGridEh1 = new platform::ui::Grid(&inventory_items, {
         {"marka", "Наименование", 270},
         {"s_nom", "Номенклатура", 200}});
-    DBGridEh1->addColumn(itemlist::centred(QStringLiteral("s_identification"), QStringLiteral("Ед. изм."), 65));
-    DBGridEh1->addColumn(QStringLiteral("width"), QStringLiteral("Длина"), 65);
-    DBGridEh1->addColumn(QStringLiteral("thick"), QStringLiteral("Толщина"), 70);
-    DBGridEh1->addColumn(QStringLiteral("massa"), QStringLiteral("Масса"), 60);
-    DBGridEh1->addColumn(itemlist::centred(QStringLiteral("s_ral"), QStringLiteral("Краска"), 60));
-    DBGridEh1->addColumn(QStringLiteral("ral_cons"), QStringLiteral("Расх. кр."), 70);
-    DBGridEh1->addColumn(QStringLiteral("s_type"), QStringLiteral("Тип ТМЦ"), 135);
+    itemlist::addItemColumns(DBGridEh1, 135);
 
     const ui::ListPanel panel = ui::buildListScreen(*this, DBGridEh1, QSize(990, 560));
     // This list only chooses: no "Добавить" and no "Удалить".
