@@ -110,7 +110,9 @@ protected:
 };
 
 // The pickers the lists offer. Each is set by the list that offers it, when it is created; each
-// shows its list modally as the caller's mode says and puts the list back afterwards.
+// shows its list modally as the caller's mode says and puts the list back afterwards. A caller
+// whose picker's list is not part of the program does nothing (the function is empty): check
+// before calling where that can happen.
 struct Pickers {
     // The personnel list: mode 11 for a shift record (returns 1 when a worker was handed back,
     // else 0), modes 43 and 61 for a header editor.
@@ -128,6 +130,11 @@ struct Pickers {
     std::function<void(int kindId)> itemsOfKind;
     // The operation type list for the operation editor.
     std::function<void(OperationTypePickCaller&)> operationType;
+
+    // Not pickers, but how one area tells another that its data changed: the purchase request
+    // list reads its requests again after production has raised one (set by that list; nothing
+    // happens while it is not set).
+    std::function<void()> purchaseRequestsChanged;
 };
 
 Pickers& pickers();
