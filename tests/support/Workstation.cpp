@@ -29,22 +29,22 @@ void OtherWorkstation::hold(const QString& sql)
     connection_.exec(sql.toStdString());
 }
 
-void OtherWorkstation::commitWhenSomeoneWaits()
+void OtherWorkstation::commitWhenSomeoneWaits(int waiting)
 {
-    endWhenSomeoneWaits("commit");
+    endWhenSomeoneWaits("commit", waiting);
 }
 
-void OtherWorkstation::rollbackWhenSomeoneWaits()
+void OtherWorkstation::rollbackWhenSomeoneWaits(int waiting)
 {
-    endWhenSomeoneWaits("rollback");
+    endWhenSomeoneWaits("rollback", waiting);
 }
 
-void OtherWorkstation::endWhenSomeoneWaits(const char* end)
+void OtherWorkstation::endWhenSomeoneWaits(const char* end, int waiting)
 {
     finish();
-    background_ = std::thread([this, end] {
+    background_ = std::thread([this, end, waiting] {
         try {
-            waitUntilSomeoneWaitsForALock(db_);
+            waitUntilSomeoneWaitsForALock(db_, waiting);
             connection_.exec(end);
             open_ = false;
         } catch (const std::exception& e) {
@@ -60,14 +60,14 @@ std::string OtherWorkstation::finish()
     return error_;
 }
 
-bool waitUntilSomeoneWaitsForALock(const TestDatabase& db)
+bool waitUntilSomeoneWaitsForALock(const TestDatabase& db, int waiting)
 {
     platform::db::Connection watcher;
     watcher.open(db.settings());
     for (int i = 0; i < 1000; ++i) {
         const auto r = watcher.exec("select count(*) as n from pg_stat_activity where datname = current_database() "
                                     "and wait_event_type = 'Lock'");
-        if (r.integer(0, "n") > 0)
+        if (r.integer(0, "n") >= waiting)
             return true;
         QThread::msleep(10);
     }

@@ -29,15 +29,15 @@ public:
 
     // Begins a transaction (the first time) and runs the statements in it.
     void hold(const QString& sql);
-    // In the background: commits (or rolls back) the held transaction as soon as another
-    // connection of the database waits for a lock, or after 10 s.
-    void commitWhenSomeoneWaits();
-    void rollbackWhenSomeoneWaits();
+    // In the background: commits (or rolls back) the held transaction as soon as `waiting`
+    // connections of the database wait for a lock, or after 10 s.
+    void commitWhenSomeoneWaits(int waiting = 1);
+    void rollbackWhenSomeoneWaits(int waiting = 1);
     // Waits for the background to end; its error text, "" when none.
     std::string finish();
 
 private:
-    void endWhenSomeoneWaits(const char* end);
+    void endWhenSomeoneWaits(const char* end, int waiting);
 
     const TestDatabase& db_;
     platform::db::Connection connection_;
@@ -46,7 +46,7 @@ private:
     std::string error_;
 };
 
-// Polls until some backend of the database waits for a lock; false after 10 s.
-bool waitUntilSomeoneWaitsForALock(const TestDatabase& db);
+// Polls until `waiting` backends of the database wait for a lock; false after 10 s.
+bool waitUntilSomeoneWaitsForALock(const TestDatabase& db, int waiting = 1);
 
 } // namespace testsupport

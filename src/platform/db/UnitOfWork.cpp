@@ -89,6 +89,12 @@ void UnitOfWork::reopen(Dataset& dataset, bool keepRow, bool keepSort)
     connection_.d_->work.reopens.push_back({&dataset, dataset.statement(), keepRow, keepSort});
 }
 
+void UnitOfWork::reopen(const Reopens& lists)
+{
+    for (const Reopen& r : lists)
+        reopen(*r.dataset, r.keepRow, r.keepSort);
+}
+
 void UnitOfWork::send()
 {
     roundTrip(false);

@@ -35,6 +35,15 @@ struct QueuedStatement;
 // Statement parameters by name: {{"id", 5}, {"caption", text}}.
 using Params = std::vector<std::pair<QString, Value>>;
 
+// A list to read again once an action has committed, in the same round trip: it stays on its row
+// (when rows remain) and keeps its client-side sort as asked.
+struct Reopen {
+    Dataset* dataset;
+    bool keepRow = true;
+    bool keepSort = false;
+};
+using Reopens = std::vector<Reopen>;
+
 // Named parameters (":name") turned into a statement with $n placeholders and its values in
 // order; a parameter the text does not use throws Error, one it uses but not given is NULL.
 Statement bind(const QString& sql, const Params& params);
@@ -53,6 +62,7 @@ public:
     // After the commit, in the same round trip: close and reopen the dataset, keeping its
     // current record number (when it still has rows) and, when asked, its client-side sort.
     void reopen(Dataset& dataset, bool keepRow = true, bool keepSort = false);
+    void reopen(const Reopens& lists);
 
     // One round trip: begins the transaction (the first time) and runs what is queued.
     // Throws DbError for the first statement that fails; the work is then only rolled back.
