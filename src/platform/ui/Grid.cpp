@@ -1,6 +1,7 @@
 #include "platform/ui/Grid.h"
 
 #include "platform/ui/Contrast.h"
+#include "platform/ui/GridExport.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -150,6 +151,7 @@ void Grid::setUp()
     titles->setSectionResizeMode(QHeaderView::Interactive);
     titles->setStretchLastSection(false);
 
+    installExportMenu(*this);
     connect(titles, &QHeaderView::sectionClicked, this, &Grid::clickTitle);
     connect(model_, &QAbstractItemModel::modelReset, this, &Grid::afterModelReset);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
