@@ -64,6 +64,8 @@ QString editText(const db::Field& field);
 
 // Colour for a visible row (0-based), or nullopt for the normal colour.
 using RowColourHook = std::function<std::optional<QColor>(int visibleRow)>;
+// Colour for one cell (visible row, column), or nullopt for the row's colour.
+using CellColourHook = std::function<std::optional<QColor>(int visibleRow, int column)>;
 
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -82,6 +84,7 @@ public:
 
     void setRowBackground(RowColourHook hook);
     void setRowForeground(RowColourHook hook);
+    void setCellBackground(CellColourHook hook);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -94,6 +97,7 @@ public:
 
 private:
     QVariant cellData(const QModelIndex& index, int role) const;
+    std::optional<QColor> backgroundOf(int row, int column) const;
     void datasetReset();
     void resolveFields();
     void resolveField(std::size_t column);
@@ -105,6 +109,7 @@ private:
     int rows_ = 0;
     RowColourHook background_;
     RowColourHook foreground_;
+    CellColourHook cellBackground_;
     QMetaObject::Connection resetConnection_;
 };
 
