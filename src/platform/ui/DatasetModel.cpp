@@ -243,6 +243,14 @@ void DatasetModel::setCellBackground(CellColourHook hook)
         emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
+void DatasetModel::setCellMark(CellColourHook hook)
+{
+    cellMark_ = std::move(hook);
+    if (rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1),
+                         {Qt::BackgroundRole, Qt::ForegroundRole, kCellMarkRole});
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : rows_;
@@ -295,6 +303,11 @@ QVariant DatasetModel::cellData(const QModelIndex& index, int role) const
         if (const auto colour = backgroundOf(row, index.column()))
             return QBrush(readableTextOn(*colour));
         return {};
+    case kCellMarkRole:
+        if (cellMark_)
+            if (const auto colour = cellMark_(row, index.column()))
+                return *colour;
+        return {};
     case Qt::FontRole:
         if (column.bold) {
             QFont font;
@@ -309,6 +322,9 @@ QVariant DatasetModel::cellData(const QModelIndex& index, int role) const
 
 std::optional<QColor> DatasetModel::backgroundOf(int row, int column) const
 {
+    if (cellMark_)
+        if (const auto colour = cellMark_(row, column))
+            return colour;
     if (cellBackground_)
         if (const auto colour = cellBackground_(row, column))
             return colour;

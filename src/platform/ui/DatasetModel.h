@@ -66,6 +66,8 @@ QString editText(const db::Field& field);
 using RowColourHook = std::function<std::optional<QColor>(int visibleRow)>;
 // Colour for one cell (visible row, column), or nullopt for the row's colour.
 using CellColourHook = std::function<std::optional<QColor>(int visibleRow, int column)>;
+// The colour of a marked cell (see setCellMark), for the grid's painting.
+inline constexpr int kCellMarkRole = Qt::UserRole + 1;
 
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -85,6 +87,9 @@ public:
     void setRowBackground(RowColourHook hook);
     void setRowForeground(RowColourHook hook);
     void setCellBackground(CellColourHook hook);
+    // Marks cells (a value that needs a look): a marked cell keeps its colour even in the
+    // selected row; it goes over the cell and row colours.
+    void setCellMark(CellColourHook hook);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -110,6 +115,7 @@ private:
     RowColourHook background_;
     RowColourHook foreground_;
     CellColourHook cellBackground_;
+    CellColourHook cellMark_;
     QMetaObject::Connection resetConnection_;
 };
 

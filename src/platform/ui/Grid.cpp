@@ -39,6 +39,8 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->state |= QStyle::State_Active;
+        if ((option->state & QStyle::State_Selected) && index.data(kCellMarkRole).isValid())
+            option->state &= ~QStyle::State_Selected; // a marked cell shows its mark in the selected row
         if (option->state & QStyle::State_Selected) {
             // A selected row shows the style's highlight and highlighted text; where the style's
             // pair reads poorly (a platform palette), black or white text is taken instead.
