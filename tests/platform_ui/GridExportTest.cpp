@@ -134,6 +134,22 @@ TEST_F(GridExportTest, WorkbookHoldsTheShownColumnsAndTheRowsInTheGridsOrderWith
     }
 }
 
+// A floating column may hold what a workbook's number cannot: those go in as the grid's text.
+TEST_F(GridExportTest, FloatingNumbersAreNumbersButNotANumberAndInfinityAreText)
+{
+    dataset->close();
+    dataset->setFiltered(false);
+    dataset->setSql("select 1 as id, v as s_caption, v::float8 as cnt from unnest(array['1.5e-05', 'NaN', '-Infinity']) v");
+    dataset->open();
+    const QString path = dir.filePath("floats.xlsx");
+    ASSERT_TRUE(exportToXlsx(*grid, path));
+    const testsupport::XlsxSheet sheet = testsupport::readXlsx(path);
+    ASSERT_EQ(sheet.rows.size(), 4u);
+    EXPECT_EQ(sheet.rows[1][1], number("1.5e-05"));
+    EXPECT_EQ(sheet.rows[2][1], text("NaN"));
+    EXPECT_EQ(sheet.rows[3][1], text("-Infinity"));
+}
+
 TEST_F(GridExportTest, StoppedExportLeavesTheFileThatWasThere)
 {
     const QString path = dir.filePath("workers.xlsx");

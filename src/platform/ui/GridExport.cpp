@@ -17,6 +17,8 @@
 
 #include <xlsxwriter.h>
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -189,12 +191,15 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const ExportC
         return;
     if (isNumber(field.type())) {
         const QString text = field.asString();
-        bool ok = false;
         // The file boundary: a workbook keeps numbers as binary doubles, so the server's exact
         // decimal text becomes one here, converted once, correctly rounded, and nowhere else.
         // A decimal of more than 15 significant digits would not read back as written: it goes
         // in as the text the grid shows, so the file never holds a digit the database does not.
-        const double number = text.toDouble(&ok);
+        // Neither does NaN or an infinity of a floating column, which a workbook cannot hold.
+        const QByteArray digits = text.toLatin1();
+        double number = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        const bool ok = error == std::errc() && end == digits.data() + digits.size() && std::isfinite(number);
         if (ok && (field.type() != Field::Type::Decimal || significantDigits(text) <= kExactDigits)) {
             worksheet_write_number(sheet, row, col, number, column.format);
             return;
