@@ -18,6 +18,9 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
 #include "production/Unit45.h"
+#include "production/Unit67.h"
+#include "production/Unit68.h"
+#include "production/Unit69.h"
 #include "reference/Unit14.h"
 #include "reference/Unit2.h"
 #include "reference/Unit26.h"
@@ -119,6 +122,11 @@ void createOtherScreens()
     create(Form45);
     create(Form303);
     create(Form58);
+    // Screens the original program did not have, after all of its own: the time sheet, the
+    // piece-rate pay and a worker's records of the month.
+    create(Form67);
+    create(Form68);
+    create(Form69);
 }
 
 } // namespace
@@ -135,6 +143,9 @@ bool startProgram()
 void destroyScreens()
 {
     // In the reverse order of creation.
+    destroy(Form69);
+    destroy(Form68);
+    destroy(Form67);
     destroy(Form58);
     destroy(Form303);
     destroy(Form45);

@@ -11,6 +11,8 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "production/Unit45.h"
+#include "production/Unit67.h"
+#include "production/Unit68.h"
 #include "reference/Unit26.h"
 #include "reference/Unit28.h"
 #include "reference/Unit30.h"
@@ -99,6 +101,8 @@ void TForm1::buildMenu()
     N25 = item(N18, QStringLiteral("Номенклатура"));
     N26 = item(N18, QStringLiteral("Заявки"));
     N27 = item(N18, QStringLiteral("Табель"));
+    N32 = item(N18, QStringLiteral("Табель учёта рабочего времени"));
+    N33 = item(N18, QStringLiteral("Сдельная оплата"));
     N16 = MainMenu1->addMenu(QStringLiteral("Маркетинг"));
     N17 = item(N16, QStringLiteral("Заявки"));
     N12 = MainMenu1->addMenu(QStringLiteral("База"));
@@ -134,6 +138,8 @@ void TForm1::buildMenu()
     // wireCommand(N25, [] { return Form46; }, [] { Form46->app_spec.open(); }, [] { Form46->app_spec.close(); });
     // wireCommand(N26, [] { return Form55; }, [] { Form55->app_spec.open(); }, [] { Form55->app_spec.close(); });
     wireCommand(N27, [] { return Form45; });
+    wireCommand(N32, [] { return Form67; }, [] { Form67->Reload(); }, [] { Form67->tabel.close(); });
+    wireCommand(N33, [] { return Form68; }, [] { Form68->Reload(); }, [] { Form68->pay.close(); });
     // Marketing.
     wireCommand(N17, [] { return Form41; }, [] { Form41->Tag = 0; DataModule6->app_doc.open(); DataModule6->app_doc.setSort("d_date DESC, s_person_caption ASC"); showAddDelete(Form41->Button1, Form41->Button3); }, [] { DataModule6->app_doc.close(); });
 }

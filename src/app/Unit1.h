@@ -50,6 +50,8 @@ public:
     QAction* N25;
     QAction* N26;
     QAction* N27;
+    QAction* N32; // Табель учёта рабочего времени
+    QAction* N33; // Сдельная оплата
     QMenu* N16;  // Маркетинг
     QAction* N17;
     QMenu* N12;  // База

@@ -59,7 +59,8 @@ TEST_F(MainWindowTest, MenuAsDesigned)
                            "ТМЦ", "Операции", "Техпроцессы", "-", "Администрарование"}));
     EXPECT_EQ(captions(Form1->N29->actions()), QStringList({"Потребность", "Закупка"}));
     EXPECT_EQ(captions(Form1->N13->actions()), QStringList({"Склад сырья и заготовок", "Склад ГП и заготовок"}));
-    EXPECT_EQ(captions(Form1->N18->actions()), QStringList({"Номенклатура", "Заявки", "Табель"}));
+    EXPECT_EQ(captions(Form1->N18->actions()), QStringList({"Номенклатура", "Заявки", "Табель", "Табель учёта рабочего времени",
+                                                         "Сдельная оплата"}));
     EXPECT_EQ(captions(Form1->N16->actions()), QStringList({"Заявки"}));
     EXPECT_EQ(captions(Form1->N12->actions()), QStringList({"Очистить базу"}));
     EXPECT_EQ(Form1->windowTitle(), "VELTRO.ERP");

@@ -4,7 +4,8 @@ namespace testsupport {
 
 ScriptedUi::ScriptedUi()
     : previousHost_(platform::ui::ModalHost::install(&host)),
-      previousPrompter_(platform::ui::Prompter::install(&prompter))
+      previousPrompter_(platform::ui::Prompter::install(&prompter)),
+      previousDialogs_(platform::ui::OutputDialogs::install(&dialogs))
 {
     platform::ui::Application::setTerminateHandler([this] { ++terminateCalls; });
 }
@@ -12,6 +13,7 @@ ScriptedUi::ScriptedUi()
 ScriptedUi::~ScriptedUi()
 {
     platform::ui::Application::setTerminateHandler(nullptr);
+    platform::ui::OutputDialogs::install(previousDialogs_);
     platform::ui::Prompter::install(previousPrompter_);
     platform::ui::ModalHost::install(previousHost_);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "support/ScriptedModalHost.h"
+#include "support/ScriptedOutputDialogs.h"
 #include "support/ScriptedPrompter.h"
 
 #include "platform/ui/Application.h"
@@ -25,11 +26,13 @@ public:
 
     ScriptedModalHost host;
     ScriptedPrompter prompter;
+    ScriptedOutputDialogs dialogs; // the save and print dialogs
     int terminateCalls = 0; // how many times the program asked to end
 
 private:
     platform::ui::ModalHost* previousHost_;
     platform::ui::Prompter* previousPrompter_;
+    platform::ui::OutputDialogs* previousDialogs_;
 };
 
 // Fixture with a ScriptedUi and nothing else (tests without a database).

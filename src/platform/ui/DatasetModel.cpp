@@ -236,6 +236,21 @@ void DatasetModel::setRowForeground(RowColourHook hook)
         emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
+void DatasetModel::setCellBackground(CellColourHook hook)
+{
+    cellBackground_ = std::move(hook);
+    if (rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1), {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+void DatasetModel::setCellMark(CellColourHook hook)
+{
+    cellMark_ = std::move(hook);
+    if (rows_ > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1),
+                         {Qt::BackgroundRole, Qt::ForegroundRole, kCellMarkRole});
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : rows_;
@@ -276,9 +291,8 @@ QVariant DatasetModel::cellData(const QModelIndex& index, int role) const
         return QVariant::fromValue((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
     case Qt::BackgroundRole:
-        if (background_)
-            if (const auto colour = background_(row))
-                return QBrush(*colour);
+        if (const auto colour = backgroundOf(row, index.column()))
+            return QBrush(*colour);
         return {};
     case Qt::ForegroundRole:
         if (foreground_)
@@ -286,9 +300,13 @@ QVariant DatasetModel::cellData(const QModelIndex& index, int role) const
                 return QBrush(*colour);
         // A painted row without a text colour of its own: the style's text (light in the dark
         // styles) would vanish on the pale background, so it gets the text that reads on it.
-        if (background_)
-            if (const auto colour = background_(row))
-                return QBrush(readableTextOn(*colour));
+        if (const auto colour = backgroundOf(row, index.column()))
+            return QBrush(readableTextOn(*colour));
+        return {};
+    case kCellMarkRole:
+        if (cellMark_)
+            if (const auto colour = cellMark_(row, index.column()))
+                return *colour;
         return {};
     case Qt::FontRole:
         if (column.bold) {
@@ -300,6 +318,17 @@ QVariant DatasetModel::cellData(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+std::optional<QColor> DatasetModel::backgroundOf(int row, int column) const
+{
+    if (cellMark_)
+        if (const auto colour = cellMark_(row, column))
+            return colour;
+    if (cellBackground_)
+        if (const auto colour = cellBackground_(row, column))
+            return colour;
+    return background_ ? background_(row) : std::nullopt;
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -64,6 +64,10 @@ QString editText(const db::Field& field);
 
 // Colour for a visible row (0-based), or nullopt for the normal colour.
 using RowColourHook = std::function<std::optional<QColor>(int visibleRow)>;
+// Colour for one cell (visible row, column), or nullopt for the row's colour.
+using CellColourHook = std::function<std::optional<QColor>(int visibleRow, int column)>;
+// The colour of a marked cell (see setCellMark), for the grid's painting.
+inline constexpr int kCellMarkRole = Qt::UserRole + 1;
 
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -82,6 +86,10 @@ public:
 
     void setRowBackground(RowColourHook hook);
     void setRowForeground(RowColourHook hook);
+    void setCellBackground(CellColourHook hook);
+    // Marks cells (a value that needs a look): a marked cell keeps its colour even in the
+    // selected row; it goes over the cell and row colours.
+    void setCellMark(CellColourHook hook);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -94,6 +102,7 @@ public:
 
 private:
     QVariant cellData(const QModelIndex& index, int role) const;
+    std::optional<QColor> backgroundOf(int row, int column) const;
     void datasetReset();
     void resolveFields();
     void resolveField(std::size_t column);
@@ -105,6 +114,8 @@ private:
     int rows_ = 0;
     RowColourHook background_;
     RowColourHook foreground_;
+    CellColourHook cellBackground_;
+    CellColourHook cellMark_;
     QMetaObject::Connection resetConnection_;
 };
 

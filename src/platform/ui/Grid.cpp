@@ -1,6 +1,7 @@
 #include "platform/ui/Grid.h"
 
 #include "platform/ui/Contrast.h"
+#include "platform/ui/GridExport.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -38,6 +39,8 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->state |= QStyle::State_Active;
+        if ((option->state & QStyle::State_Selected) && index.data(kCellMarkRole).isValid())
+            option->state &= ~QStyle::State_Selected; // a marked cell shows its mark in the selected row
         if (option->state & QStyle::State_Selected) {
             // A selected row shows the style's highlight and highlighted text; where the style's
             // pair reads poorly (a platform palette), black or white text is taken instead.
@@ -156,6 +159,7 @@ void Grid::setUp()
     titles->setSectionResizeMode(QHeaderView::Interactive);
     titles->setStretchLastSection(false);
 
+    installExportMenu(*this);
     connect(titles, &QHeaderView::sectionClicked, this, &Grid::clickTitle);
     connect(model_, &QAbstractItemModel::modelReset, this, &Grid::afterModelReset);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {

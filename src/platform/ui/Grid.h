@@ -35,6 +35,8 @@ public:
 
     void setRowBackground(RowColourHook hook) { model_->setRowBackground(std::move(hook)); }
     void setRowForeground(RowColourHook hook) { model_->setRowForeground(std::move(hook)); }
+    void setCellBackground(CellColourHook hook) { model_->setCellBackground(std::move(hook)); }
+    void setCellMark(CellColourHook hook) { model_->setCellMark(std::move(hook)); }
 
     // Several rows can be marked (Ctrl/Shift + click); moving the record number keeps the marks.
     void setMultiSelect(bool on);

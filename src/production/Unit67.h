@@ -1,0 +1,54 @@
+// Time sheet of a month: each worker's hours on every day in one shift or all, checked against the work records; printed as a paper form.
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "ui/Screen.h"
+#include "platform/ui/Grid.h"
+#include "ui/ReportScreen.h"
+
+#include <QCheckBox>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+
+class TForm67 : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit TForm67(QWidget* parent = nullptr);
+
+    // Opens the sheet of the chosen month and shift (and checks it when "Пересчитать" is on).
+    void Reload();
+    void CBox1Click();   // "Пересчитать": marks every cell that differs from the work records
+    void Button1Click(); // "Печать"
+    void Button2Click(); // "Сохранить в PDF"
+
+    // The grid column of a day of the month (1 .. 31).
+    int dayColumn(int day) const { return firstDayColumn_ + day - 1; }
+    // Whether the check found the cell of a sheet row and day different from the work records.
+    bool differs(int row, int day) const;
+    int differences() const { return int(recount.recordCount()); }
+
+    // One row per worker (w_id, fio, d1 .. d31, hours, days; total 0), then the total row (total 1).
+    platform::db::Dataset tabel;
+    // The cells whose hours differ from the sum of the work records of that worker and day.
+    platform::db::Dataset recount;
+
+    ui::MonthShiftBar* Period;
+    QCheckBox* CBox1;
+    QLabel* Label1; // what the check found
+    platform::ui::Grid* DBGrid1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button4; // "Выход"
+
+private:
+    void showMonthDays();
+    void check();
+    bool isTotal(int row) const;
+    ui::PaperForm paperForm() const;
+
+    int firstDayColumn_ = 1;
+    QHash<QPair<qint64, int>, int> differing_; // (worker, day) -> hours by the work records
+};
+
+extern TForm67* Form67;

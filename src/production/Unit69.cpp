@@ -1,0 +1,90 @@
+#include "production/Unit69.h"
+
+#include "data/Unit6.h"
+#include "platform/ui/Handler.h"
+#include "ui/ReportScreen.h"
+#include "ui/Screen.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TForm69* Form69 = nullptr;
+
+namespace {
+
+// One worker's records of a month in one shift (:smena 1 .. 4) or all (:smena 0), each with its
+// pay as the journal shows it.
+constexpr const char* kWorks = R"sql(select s.id, s.data, s.smena, ii.marka, ot.s_caption as vid_oper, s.time, s.kol_vo,
+       s.brak, s.cena, round((s.kol_vo::numeric-s.brak::numeric)*s.cena::numeric, 2) as summa, s.ok, s.id_doc
+from accounts_dep.smena s
+left join cmn_inventory_items.inventory_items ii on ii.id = s.i_id
+left join mnf_operation.operation o on o.id = s.o_id
+left join mnf_operation.operation_type ot on ot.id = o.id_type
+where s.w_id = :w_id
+  and s.data >= make_date(:year::int, :month::int, 1)
+  and s.data < make_date(:year::int, :month::int, 1) + interval '1 month'
+  and (:smena::int = 0 or s.smena = :smena::int)
+order by s.data, s.smena, s.id)sql";
+
+} // namespace
+
+TForm69::TForm69(QWidget* parent)
+    : Screen(parent), works(DataModule6->ADO_DB)
+{
+    setWindowTitle(QStringLiteral("Работы за месяц"));
+    works.setSql(QString::fromUtf8(kWorks));
+
+    Label1 = new QLabel;
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    DBGrid1 = new platform::ui::Grid(&works);
+    DBGrid1->addColumn(QStringLiteral("data"), QStringLiteral("Дата"), 85);
+    DBGrid1->addColumn(QStringLiteral("smena"), QStringLiteral("Смена"), 50);
+    DBGrid1->addColumn(QStringLiteral("marka"), QStringLiteral("Марка изделия"), 230);
+    DBGrid1->addColumn(QStringLiteral("vid_oper"), QStringLiteral("Операция"), 120);
+    DBGrid1->addColumn(QStringLiteral("time"), QStringLiteral("Часы"), 50);
+    DBGrid1->addColumn(QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), 70);
+    DBGrid1->addColumn(QStringLiteral("brak"), QStringLiteral("Брак"), 50);
+    DBGrid1->addColumn(QStringLiteral("cena"), QStringLiteral("Расценка"), 80);
+    platform::ui::GridColumn summa;
+    summa.field = QStringLiteral("summa");
+    summa.title = QStringLiteral("Итого (р.)");
+    summa.width = 90;
+    summa.numberFormat = platform::ui::NumberFormat::Money;
+    DBGrid1->addColumn(summa);
+    platform::ui::GridColumn ok;
+    ok.field = QStringLiteral("ok");
+    ok.title = QStringLiteral("OK");
+    ok.width = 40;
+    ok.alignment = Qt::AlignCenter;
+    DBGrid1->addColumn(ok);
+    DBGrid1->addColumn(QStringLiteral("id_doc"), QStringLiteral("№ ЗВП"), 60);
+
+    Button4 = new QPushButton(QStringLiteral("Выход"));
+    Button4->setAutoDefault(false);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(Button4);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Label1);
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(bottom);
+    resize(980, 480);
+    platform::ui::connectHandler(Button4, &QPushButton::clicked, this, [this] { closeModal(platform::ui::mrCancel); });
+}
+
+void TForm69::ShowRecords(int workerId, const QString& fio, int year, int month, int shift)
+{
+    works.close();
+    works.setParam(QStringLiteral("w_id"), workerId);
+    works.setParam(QStringLiteral("year"), year);
+    works.setParam(QStringLiteral("month"), month);
+    works.setParam(QStringLiteral("smena"), shift);
+    works.open();
+    Label1->setText(QStringLiteral("%1: %2").arg(fio, ui::periodText(year, month, shift)));
+    setWindowTitle(QStringLiteral("Работы за месяц: %1").arg(fio));
+    showModal();
+    works.close();
+}

@@ -1,0 +1,88 @@
+// Every list of the program has the context menu "Экспорт в Excel" and "Копировать"; a list
+// exported from its screen holds the titles and the rows in the order the screen shows them.
+#include "support/AppFixture.h"
+#include "support/Documents.h"
+#include "support/UserActions.h"
+
+#include "app/Unit1.h"
+#include "data/Unit6.h"
+#include "orders/Unit41.h"
+#include "production/Unit45.h"
+#include "production/Unit67.h"
+#include "production/Unit68.h"
+#include "production/Unit69.h"
+#include "reference/Unit26.h"
+#include "platform/ui/Grid.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <set>
+
+using namespace testsupport;
+
+namespace {
+
+class ExportMenuTest : public DemoAppTest {};
+
+QStringList actionTexts(const QWidget* widget)
+{
+    QStringList texts;
+    for (const QAction* action : widget->actions())
+        texts.append(action->text());
+    return texts;
+}
+
+TEST_F(ExportMenuTest, EveryListOfEveryScreenHasExportAndCopy)
+{
+    std::set<const platform::ui::Grid*> checked;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* screen = qobject_cast<platform::ui::Form*>(window);
+        if (!screen)
+            continue;
+        for (const platform::ui::Grid* grid : screen->findChildren<platform::ui::Grid*>()) {
+            checked.insert(grid);
+            EXPECT_EQ(actionTexts(grid), QStringList({"Экспорт в Excel", "Копировать"})) << screen->metaObject()->className();
+            EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu) << screen->metaObject()->className();
+        }
+    }
+    for (const platform::ui::Grid* grid : {Form26->DBGrid1, Form41->DBGridEh1, Form45->DBGrid2, Form67->DBGrid1,
+                                           Form68->DBGrid1, Form69->DBGrid1})
+        EXPECT_TRUE(checked.count(grid)) << "a list of a screen was not found among the screens";
+}
+
+TEST_F(ExportMenuTest, OrderListExportsAsItIsSortedWithNumbersAndDates)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("orders.xlsx");
+    QStringList shownIds;
+    host.once<TForm41>([&](TForm41& list) {
+        for (int row = 0; row < list.DBGridEh1->model()->rowCount(); ++row)
+            shownIds.append(cell(list.DBGridEh1, row, 0));
+        ui.dialogs.saveTo(file);
+        for (QAction* action : list.DBGridEh1->actions())
+            if (action->text() == "Экспорт в Excel")
+                action->trigger();
+    });
+    Form1->N17->trigger(); // sorted by "d_date DESC, s_person_caption ASC"
+    ASSERT_EQ(ui.dialogs.saveRequests().size(), 1u);
+    EXPECT_EQ(ui.dialogs.saveRequests()[0].suggestedName, "Заявки в производство (41).xlsx");
+
+    const XlsxSheet sheet = readXlsx(file);
+    ASSERT_EQ(int(sheet.rows.size()), shownIds.size() + 1);
+    QStringList titles;
+    for (const auto& c : sheet.rows[0])
+        titles.append(c->value);
+    EXPECT_EQ(titles, QStringList({"№ заявки", "Исполнитель", "Контрагент", "Дата пр-ва", "Дата отгруз.", "Дата заведения"}));
+    QStringList ids;
+    for (std::size_t r = 1; r < sheet.rows.size(); ++r) {
+        const auto& id = sheet.rows[r][0];
+        ASSERT_TRUE(id);
+        EXPECT_EQ(id->kind, "n");
+        ids.append(id->value);
+        EXPECT_EQ(sheet.rows[r][3]->kind, "d") << "the production date";
+    }
+    EXPECT_EQ(ids, shownIds) << "newest first, as the list shows them";
+    EXPECT_NE(ids, QStringList({"1", "2", "3", "4", "5", "6", "7"})) << "the list's own sort, not the statement's order";
+}
+
+} // namespace
