@@ -551,6 +551,8 @@ $$;
 -- up to the original; the worker keeps any remainder) and the defects as whole units (the
 -- worker keeps the remainder). Each member gets a copy of the record with his share, and his
 -- time sheet follows the time-sheet rule. The record's person_temp rows are removed.
+-- A line's records change under the line's lock (recording, clearing works): its line is locked
+-- before the record.
 create function accounts_dep.divide_between_person(s_id numeric) returns void
 language plpgsql as $$
 declare
@@ -561,6 +563,9 @@ declare
   brak_share   integer;
   member       integer;
 begin
+  perform 1 from mnf_app.app_spec
+   where id = (select s.id_doc_item::integer from accounts_dep.smena s where s.id = s_id)
+     for update;
   select * into rec from accounts_dep.smena where id = s_id for update;
   if not found then
     return;
