@@ -261,6 +261,9 @@ create table mnf_app.app_spec (
 -- One line per product in an order: two workstations adding the same product at the same
 -- moment add it once.
 create unique index app_spec_order_product on mnf_app.app_spec (id_app_doc, id_ii);
+-- A work record names its line by a numeric key (accounts_dep.smena.id_doc_item): the journal's
+-- shift lists join the line through its key as a number.
+create index app_spec_id_numeric_idx on mnf_app.app_spec ((id::numeric));
 
 ------------------------------------------------------------------------------------------
 -- Purchasing
