@@ -9,8 +9,6 @@
 #include "ui/NumberInput.h"
 #include "ui/Screen.h"
 
-#include <QHBoxLayout>
-
 using platform::ui::connectHandler;
 
 TForm44* Form44 = nullptr;
@@ -47,21 +45,9 @@ TForm44::TForm44(QWidget* parent)
     ui::CardBuilder card(*this, QStringLiteral("Заявка в производство № "));
     GroupBox1 = card.group();
 
-    Edit2 = new QLineEdit;
-    Edit2->setReadOnly(true);
-    Button5 = new QPushButton(QStringLiteral("..."));
-    Button5->setFixedWidth(28);
     Label2 = new QLabel;
     Label2->setMinimumWidth(40);
-    auto* product = new QWidget;
-    auto* productRow = new QHBoxLayout(product);
-    productRow->setContentsMargins(0, 0, 0, 0);
-    productRow->addWidget(Edit2, 1);
-    productRow->addWidget(Button5);
-    productRow->addWidget(Label2);
-    QLabel* productLabel = nullptr;
-    card.add(QStringLiteral("Изделие:"), product, &productLabel);
-    productLabel->setBuddy(Edit2);
+    Edit2 = card.addPick(QStringLiteral("Изделие:"), Button5, Label2);
 
     DBText1 = card.add(QStringLiteral("Себестоимость:"), new platform::ui::DataText);
     DBText1->setSource(&cost_price, QStringLiteral("cost_price"));
