@@ -18,6 +18,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
 #include "production/Unit45.h"
+#include "purchasing/Unit59.h"
 #include "reference/Unit14.h"
 #include "reference/Unit2.h"
 #include "reference/Unit26.h"
@@ -119,6 +120,7 @@ void createOtherScreens()
     create(Form45);
     create(Form303);
     create(Form58);
+    create(Form59);
 }
 
 } // namespace
@@ -135,6 +137,7 @@ bool startProgram()
 void destroyScreens()
 {
     // In the reverse order of creation.
+    destroy(Form59);
     destroy(Form58);
     destroy(Form303);
     destroy(Form45);
