@@ -92,23 +92,12 @@ void TForm44::Button5Click()
     cost_price.open();
 }
 
-bool TForm44::productAlreadyOrdered(int orderId)
-{
-    cnt_ii.close();
-    cnt_ii.setParam(QStringLiteral("id_app_doc"), orderId);
-    cnt_ii.setParam(QStringLiteral("id_ii"), ProductId);
-    cnt_ii.open();
-    const int count = cnt_ii.field("cnt").asInt();
-    cnt_ii.close();
-    return count >= 1;
-}
-
 void TForm44::Button1Click()
 {
     if (!ui::requireFilled({Edit2, Edit3, Edit1}))
         return;
     const int orderId = Form42->HeldOrderId;
-    if (productAlreadyOrdered(orderId)) {
+    if (ui::countOf(cnt_ii, {{QStringLiteral("id_app_doc"), orderId}, {QStringLiteral("id_ii"), ProductId}}) >= 1) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kSameProduct);
         return;
     }

@@ -174,6 +174,17 @@ void installTitleSort(platform::ui::Grid* grid, std::vector<TitleSortPair> pairs
                                  });
 }
 
+int countOf(Dataset& query, const platform::db::Params& params)
+{
+    query.close();
+    for (const auto& [name, value] : params)
+        query.setParam(name, value);
+    query.open();
+    const int count = query.field(QStringLiteral("cnt")).asInt();
+    query.close();
+    return count;
+}
+
 void openSorted(Dataset& dataset, const QString& sort)
 {
     if (dataset.active())

@@ -98,6 +98,10 @@ void installTitleSort(platform::ui::Grid* grid, std::vector<TitleSortPair> pairs
 // The sort string a title click on this pair gives, from the current sort string.
 QString nextSort(const QString& currentSort, const TitleSortPair& pair);
 
+// A counting query ("select count(...) as cnt ...") opened with these parameters: its cnt. The
+// query is closed again.
+int countOf(platform::db::Dataset& query, const platform::db::Params& params);
+
 // Opens the dataset when it is closed, and sorts it (the lists a card chooses from).
 void openSorted(platform::db::Dataset& dataset, const QString& sort);
 
