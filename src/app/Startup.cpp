@@ -19,6 +19,11 @@
 #include "platform/ui/StyleManager.h"
 #include "production/Unit45.h"
 #include "purchasing/Unit59.h"
+#include "purchasing/Unit60.h"
+#include "purchasing/Unit61.h"
+#include "purchasing/Unit62.h"
+#include "purchasing/Unit63.h"
+#include "purchasing/Unit66.h"
 #include "reference/Unit14.h"
 #include "reference/Unit2.h"
 #include "reference/Unit26.h"
@@ -121,6 +126,12 @@ void createOtherScreens()
     create(Form303);
     create(Form58);
     create(Form59);
+    create(Form60);
+    create(Form61);
+    create(Form62);
+    create(Form63);
+
+    create(Form66);
 }
 
 } // namespace
@@ -137,6 +148,12 @@ bool startProgram()
 void destroyScreens()
 {
     // In the reverse order of creation.
+    destroy(Form66);
+
+    destroy(Form63);
+    destroy(Form62);
+    destroy(Form61);
+    destroy(Form60);
     destroy(Form59);
     destroy(Form58);
     destroy(Form303);
