@@ -91,6 +91,7 @@ int main(int argc, char** argv)
         std::vector<roundtrips::Action> actions;
         roundtrips::addShellActions(actions, plant);
         roundtrips::addOrderActions(actions, plant);
+        roundtrips::addPurchasingActions(actions, plant);
         roundtrips::addUnitOfWorkActions(actions, plant);
 
         std::printf("Round trips per action through a proxy delaying each direction by %lld ms\n",
