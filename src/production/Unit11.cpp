@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <type_traits>
 
 using platform::db::Decimal;
 using platform::ui::connectHandler;
@@ -120,37 +121,32 @@ TForm11::TForm11(QWidget* parent)
     fields->setContentsMargins(8, 6, 8, 8);
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(5);
-    auto label = [fields](int row, int column, const QString& text, QWidget* buddy) {
+    // A box under its label: the label in `column`, the box in the columns after it.
+    auto place = [fields](int row, int column, const QString& text, auto* box, int span = 1) {
         auto* caption = new QLabel(text);
-        caption->setBuddy(buddy);
         fields->addWidget(caption, row, column);
+        if constexpr (std::is_base_of_v<QLayout, std::remove_pointer_t<decltype(box)>>) {
+            fields->addLayout(box, row, column + 1, 1, span);
+        } else {
+            caption->setBuddy(box);
+            fields->addWidget(box, row, column + 1, 1, span);
+        }
         return caption;
     };
-    ProductLabel = label(0, 0, QStringLiteral("Продукция"), LCB_id_doc);
-    fields->addWidget(LCB_id_doc, 0, 1, 1, 7);
-    label(1, 0, QStringLiteral("Строка"), LCB_id_doc_item);
-    fields->addWidget(LCB_id_doc_item, 1, 1, 1, 7);
-    label(2, 0, QStringLiteral("ФИО"), Edit1);
+    ProductLabel = place(0, 0, QStringLiteral("Продукция"), LCB_id_doc, 7);
+    place(1, 0, QStringLiteral("Строка"), LCB_id_doc_item, 7);
     auto* worker = new QHBoxLayout;
     worker->addWidget(Button3);
     worker->addWidget(Edit1, 1);
-    fields->addLayout(worker, 2, 1, 1, 7);
-    label(3, 0, QStringLiteral("Операция"), DBText1);
-    fields->addWidget(DBText1, 3, 1, 1, 7);
-    label(4, 0, QStringLiteral("Кол-во"), Edit3);
-    fields->addWidget(Edit3, 4, 1);
-    label(4, 2, QStringLiteral("Время"), Edit6);
-    fields->addWidget(Edit6, 4, 3);
-    label(4, 4, QStringLiteral("Дата"), DTimeP);
-    fields->addWidget(DTimeP, 4, 5, 1, 3);
-    label(5, 0, QStringLiteral("Брак"), Edit4);
-    fields->addWidget(Edit4, 5, 1);
-    label(5, 2, QStringLiteral("Цена база"), Edit7);
-    fields->addWidget(Edit7, 5, 3);
-    label(5, 4, QStringLiteral("Цена итог"), Edit8);
-    fields->addWidget(Edit8, 5, 5);
-    label(5, 6, QStringLiteral("Сумма"), Edit5);
-    fields->addWidget(Edit5, 5, 7);
+    place(2, 0, QStringLiteral("ФИО"), worker, 7)->setBuddy(Edit1);
+    place(3, 0, QStringLiteral("Операция"), DBText1, 7);
+    place(4, 0, QStringLiteral("Кол-во"), Edit3);
+    place(4, 2, QStringLiteral("Время"), Edit6);
+    place(4, 4, QStringLiteral("Дата"), DTimeP, 3);
+    place(5, 0, QStringLiteral("Брак"), Edit4);
+    place(5, 2, QStringLiteral("Цена база"), Edit7);
+    place(5, 4, QStringLiteral("Цена итог"), Edit8);
+    place(5, 6, QStringLiteral("Сумма"), Edit5);
     for (int column : {1, 3, 5, 7})
         fields->setColumnStretch(column, 1);
     QWidget* tabOrder[] = {LCB_id_doc, LCB_id_doc_item, Button3, Edit3, Edit6, DTimeP, Edit4};

@@ -14,6 +14,7 @@
 #include "production/Unit45.h"
 #include "reference/Unit5.h"
 #include "support/AppFixture.h"
+#include "support/Picks.h"
 #include "support/UserActions.h"
 
 #include <QDate>
@@ -87,18 +88,7 @@ protected:
     }
 
     // The next worker pick (the personnel list in mode 11) chooses this person.
-    void scriptWorkerPick(int personId)
-    {
-        host.once<TForm5>([personId](TForm5& list) {
-            EXPECT_EQ(list.Tag, 11);
-            EXPECT_EQ(list.Button2->text(), "Выбрать");
-            EXPECT_TRUE(list.Button2->isDefault());
-            EXPECT_FALSE(list.Button1->isVisible());
-            EXPECT_FALSE(list.Button3->isVisible());
-            ASSERT_TRUE(DataModule6->workers.locate("id", personId));
-            list.DBGrid1->doubleClickRow(DataModule6->workers.recNo() - 1);
-        });
-    }
+    void scriptWorkerPick(int personId) { testsupport::scriptWorkerPick(host, 11, personId); }
 
     // Fills the editor for a line as a user does: product, line, worker, quantity, hours and
     // defects, then leaves the quantity box.
