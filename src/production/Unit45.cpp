@@ -43,7 +43,7 @@ TForm45::TForm45(QWidget* parent)
     DateT = new platform::ui::DatePicker;
     CBox1 = new QCheckBox(QStringLiteral("Выходной"));
     DBGrid2 = new platform::ui::Grid(&DataModule6->Smena1);
-    for (const platform::ui::GridColumn& c : {column("fio", "Фамилия И.О.", 205),
+    for (const platform::ui::GridColumn& c : {column("fio", "Фамилия И.О.", 245),
                                               column("marka", "Марка изделия", 215),
                                               column("vid_oper", "Операция", 85),
                                               column("nmn", "Вид", 120),
@@ -87,7 +87,7 @@ TForm45::TForm45(QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(DBGrid2, 1);
     layout->addLayout(bottom);
-    resize(1150, 600);
+    resize(1190, 600);
 
     int shift = 0;
     for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
