@@ -31,44 +31,22 @@ constexpr const char* kDeleteLine = R"sql(delete from  mnf_app.app_spec where id
 const QString kLineAccepted = QStringLiteral("Невозможно удалить принятую в работу строку спецификации!");
 const QString kGroupCaption = QStringLiteral("Заявка в производство № ");
 
-QLineEdit* headerBox()
-{
-    auto* box = new QLineEdit;
-    box->setReadOnly(true);
-    box->setEnabled(false);
-    return box;
-}
-
 } // namespace
 
 TForm42::TForm42(QWidget* parent)
-    : Screen(parent), app_spec(DataModule6->ADO_DB)
+    : Screen(parent), GroupBox1(new QGroupBox(QStringLiteral("Заявка"))), app_spec(DataModule6->ADO_DB),
+      header_(GroupBox1)
 {
     setWindowTitle(QStringLiteral("Ведение данных (42)"));
     app_spec.setSql(QString::fromUtf8(kLines));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Заявка"));
-    DBEdit1 = headerBox();
-    DBEdit2 = headerBox();
-    DBEdit3 = headerBox();
-    DBEdit4 = headerBox();
-    DBEdit5 = headerBox();
-    auto* header = new QGridLayout(GroupBox1);
-    header->setContentsMargins(6, 4, 6, 4);
-    header->setVerticalSpacing(3);
-    auto addRow = [header](int row, int column, const QString& label, QLineEdit* box) {
-        auto* caption = new QLabel(label);
-        caption->setBuddy(box);
-        header->addWidget(caption, row, column * 2);
-        header->addWidget(box, row, column * 2 + 1);
-    };
-    addRow(0, 0, QStringLiteral("Номер:"), DBEdit1);
-    addRow(0, 1, QStringLiteral("Дата пр-ва:"), DBEdit2);
-    addRow(1, 0, QStringLiteral("Контрагент:"), DBEdit3);
-    addRow(1, 1, QStringLiteral("Дата отгр.:"), DBEdit4);
-    addRow(2, 0, QStringLiteral("Исполнитель:"), DBEdit5);
-    header->setColumnStretch(1, 3);
-    header->setColumnStretch(3, 1);
+    DBEdit1 = header_.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
+    DBEdit2 = header_.add(0, 1, QStringLiteral("Дата пр-ва:"), QStringLiteral("d_mnf"));
+    DBEdit3 = header_.add(1, 0, QStringLiteral("Контрагент:"), QStringLiteral("s_jp_caption"));
+    DBEdit4 = header_.add(1, 1, QStringLiteral("Дата отгр.:"), QStringLiteral("d_out"));
+    DBEdit5 = header_.add(2, 0, QStringLiteral("Исполнитель:"), QStringLiteral("s_person_caption"));
+    header_.setColumnStretch(0, 3);
+    header_.setColumnStretch(1, 1);
     Label6 = new QLabel(QStringLiteral("Спецификация:"));
 
     DBGridEh1 = new platform::ui::Grid(&app_spec, {
@@ -109,21 +87,7 @@ TForm42::TForm42(QWidget* parent)
 
 void TForm42::FormActivate()
 {
-    showHeader();
-}
-
-void TForm42::showHeader()
-{
-    const auto& orders = DataModule6->app_doc;
-    const bool row = orders.active() && !orders.isEmpty();
-    auto text = [&](const char* field) {
-        return row ? platform::ui::displayText(orders.field(QString::fromLatin1(field))) : QString();
-    };
-    DBEdit1->setText(text("id"));
-    DBEdit2->setText(text("d_mnf"));
-    DBEdit3->setText(text("s_jp_caption"));
-    DBEdit4->setText(text("d_out"));
-    DBEdit5->setText(text("s_person_caption"));
+    header_.show(DataModule6->app_doc);
 }
 
 void TForm42::Button1Click()

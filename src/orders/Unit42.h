@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
+#include "ui/RecordHeader.h"
 #include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
@@ -41,7 +42,7 @@ public:
     int HeldOrderId = 0;
 
 private:
-    void showHeader();
+    ui::RecordHeader header_;
 };
 
 extern TForm42* Form42;
