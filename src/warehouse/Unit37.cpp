@@ -41,9 +41,9 @@ TForm37::TForm37(QWidget* parent)
     auto& orders = DataModule6->stock_in;
     DBGridEh1 = new platform::ui::Grid(&orders, {
         {"date_in", "Дата", 85},
-        {"id", "№ ордера", 75},
-        {"id_accomp_doc", "№ сопр. док-та", 110},
-        {"jp_caption", "Контрагент", 380},
+        {"id", "№ ордера", 85},
+        {"id_accomp_doc", "№ сопр. док-та", 120},
+        {"jp_caption", "Контрагент", 400},
         {"dep_caption", "Склад", 170}});
     DBGridEh1->addEllipsisColumn();
     // Orders with lines not yet accepted stand out in pale red.

@@ -62,10 +62,10 @@ TForm39::TForm39(QWidget* parent)
     put(1, 0, QStringLiteral("Контрагент:"), cb_jur_person, 3);
     put(1, 4, QStringLiteral("Склад:"), cb_department);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 1);
     card.addWide(rows);
-    const auto buttons = card.finish(QSize(760, 120));
+    const auto buttons = card.finish(QSize(860, 120));
     Button1 = buttons.save;
     Button2 = buttons.cancel;
 
