@@ -95,6 +95,18 @@ QLineEdit* CardBuilder::addEdit(const QString& label, int maxLength)
     return box;
 }
 
+void CardBuilder::addControls(const QString& label, std::initializer_list<QWidget*> controls)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* control : controls)
+        layout->addWidget(control, control == *controls.begin() ? 1 : 0);
+    QLabel* caption = nullptr;
+    addRow(label, row, &caption);
+    caption->setBuddy(*controls.begin());
+}
+
 platform::ui::LookupCombo* CardBuilder::addLookup(const QString& label)
 {
     return add(label, new platform::ui::LookupCombo);

@@ -39,6 +39,9 @@ public:
         addRow(label, widget, labelOut);
         return widget;
     }
+    // Several controls side by side under one label: the first one stretches and is the label's
+    // buddy (a name box with its "..." button, a number box with its unit).
+    void addControls(const QString& label, std::initializer_list<QWidget*> controls);
     // Adds a control spanning the row, without a label.
     template <typename W>
     W* addWide(W* widget)

@@ -182,4 +182,37 @@ bool deleteCurrentRow(Dataset& dataset, const QString& deleteSql, const QString&
         question, keepSort);
 }
 
+int countOf(Dataset& query, const QString& param, qint64 value)
+{
+    query.close();
+    query.setParam(param, value);
+    query.open();
+    const int count = query.field(QStringLiteral("cnt")).asInt();
+    query.close();
+    return count;
+}
+
+void deleteDocument(Dataset& list, const DocumentDelete& rules, bool keepSort)
+{
+    if (!list.active() || list.isEmpty())
+        return;
+    const qint64 id = list.field(QStringLiteral("id")).asInt64();
+    if (rules.movedLines(id) != 0) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, rules.refusal);
+        return;
+    }
+    const platform::db::Params key{{QStringLiteral("id"), id}};
+    std::shared_ptr<const platform::db::Result> deleted;
+    const bool yes = deleteRow(
+        list,
+        [&](platform::db::UnitOfWork& work) {
+            work.exec(rules.lockDocument, key);
+            work.exec(rules.lockLines, key);
+            deleted = work.query(rules.deleteUnmoved, key);
+        },
+        rules.question, keepSort);
+    if (yes && deleted->empty() && list.locate(QStringLiteral("id"), id))
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, rules.refusal);
+}
+
 } // namespace ui

@@ -90,4 +90,24 @@ bool deleteRow(platform::db::Dataset& dataset, const std::function<void(platform
 bool deleteCurrentRow(platform::db::Dataset& dataset, const QString& deleteSql,
                       const QString& question = QStringLiteral("Удалить строку?"), bool keepSort = false);
 
+// Runs a query of one row afresh with one parameter and returns its integer column "cnt" (the
+// query is closed again): how many lines of a document have moved on, and the like.
+int countOf(platform::db::Dataset& query, const QString& param, qint64 value);
+
+// Deleting a document that owns lines (an order and its lines), refused while any line has moved
+// on (accepted): how many have is counted first (the refusal shown, nothing asked); then the delete
+// protocol, whose delete locks the document and its lines and deletes the document only when still
+// no line has moved on, all with the reopen of the list in one round trip. A line that moved on at
+// that very moment (on another workstation) keeps the document and shows the refusal too. Each
+// statement takes the document's "id" as :id; the delete returns the id when it deleted.
+struct DocumentDelete {
+    std::function<int(qint64 id)> movedLines;
+    QString lockDocument;
+    QString lockLines;
+    QString deleteUnmoved;
+    QString question;
+    QString refusal;
+};
+void deleteDocument(platform::db::Dataset& list, const DocumentDelete& rules, bool keepSort = true);
+
 } // namespace ui

@@ -24,13 +24,8 @@ TForm36::TForm36(QWidget* parent)
         {"count", "Кол-во", 90},
         {"reserve", "Резерв", 90},
         {"balance", "Остаток", 90},
-        {"d_caption", "Склад", 170}});
-    platform::ui::GridColumn price;
-    price.field = QStringLiteral("price");
-    price.title = QStringLiteral("Цена");
-    price.width = 100;
-    price.numberFormat = platform::ui::NumberFormat::Money;
-    DBGridEh1->addColumn(price);
+        {"d_caption", "Склад", 170},
+        {.field = "price", .title = "Цена", .width = 100, .numberFormat = platform::ui::NumberFormat::Money}});
 
     ui::buildListScreen(*this, DBGridEh1, QSize(900, 520), {Button1, Button2, Button3, Edit1, Button4});
     Button1->setText(QStringLiteral("Приход"));

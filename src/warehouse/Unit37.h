@@ -30,7 +30,6 @@ public:
     platform::db::Dataset cnt_order_in;
 
 private:
-    int acceptedLines(int orderId);
     void openLines();
 };
 

@@ -57,20 +57,9 @@ TForm38::TForm38(QWidget* parent)
         {"marka", "ТМЦ", 300},
         {"cnt_gds", "Кол-во", 90},
         {"msm_caption", "Ед. изм.", 65},
-        {"price", "Цена", 90}});
-    platform::ui::GridColumn sum;
-    sum.field = QStringLiteral("summa");
-    sum.title = QStringLiteral("Сумма");
-    sum.width = 110;
-    sum.numberFormat = platform::ui::NumberFormat::Money;
-    DBGridEh1->addColumn(sum);
-    platform::ui::GridColumn accepted;
-    accepted.field = QStringLiteral("plus");
-    accepted.title = QStringLiteral("  ");
-    accepted.width = 40;
-    accepted.alignment = Qt::AlignCenter;
-    accepted.bold = true;
-    DBGridEh1->addColumn(accepted);
+        {"price", "Цена", 90},
+        {.field = "summa", .title = "Сумма", .width = 110, .numberFormat = platform::ui::NumberFormat::Money},
+        {.field = "plus", .title = "  ", .width = 40, .alignment = Qt::AlignCenter, .bold = true}});
     // Lines not yet accepted, which may still be deleted, stand out in pale red.
     DBGridEh1->setRowBackground([this](int row) -> std::optional<QColor> {
         if (!spec_in.fieldAt(row, QStringLiteral("accept")).asBool())

@@ -4,7 +4,6 @@
 #include "ui/NumberInput.h"
 #include "warehouse/Unit38.h"
 
-#include <QHBoxLayout>
 
 using platform::ui::connectHandler;
 
@@ -28,27 +27,11 @@ TForm40::TForm40(QWidget* parent)
     Edit2->setReadOnly(true);
     Button5 = new QPushButton(QStringLiteral("..."));
     Button5->setFixedWidth(28);
-    auto* item = new QWidget;
-    auto* itemRow = new QHBoxLayout(item);
-    itemRow->setContentsMargins(0, 0, 0, 0);
-    itemRow->addWidget(Edit2, 1);
-    itemRow->addWidget(Button5);
-    QLabel* itemLabel = nullptr;
-    card.add(QStringLiteral("ТМЦ:"), item, &itemLabel);
-    itemLabel->setBuddy(Edit2);
-
+    card.addControls(QStringLiteral("ТМЦ:"), {Edit2, Button5});
     Edit3 = new QLineEdit;
     Label5 = new QLabel;
     Label5->setMinimumWidth(40);
-    auto* quantity = new QWidget;
-    auto* quantityRow = new QHBoxLayout(quantity);
-    quantityRow->setContentsMargins(0, 0, 0, 0);
-    quantityRow->addWidget(Edit3, 1);
-    quantityRow->addWidget(Label5);
-    QLabel* quantityLabel = nullptr;
-    card.add(QStringLiteral("Количество:"), quantity, &quantityLabel);
-    quantityLabel->setBuddy(Edit3);
-
+    card.addControls(QStringLiteral("Количество:"), {Edit3, Label5});
     Edit4 = card.addEdit(QStringLiteral("Цена:"));
     const auto buttons = card.finish(QSize(430, 150));
     Button1 = buttons.save;
