@@ -1,15 +1,13 @@
 #include "orders/Unit42.h"
 
 #include "data/Unit6.h"
+#include "movements/CustomerOrders.h"
 #include "orders/Unit44.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
-
-#include <QGridLayout>
-#include <QVBoxLayout>
 
 using platform::ui::connectHandler;
 
@@ -25,8 +23,6 @@ left join cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id
 left join cmn_msm.msm m on m.id = ii.id_msm
 where as1.id_app_doc =:id_app_doc)sql";
 
-// Only a line still in state 0 goes, also when production accepts it at this very moment.
-constexpr const char* kDeleteLine = R"sql(delete from  mnf_app.app_spec where id=:id and state=0 returning id)sql";
 
 const QString kLineAccepted = QStringLiteral("Невозможно удалить принятую в работу строку спецификации!");
 const QString kGroupCaption = QStringLiteral("Заявка в производство № ");
@@ -34,8 +30,7 @@ const QString kGroupCaption = QStringLiteral("Заявка в производс
 } // namespace
 
 TForm42::TForm42(QWidget* parent)
-    : Screen(parent), GroupBox1(new QGroupBox(QStringLiteral("Заявка"))), app_spec(DataModule6->ADO_DB),
-      header_(GroupBox1)
+    : Screen(parent), app_spec(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Ведение данных (42)"));
     app_spec.setSql(QString::fromUtf8(kLines));
@@ -45,9 +40,7 @@ TForm42::TForm42(QWidget* parent)
     DBEdit3 = header_.add(1, 0, QStringLiteral("Контрагент:"), QStringLiteral("s_jp_caption"));
     DBEdit4 = header_.add(1, 1, QStringLiteral("Дата отгр.:"), QStringLiteral("d_out"));
     DBEdit5 = header_.add(2, 0, QStringLiteral("Исполнитель:"), QStringLiteral("s_person_caption"));
-    header_.setColumnStretch(0, 3);
-    header_.setColumnStretch(1, 1);
-    Label6 = new QLabel(QStringLiteral("Спецификация:"));
+    GroupBox1 = header_.group();
 
     DBGridEh1 = new platform::ui::Grid(&app_spec, {
         {"ii_s_caption", "Изделие", 300},
@@ -74,18 +67,19 @@ TForm42::TForm42(QWidget* parent)
     Edit2 = panel.search;
     Button4 = panel.exit;
     // No "Изменить" here: a written line is not edited, and a double click does nothing.
-    QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, panel.change, nullptr);
-    panel.change->setEnabled(false);
-    panel.change->hide();
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    layout->insertWidget(0, GroupBox1);
-    layout->insertWidget(1, Label6);
+    ui::dropChangeButton(panel, DBGridEh1);
+    Label6 = header_.placeAbove(*this, QStringLiteral("Спецификация:"));
 
     connectHandler(Button1, &QPushButton::clicked, this, &TForm42::Button1Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm42::Button3Click);
 }
 
 void TForm42::FormActivate()
+{
+    showHeader();
+}
+
+void TForm42::showHeader()
 {
     header_.show(DataModule6->app_doc);
 }
@@ -120,10 +114,11 @@ void TForm42::Button3Click()
         return;
     }
     const int id = app_spec.field("id").asInt();
-    std::shared_ptr<const platform::db::Result> deleted;
-    const bool yes = ui::deleteRow(app_spec, [&](platform::db::UnitOfWork& work) {
-        deleted = work.query(QString::fromLatin1(kDeleteLine), {{QStringLiteral("id"), id}});
-    });
-    if (yes && deleted->empty() && app_spec.locate(QStringLiteral("id"), id))
+    // Only a line still in state 0 goes, also when production accepts it at this very moment.
+    auto outcome = movements::LineDeletion::Deleted;
+    ui::confirmDelete(app_spec, [&] { outcome = movements::deleteOrderLine(app_spec.connection(), id, {{&app_spec, false}}); });
+    if (outcome == movements::LineDeletion::Accepted) {
+        app_spec.locate(QStringLiteral("id"), id);
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kLineAccepted);
+    }
 }

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "ui/RecordHeader.h"
 #include "ui/Screen.h"
 #include "platform/ui/Grid.h"
+#include "ui/ListScreen.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -42,7 +42,8 @@ public:
     int HeldOrderId = 0;
 
 private:
-    ui::RecordHeader header_;
+    void showHeader();
+    ui::RecordHeader header_{QStringLiteral("Заявка")};
 };
 
 extern TForm42* Form42;

@@ -1,6 +1,7 @@
 #include "orders/Unit44.h"
 
 #include "data/Unit6.h"
+#include "movements/CustomerOrders.h"
 #include "orders/Unit42.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -8,8 +9,6 @@
 #include "ui/ListScreen.h"
 #include "ui/NumberInput.h"
 #include "ui/Screen.h"
-
-#include <QHBoxLayout>
 
 using platform::ui::connectHandler;
 
@@ -24,11 +23,6 @@ where ii.id=:id_ii)sql";
 constexpr const char* kCountSameProduct =
     R"sql(SELECT count(*) as cnt FROM mnf_app.app_spec as1, cmn_inventory_items.inventory_items ii  where id_ii =:id_ii and as1.id_app_doc = :id_app_doc)sql";
 
-// One product once per order: the unique index refuses a second line, also one written by another
-// workstation after the check above.
-constexpr const char* kInsertLine =
-    R"sql(INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price, cost_price)VALUES(:id_ii, :cnt, :id_app_doc, :id_ral,:id_gds, :price, :cost_price)
-on conflict (id_app_doc, id_ii) do nothing returning id)sql";
 
 const QString kSameProduct = QStringLiteral("Такая позиция есть в спецификации!");
 const QString kNoPaint = QStringLiteral("Необходимо указать RAL!");
@@ -47,21 +41,9 @@ TForm44::TForm44(QWidget* parent)
     ui::CardBuilder card(*this, QStringLiteral("Заявка в производство № "));
     GroupBox1 = card.group();
 
-    Edit2 = new QLineEdit;
-    Edit2->setReadOnly(true);
-    Button5 = new QPushButton(QStringLiteral("..."));
-    Button5->setFixedWidth(28);
     Label2 = new QLabel;
     Label2->setMinimumWidth(40);
-    auto* product = new QWidget;
-    auto* productRow = new QHBoxLayout(product);
-    productRow->setContentsMargins(0, 0, 0, 0);
-    productRow->addWidget(Edit2, 1);
-    productRow->addWidget(Button5);
-    productRow->addWidget(Label2);
-    QLabel* productLabel = nullptr;
-    card.add(QStringLiteral("Изделие:"), product, &productLabel);
-    productLabel->setBuddy(Edit2);
+    Edit2 = card.addPick(QStringLiteral("Изделие:"), Button5, Label2);
 
     DBText1 = card.add(QStringLiteral("Себестоимость:"), new platform::ui::DataText);
     DBText1->setSource(&cost_price, QStringLiteral("cost_price"));
@@ -106,23 +88,12 @@ void TForm44::Button5Click()
     cost_price.open();
 }
 
-bool TForm44::productAlreadyOrdered(int orderId)
-{
-    cnt_ii.close();
-    cnt_ii.setParam(QStringLiteral("id_app_doc"), orderId);
-    cnt_ii.setParam(QStringLiteral("id_ii"), ProductId);
-    cnt_ii.open();
-    const int count = cnt_ii.field("cnt").asInt();
-    cnt_ii.close();
-    return count >= 1;
-}
-
 void TForm44::Button1Click()
 {
     if (!ui::requireFilled({Edit2, Edit3, Edit1}))
         return;
     const int orderId = Form42->HeldOrderId;
-    if (productAlreadyOrdered(orderId)) {
+    if (ui::countOf(cnt_ii, {{QStringLiteral("id_app_doc"), orderId}, {QStringLiteral("id_ii"), ProductId}}) >= 1) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kSameProduct);
         return;
     }
@@ -150,20 +121,10 @@ void TForm44::Button1Click()
     if (*price < cost && !platform::ui::Prompter::question(platform::ui::kRequestTitle, kBelowCost))
         return;
 
-    std::shared_ptr<const platform::db::Result> inserted;
-    ui::writeAndReopen(
-        Form42->app_spec,
-        [&](platform::db::UnitOfWork& work) {
-            inserted = work.query(QString::fromLatin1(kInsertLine), {{QStringLiteral("id_ii"), ProductId},
-                                                                     {QStringLiteral("cnt"), *quantity},
-                                                                     {QStringLiteral("id_app_doc"), orderId},
-                                                                     {QStringLiteral("id_ral"), paint},
-                                                                     {QStringLiteral("id_gds"), MaterialId},
-                                                                     {QStringLiteral("price"), *price},
-                                                                     {QStringLiteral("cost_price"), cost}});
-        },
-        false);
-    if (inserted->empty()) {
+    // One product once per order, also when another workstation writes it after the check above.
+    auto& lines = Form42->app_spec;
+    const movements::NewOrderLine line{orderId, ProductId, *quantity, paint, MaterialId, *price, cost};
+    if (movements::addOrderLine(lines.connection(), line, {{&lines, false}}) == movements::LineAdding::SameProduct) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kSameProduct);
         return;
     }

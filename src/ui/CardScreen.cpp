@@ -95,21 +95,29 @@ QLineEdit* CardBuilder::addEdit(const QString& label, int maxLength)
     return box;
 }
 
-void CardBuilder::addControls(const QString& label, std::initializer_list<QWidget*> controls)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* control : controls)
-        layout->addWidget(control, control == *controls.begin() ? 1 : 0);
-    QLabel* caption = nullptr;
-    addRow(label, row, &caption);
-    caption->setBuddy(*controls.begin());
-}
-
 platform::ui::LookupCombo* CardBuilder::addLookup(const QString& label)
 {
     return add(label, new platform::ui::LookupCombo);
+}
+
+QLineEdit* CardBuilder::addPick(const QString& label, QPushButton*& button, QWidget* after)
+{
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setCursorPosition(0); });
+    button = new QPushButton(QStringLiteral("..."));
+    button->setFixedWidth(28);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box, 1);
+    layout->addWidget(button);
+    if (after)
+        layout->addWidget(after);
+    QLabel* caption = nullptr;
+    addRow(label, row, &caption);
+    caption->setBuddy(box);
+    return box;
 }
 
 CardBuilder::Buttons CardBuilder::finish(const QSize& clientSize, const QString& save, const QString& cancel)

@@ -1,10 +1,12 @@
 #include "ui/ListScreen.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -77,6 +79,51 @@ ListPanel buildListScreen(platform::ui::Form& form, platform::ui::Grid* grid, co
     return panel;
 }
 
+void dropChangeButton(const ListPanel& panel, platform::ui::Grid* grid)
+{
+    QObject::disconnect(grid, &platform::ui::Grid::rowDoubleClicked, panel.change, nullptr);
+    panel.change->setEnabled(false);
+    panel.change->hide();
+}
+
+RecordHeader::RecordHeader(const QString& title)
+    : group_(new QGroupBox(title)), grid_(new QGridLayout(group_))
+{
+    grid_->setContentsMargins(6, 4, 6, 4);
+    grid_->setVerticalSpacing(3);
+    grid_->setColumnStretch(1, 3);
+    grid_->setColumnStretch(3, 1);
+}
+
+QLineEdit* RecordHeader::add(int row, int column, const QString& label, const QString& field)
+{
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    box->setEnabled(false);
+    auto* caption = new QLabel(label);
+    caption->setBuddy(box);
+    grid_->addWidget(caption, row, column * 2);
+    grid_->addWidget(box, row, column * 2 + 1);
+    boxes_.emplace_back(box, field);
+    return box;
+}
+
+QLabel* RecordHeader::placeAbove(platform::ui::Form& screen, const QString& linesCaption)
+{
+    auto* caption = new QLabel(linesCaption);
+    auto* layout = static_cast<QVBoxLayout*>(screen.layout());
+    layout->insertWidget(0, group_);
+    layout->insertWidget(1, caption);
+    return caption;
+}
+
+void RecordHeader::show(const Dataset& list)
+{
+    const bool row = list.active() && !list.isEmpty();
+    for (const auto& [box, field] : boxes_)
+        box->setText(row ? platform::ui::displayText(list.field(field)) : QString());
+}
+
 void buildListScreen(platform::ui::Form& form, platform::ui::Grid* grid, const QSize& clientSize,
                      ListPanelMembers members)
 {
@@ -127,6 +174,17 @@ void installTitleSort(platform::ui::Grid* grid, std::vector<TitleSortPair> pairs
                                  });
 }
 
+int countOf(Dataset& query, const platform::db::Params& params)
+{
+    query.close();
+    for (const auto& [name, value] : params)
+        query.setParam(name, value);
+    query.open();
+    const int count = query.field(QStringLiteral("cnt")).asInt();
+    query.close();
+    return count;
+}
+
 void openSorted(Dataset& dataset, const QString& sort)
 {
     if (dataset.active())
@@ -162,16 +220,21 @@ void writeAndReopen(Dataset& list, const std::function<void(platform::db::UnitOf
     });
 }
 
-bool deleteRow(Dataset& dataset, const std::function<void(platform::db::UnitOfWork&)>& statements,
-               const QString& question, bool keepSort)
+bool confirmDelete(Dataset& dataset, const std::function<void()>& remove, const QString& question)
 {
     const int recNo = dataset.recNo();
     const bool yes = platform::ui::Prompter::question(platform::ui::kDeleteTitle, question);
     if (yes)
-        writeAndReopen(dataset, statements, false, keepSort);
+        remove();
     if (!dataset.isEmpty())
         dataset.setRecNo(recNo);
     return yes;
+}
+
+bool deleteRow(Dataset& dataset, const std::function<void(platform::db::UnitOfWork&)>& statements,
+               const QString& question, bool keepSort)
+{
+    return confirmDelete(dataset, [&] { writeAndReopen(dataset, statements, false, keepSort); }, question);
 }
 
 bool deleteCurrentRow(Dataset& dataset, const QString& deleteSql, const QString& question, bool keepSort)
@@ -180,39 +243,6 @@ bool deleteCurrentRow(Dataset& dataset, const QString& deleteSql, const QString&
     return deleteRow(
         dataset, [&](platform::db::UnitOfWork& work) { work.exec(deleteSql, {{QStringLiteral("id"), id}}); },
         question, keepSort);
-}
-
-int countOf(Dataset& query, const QString& param, qint64 value)
-{
-    query.close();
-    query.setParam(param, value);
-    query.open();
-    const int count = query.field(QStringLiteral("cnt")).asInt();
-    query.close();
-    return count;
-}
-
-void deleteDocument(Dataset& list, const DocumentDelete& rules, bool keepSort)
-{
-    if (!list.active() || list.isEmpty())
-        return;
-    const qint64 id = list.field(QStringLiteral("id")).asInt64();
-    if (rules.movedLines(id) != 0) {
-        platform::ui::Prompter::error(platform::ui::kErrorTitle, rules.refusal);
-        return;
-    }
-    const platform::db::Params key{{QStringLiteral("id"), id}};
-    std::shared_ptr<const platform::db::Result> deleted;
-    const bool yes = deleteRow(
-        list,
-        [&](platform::db::UnitOfWork& work) {
-            work.exec(rules.lockDocument, key);
-            work.exec(rules.lockLines, key);
-            deleted = work.query(rules.deleteUnmoved, key);
-        },
-        rules.question, keepSort);
-    if (yes && deleted->empty() && list.locate(QStringLiteral("id"), id))
-        platform::ui::Prompter::error(platform::ui::kErrorTitle, rules.refusal);
 }
 
 } // namespace ui

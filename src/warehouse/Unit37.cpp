@@ -96,11 +96,27 @@ void TForm37::Button2Click()
 
 void TForm37::Button3Click()
 {
+    auto& orders = DataModule6->stock_in;
+    if (!orders.active() || orders.isEmpty())
+        return;
+    const qint64 id = orders.field("id").asInt64();
+    if (ui::countOf(cnt_order_in, {{QStringLiteral("id_stock_in"), id}}) != 0) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
+        return;
+    }
     // The order's lines go with it (the database cascades).
-    ui::deleteDocument(DataModule6->stock_in,
-                       {[this](qint64 id) { return ui::countOf(cnt_order_in, QStringLiteral("id_stock_in"), id); },
-                        QString::fromLatin1(kLockOrder), QString::fromLatin1(kLockLines), QString::fromLatin1(kDeleteOrder),
-                        kDeleteQuestion, kHasAcceptedLines});
+    const platform::db::Params key{{QStringLiteral("id"), id}};
+    std::shared_ptr<const platform::db::Result> deleted;
+    const bool yes = ui::deleteRow(
+        orders,
+        [&](platform::db::UnitOfWork& work) {
+            work.exec(QString::fromLatin1(kLockOrder), key);
+            work.exec(QString::fromLatin1(kLockLines), key);
+            deleted = work.query(QString::fromLatin1(kDeleteOrder), key);
+        },
+        kDeleteQuestion, true);
+    if (yes && deleted->empty() && orders.locate(QStringLiteral("id"), id))
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
 }
 
 void TForm37::DBGridEh1DblClick()

@@ -36,16 +36,16 @@ const QString kGroupCaption = QStringLiteral("Приходный ордер № 
 } // namespace
 
 TForm38::TForm38(QWidget* parent)
-    : Screen(parent), GroupBox1(new QGroupBox(QStringLiteral("Приходный ордер"))), spec_in(DataModule6->ADO_DB),
-      header_(GroupBox1)
+    : Screen(parent), spec_in(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Ведение спецификаций (38)"));
     spec_in.setSql(QString::fromUtf8(kLines));
 
+    GroupBox1 = header_.group();
     DBEdit1 = header_.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
     DBEdit2 = header_.add(0, 1, QStringLiteral("Дата:"), QStringLiteral("date_in"));
-    DBEdit3 = header_.add(0, 2, QStringLiteral("Сопроводит. док-т:"), QStringLiteral("id_accomp_doc"));
-    DBEdit4 = header_.add(1, 0, QStringLiteral("Контрагент:"), QStringLiteral("jp_caption"), 3);
+    DBEdit4 = header_.add(1, 0, QStringLiteral("Контрагент:"), QStringLiteral("jp_caption"));
+    DBEdit3 = header_.add(1, 1, QStringLiteral("Сопроводит. док-т:"), QStringLiteral("id_accomp_doc"));
     DBText1 = new platform::ui::DataText;
     DBText1->setSource(&DataModule6->stock_in, QStringLiteral("dep_caption"));
     DBText1->setAlignment(Qt::AlignCenter);

@@ -4,7 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataText.h"
 #include "platform/ui/Grid.h"
-#include "ui/RecordHeader.h"
+#include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 #include <QGroupBox>
@@ -46,7 +46,7 @@ public:
     int OrderId = 0;
 
 private:
-    ui::RecordHeader header_;
+    ui::RecordHeader header_{QStringLiteral("Приходный ордер")};
 };
 
 extern TForm38* Form38;

@@ -23,15 +23,10 @@ TForm40::TForm40(QWidget* parent)
     ui::CardBuilder card(*this, QStringLiteral("Приходный ордер № "));
     GroupBox1 = card.group();
 
-    Edit2 = new QLineEdit;
-    Edit2->setReadOnly(true);
-    Button5 = new QPushButton(QStringLiteral("..."));
-    Button5->setFixedWidth(28);
-    card.addControls(QStringLiteral("ТМЦ:"), {Edit2, Button5});
-    Edit3 = new QLineEdit;
     Label5 = new QLabel;
     Label5->setMinimumWidth(40);
-    card.addControls(QStringLiteral("Количество:"), {Edit3, Label5});
+    Edit2 = card.addPick(QStringLiteral("ТМЦ:"), Button5, Label5);
+    Edit3 = card.addEdit(QStringLiteral("Количество:"));
     Edit4 = card.addEdit(QStringLiteral("Цена:"));
     const auto buttons = card.finish(QSize(430, 150));
     Button1 = buttons.save;
