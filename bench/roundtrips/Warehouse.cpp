@@ -99,8 +99,12 @@ void addWarehouseActions(std::vector<Action>& actions, Plant& plant)
 
     actions.push_back({"copy purchase lines (TForm65 \"Выбрать\")", true,
                        [&plant] {
-                           plant.sql("insert into stk_purchase.purchase_spec (id_purchase_doc, id_gds, cnt, gds_price, state) "
-                                     "values (2, 17, 400, 4.4, 1), (2, 4, 60, 111, 1)");
+                           // A new request with two lines being bought (one material once per request).
+                           const QString request = plant.value(
+                               "insert into stk_purchase.purchase_doc (id_jur_person, id_person) values (5, 14) returning id");
+                           plant.sql(QStringLiteral("insert into stk_purchase.purchase_spec (id_purchase_doc, id_gds, cnt, "
+                                                    "gds_price, state) values (%1, 17, 400, 4.4, 1), (%1, 4, 60, 111, 1)")
+                                         .arg(request));
                        },
                        [&plant] {
                            Measure m;
