@@ -10,7 +10,6 @@
 #include "ui/ListScreen.h"
 #include "ui/NumberInput.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -60,22 +59,6 @@ QLineEdit* shownBox()
     box->setEnabled(false);
     return box;
 }
-
-// A click on the box does what the button does.
-class ClickOpens : public QObject {
-public:
-    ClickOpens(QWidget* box, QPushButton* button) : QObject(box), button_(button) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease && static_cast<QWidget*>(watched)->isEnabled()
-            && button_->isEnabled())
-            button_->click();
-        return false;
-    }
-
-private:
-    QPushButton* button_;
-};
 
 } // namespace
 
@@ -196,7 +179,7 @@ TForm11::TForm11(QWidget* parent)
     for (QLineEdit* box : {Edit6, Edit4})
         ui::installNumberFilter(box, ui::NumberEntry::Integer);
     ui::installWheelKeys(*this, {LCB_id_doc, LCB_id_doc_item});
-    Edit1->installEventFilter(new ClickOpens(Edit1, Button3));
+    ui::clickPicks(Edit1, Button3);
     ui::onLeave(Edit3, [this] { Edit3Exit(); });
     ui::onLeave(Edit6, [this] { Edit6Exit(); });
     ui::onLeave(Edit4, [this] { Edit4Exit(); });
