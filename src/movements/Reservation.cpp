@@ -168,6 +168,25 @@ Reservation reserveLine(platform::db::Connection& connection, qint64 lineId, con
     });
 }
 
+QString refusalMessage(ReservationOutcome outcome)
+{
+    switch (outcome) {
+    case ReservationOutcome::AlreadyInWork:
+        return QStringLiteral("Позиция уже в работе!");
+    case ReservationOutcome::NoMaterialNeed:
+        return QStringLiteral("Потребность ТМЦ не может быть 0!");
+    case ReservationOutcome::NoPaintNeed:
+        return QStringLiteral("Потребность краски не может быть 0!");
+    case ReservationOutcome::NoProcess:
+        return QStringLiteral("Техпроцесс не найден!");
+    case ReservationOutcome::Reserved:
+    case ReservationOutcome::Short:
+    case ReservationOutcome::LineGone:
+        break;
+    }
+    return {};
+}
+
 RaiseOutcome raiseBlanksOrder(platform::db::Connection& connection, qint64 lineId, const platform::db::Reopens& reopen)
 {
     const Params line{{QStringLiteral("line"), lineId}};

@@ -11,6 +11,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/UnitOfWork.h"
 
+#include <QString>
 #include <QtGlobal>
 
 namespace movements {
@@ -56,6 +57,10 @@ struct Reservation {
 // the paint, in every store, raised by the need.
 Reservation reserveLine(platform::db::Connection& connection, qint64 lineId,
                         const platform::db::Reopens& reopen = {});
+
+// What the production screens tell the user of a refused reservation; empty for the outcomes each
+// screen handles its own way (reserved, short, the line gone).
+QString refusalMessage(ReservationOutcome outcome);
 
 enum class RaiseOutcome {
     Raised,

@@ -7,8 +7,6 @@
 #include "movements/Reservation.h"
 #include "platform/db/Error.h"
 
-#include <thread>
-
 using movements::IssueOutcome;
 using movements::StoreChoice;
 
@@ -152,16 +150,9 @@ TEST_F(IssueTest, RefusalsInTheirOrderWriteNothing)
 TEST_F(IssueTest, SameLineIssuedTwiceAtTheSameMomentIsIssuedOnce)
 {
     db->admin("update stk_stocks.spec_out set id_stock_out = 1");
-    testsupport::OtherWorkstation holder(*db);
-    holder.hold("select id from mnf_app.app_spec where id = 1 for update");
-    holder.commitWhenSomeoneWaits(2);
-    IssueOutcome a{}, b{};
-    std::thread other([&] { b = movements::issueLine(*workstation(), paintLine); });
-    a = movements::issueLine(dm->ADO_DB, sheetLine);
-    other.join();
-    EXPECT_EQ(holder.finish(), "");
-    EXPECT_TRUE((a == IssueOutcome::Issued && b == IssueOutcome::AlreadyIssued)
-                || (b == IssueOutcome::Issued && a == IssueOutcome::AlreadyIssued));
+    const auto outcomes = atTheSameMoment<IssueOutcome>(
+        kBracketLine, [this](platform::db::Connection& c) { return movements::issueLine(c, sheetLine); });
+    EXPECT_TRUE(oneThenTheOther(outcomes, IssueOutcome::Issued, IssueOutcome::AlreadyIssued));
     EXPECT_EQ(progress(), "1:1:11:0:40:1 1:1:12:0:40:2");
 }
 

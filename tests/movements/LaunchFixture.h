@@ -8,8 +8,11 @@
 #include "support/TestDatabase.h"
 #include "support/Workstation.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
+#include <utility>
 
 namespace launchtest {
 
@@ -71,6 +74,30 @@ protected:
         auto c = std::make_unique<platform::db::Connection>();
         c->open(db->settings());
         return c;
+    }
+
+    // The action run by this workstation and another at the same moment: both wait for a third
+    // that holds the production line until both are under way. Their two outcomes.
+    template <typename Outcome>
+    std::pair<Outcome, Outcome> atTheSameMoment(qint64 lineId, const std::function<Outcome(platform::db::Connection&)>& action)
+    {
+        testsupport::OtherWorkstation holder(*db);
+        holder.hold(QStringLiteral("select id from mnf_app.app_spec where id = %1 for update").arg(lineId));
+        holder.commitWhenSomeoneWaits(2);
+        Outcome a{}, b{};
+        std::thread other([&] { b = action(*workstation()); });
+        a = action(dm->ADO_DB);
+        other.join();
+        EXPECT_EQ(holder.finish(), "");
+        return {a, b};
+    }
+    // One of the two outcomes is `once`, the other `then`.
+    template <typename Outcome>
+    static ::testing::AssertionResult oneThenTheOther(const std::pair<Outcome, Outcome>& outcomes, Outcome once, Outcome then)
+    {
+        if ((outcomes.first == once && outcomes.second == then) || (outcomes.second == once && outcomes.first == then))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "outcomes " << int(outcomes.first) << " and " << int(outcomes.second);
     }
 
     QString value(const QString& sql) const { return db->adminScalar(sql); }

@@ -6,8 +6,6 @@
 #include "movements/Reservation.h"
 #include "platform/db/Error.h"
 
-#include <thread>
-
 using movements::RaiseOutcome;
 using movements::ReservationOutcome;
 using platform::db::Decimal;
@@ -147,20 +145,13 @@ TEST_F(ReservationTest, NothingIsRaisedForALineInWorkOrNoLongerShort)
     EXPECT_EQ(blanksOrders(), "");
 }
 
-// Two workstations launch the same line at the same moment (both wait for a third that holds
-// it): one reservation, and one "Позиция уже в работе!".
+// Two workstations launch the same line at the same moment: one reservation, and one "Позиция
+// уже в работе!".
 TEST_F(ReservationTest, SameLineReservedTwiceAtTheSameMomentIsReservedOnce)
 {
-    testsupport::OtherWorkstation holder(*db);
-    holder.hold("select id from mnf_app.app_spec where id = 1 for update");
-    holder.commitWhenSomeoneWaits(2);
-    ReservationOutcome a{}, b{};
-    std::thread other([&] { b = movements::reserveLine(*workstation(), kBracketLine).outcome; });
-    a = movements::reserveLine(dm->ADO_DB, kBracketLine).outcome;
-    other.join();
-    EXPECT_EQ(holder.finish(), "");
-    EXPECT_TRUE((a == ReservationOutcome::Reserved && b == ReservationOutcome::AlreadyInWork)
-                || (b == ReservationOutcome::Reserved && a == ReservationOutcome::AlreadyInWork));
+    const auto outcomes = atTheSameMoment<ReservationOutcome>(
+        kBracketLine, [](platform::db::Connection& c) { return movements::reserveLine(c, kBracketLine).outcome; });
+    EXPECT_TRUE(oneThenTheOther(outcomes, ReservationOutcome::Reserved, ReservationOutcome::AlreadyInWork));
     EXPECT_EQ(issueLines(), "1:0:100:3.2:false:1:1 3:0:12:150:false:1:1");
     EXPECT_EQ(stock(), "1/1:100:100 3/2:100:0 1/3:12:12");
 }
@@ -169,25 +160,12 @@ TEST_F(ReservationTest, SameLineReservedTwiceAtTheSameMomentIsReservedOnce)
 TEST_F(ReservationTest, SameShortLineRaisedTwiceAtTheSameMomentRaisesOnce)
 {
     db->admin("update stk_stocks.stock set count = 60 where id_ii in (1, 2)");
-    struct Case {
-        const char* name;
-        qint64 line;
-        RaiseOutcome (*raise)(platform::db::Connection&, qint64, const platform::db::Reopens&);
-    };
-    for (const Case& c : {Case{"purchase request", kBracketLine, &movements::raisePurchaseRequest},
-                          Case{"blanks order", kHousingLine, &movements::raiseBlanksOrder}}) {
-        SCOPED_TRACE(c.name);
-        testsupport::OtherWorkstation holder(*db);
-        holder.hold(QStringLiteral("select id from mnf_app.app_spec where id = %1 for update").arg(c.line));
-        holder.commitWhenSomeoneWaits(2);
-        RaiseOutcome a{}, b{};
-        std::thread other([&] { b = c.raise(*workstation(), c.line, {}); });
-        a = c.raise(dm->ADO_DB, c.line, {});
-        other.join();
-        EXPECT_EQ(holder.finish(), "");
-        EXPECT_TRUE((a == RaiseOutcome::Raised && b == RaiseOutcome::AlreadyRaised)
-                    || (b == RaiseOutcome::Raised && a == RaiseOutcome::AlreadyRaised));
-    }
+    const auto requests = atTheSameMoment<RaiseOutcome>(
+        kBracketLine, [](platform::db::Connection& c) { return movements::raisePurchaseRequest(c, kBracketLine); });
+    EXPECT_TRUE(oneThenTheOther(requests, RaiseOutcome::Raised, RaiseOutcome::AlreadyRaised));
+    const auto orders = atTheSameMoment<RaiseOutcome>(
+        kHousingLine, [](platform::db::Connection& c) { return movements::raiseBlanksOrder(c, kHousingLine); });
+    EXPECT_TRUE(oneThenTheOther(orders, RaiseOutcome::Raised, RaiseOutcome::AlreadyRaised));
     EXPECT_EQ(purchaseRequests(), "15:2031-03-05:1:1:1:40:0");
     EXPECT_EQ(blanksOrders(), "2:15:2031-03-05:2031-04-09:1:2:2:40:0:1:0:7.25:0");
 }
