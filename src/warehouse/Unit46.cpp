@@ -13,14 +13,18 @@ TForm46* Form46 = nullptr;
 namespace {
 
 // Per product and paint: ordered, done, to do, the material need (mass times quantity, summed)
-// and the distinct stock counts of the product's process material added up (0 when none).
-constexpr const char* kProducts = R"sql(SELECT sum(as1.cnt-as1.done) as cnt_done, sum(as1.cnt) as sum_all, sum(as1.done) as done, as1.id_ii, ii.marka ii_s_caption, m.s_identification as msm_s_caption, ii2.marka as gds_s_caption,  
-sum(ii.massa*as1.cnt) as gds_need,  case when  (select sum(distinct s.count) as stk_gds from stk_stocks.stock s, mnf_proc_tech.proc_tech pt where s.id_ii = pt.id_gds and pt.id_inventory_items = ii.id) 
-isnull then 0 else (select sum(distinct s.count) as stk_gds from stk_stocks.stock s, mnf_proc_tech.proc_tech pt where s.id_ii = pt.id_gds and pt.id_inventory_items = ii.id) end as stk_gds, as1.id_ral 
-FROM mnf_app.app_spec as1, cmn_inventory_items.inventory_items ii, cmn_msm.msm m, mnf_proc_tech.proc_tech pt2
-left join cmn_inventory_items.inventory_items ii2 on pt2.id_gds = ii2.id  
-where as1.id_ii = ii.id and m.id = ii.id_msm and pt2.id_inventory_items = ii.id 
-group by ii.id, as1.id_ii, ii.marka, m.s_identification, ii2.marka, as1.id_ral  ;)sql";
+// and the distinct stock counts of the product's process materials added up (0 when none). The
+// stock sums are worked out once per product and joined: the same figures at a cost that grows
+// with the lines alone.
+constexpr const char* kProducts = R"sql(SELECT sum(as1.cnt-as1.done) as cnt_done, sum(as1.cnt) as sum_all, sum(as1.done) as done, as1.id_ii, ii.marka ii_s_caption, m.s_identification as msm_s_caption, ii2.marka as gds_s_caption,
+sum(ii.massa*as1.cnt) as gds_need, case when gs.stk_gds isnull then 0 else gs.stk_gds end as stk_gds, as1.id_ral
+FROM mnf_app.app_spec as1
+join cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id
+join cmn_msm.msm m on m.id = ii.id_msm
+join mnf_proc_tech.proc_tech pt2 on pt2.id_inventory_items = ii.id
+left join cmn_inventory_items.inventory_items ii2 on pt2.id_gds = ii2.id
+left join (select pt.id_inventory_items, sum(distinct s.count) as stk_gds from stk_stocks.stock s, mnf_proc_tech.proc_tech pt where s.id_ii = pt.id_gds group by pt.id_inventory_items) gs on gs.id_inventory_items = ii.id
+group by ii.id, as1.id_ii, ii.marka, m.s_identification, ii2.marka, as1.id_ral, gs.stk_gds)sql";
 
 const QString kNoMaterial = QStringLiteral("Нет ТМЦ на складе!");
 
