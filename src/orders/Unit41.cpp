@@ -1,6 +1,7 @@
 #include "orders/Unit41.h"
 
 #include "data/Unit6.h"
+#include "movements/CustomerOrders.h"
 #include "orders/Unit42.h"
 #include "orders/Unit43.h"
 #include "platform/ui/Handler.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr const char* kCountAcceptedLines = R"sql(select count(as2.id) as cnt
 from mnf_app.app_spec as2 
 where as2.id_app_doc  = :id_app_doc and as2.state !=0 )sql";
-
-// The delete locks the order and its lines first, so production cannot accept a line in the
-// moment between the check and the delete; a line accepted meanwhile keeps the order.
-constexpr const char* kLockOrder = R"sql(select id from mnf_app.app_doc where id=:id for update)sql";
-constexpr const char* kLockLines = R"sql(select id from mnf_app.app_spec where id_app_doc=:id for update)sql";
-constexpr const char* kDeleteOrder = R"sql(delete from mnf_app.app_doc where id=:id
-and not exists (select 1 from mnf_app.app_spec as2 where as2.id_app_doc = :id and as2.state != 0) returning id)sql";
 
 const QString kHasAcceptedLines =
     QStringLiteral("У ордера есть принятые строки спецификации!\nУдаление невозможно.");
@@ -104,17 +98,14 @@ void TForm41::Button3Click()
         return;
     }
     // The order's lines go with it (the database cascades).
-    std::shared_ptr<const platform::db::Result> deleted;
-    const bool yes = ui::deleteRow(
-        orders,
-        [&](platform::db::UnitOfWork& work) {
-            work.exec(QString::fromLatin1(kLockOrder), {{QStringLiteral("id"), id}});
-            work.exec(QString::fromLatin1(kLockLines), {{QStringLiteral("id"), id}});
-            deleted = work.query(QString::fromLatin1(kDeleteOrder), {{QStringLiteral("id"), id}});
-        },
-        kDeleteQuestion, true);
-    if (yes && deleted->empty() && orders.locate(QStringLiteral("id"), id))
+    auto outcome = movements::OrderDeletion::Deleted;
+    ui::confirmDelete(
+        orders, [&] { outcome = movements::deleteOrder(orders.connection(), id, {{&orders, false, true}}); },
+        kDeleteQuestion);
+    if (outcome == movements::OrderDeletion::HasAcceptedLines) {
+        orders.locate(QStringLiteral("id"), id);
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
+    }
 }
 
 void TForm41::DBGridEh1DblClick()
