@@ -134,23 +134,16 @@ begin
 end
 $$;
 
--- Keep every generated key ahead of the rows above.
+-- The keys given above: the next ones generated come after them.
 do $$
 declare
-  col record;
+  t text;
 begin
-  for col in
-    select n.nspname, c.relname, a.attname,
-           pg_get_serial_sequence(format('%I.%I', n.nspname, c.relname), a.attname) as seq
-      from pg_attribute a
-      join pg_class c on c.oid = a.attrelid and c.relkind = 'r'
-      join pg_namespace n on n.oid = c.relnamespace
-     where a.attnum > 0 and not a.attisdropped
-       and n.nspname not in ('pg_catalog', 'information_schema') and n.nspname not like 'pg_toast%'
-       and pg_get_serial_sequence(format('%I.%I', n.nspname, c.relname), a.attname) is not null
-  loop
-    execute format('select setval(%L, coalesce((select max(%I) from %I.%I), 0)::bigint + 1, false)',
-                   col.seq, col.attname, col.nspname, col.relname);
+  foreach t in array array['cmn_department.department', 'cmn_msm.msm', 'cmn_contractor.jur_person',
+                           'cmn_contractor.person', 'mnf_operation.operation_type',
+                           'cmn_inventory_items.inventory_items', 'mnf_proc_tech.proc_tech',
+                           'mnf_app.app_doc', 'mnf_app.app_spec'] loop
+    execute format('select setval(pg_get_serial_sequence(%L, ''id''), (select max(id) from %s)::bigint)', t, t);
   end loop;
 end
 $$;

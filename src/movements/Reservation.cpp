@@ -98,8 +98,7 @@ platform::db::Value numberOrNull(const Result& r, const char* name)
     return r.isNull(0, name) ? platform::db::Value() : platform::db::Value(r.number(0, name));
 }
 
-// The line locked and read in round trip 1, then the checks shared by both raisings: what is
-// wrong, or nothing when the material is to be raised.
+// The line locked and its figures read, queued for round trip 1.
 struct LockedLine {
     std::shared_ptr<const Result> line;
     std::shared_ptr<const Result> figures;
@@ -110,6 +109,7 @@ LockedLine lockLine(UnitOfWork& work, const Params& line)
     return {work.query(kLockLine, line), work.query(kLineFigures, line)};
 }
 
+// Why a shortfall is not to be raised, checked under the lock by both raisings; nothing when it is.
 std::optional<RaiseOutcome> refusedRaise(const LockedLine& locked)
 {
     if (locked.line->empty() || locked.figures->empty())
