@@ -291,6 +291,9 @@ create table stk_purchase.purchase_spec (
   state           t_id not null default 0
 );
 create index purchase_spec_doc_idx on stk_purchase.purchase_spec (id_purchase_doc);
+-- One line per material in a request: two workstations adding the same material at the same
+-- moment add it once.
+create unique index purchase_spec_request_material on stk_purchase.purchase_spec (id_purchase_doc, id_gds);
 -- The request raised for a line's missing material (one per line, looked up when a line is launched).
 create index purchase_doc_origin_line_idx on stk_purchase.purchase_doc (id_app_spec);
 

@@ -97,7 +97,12 @@ TEST_F(ProductionOrdersTest, AcceptedLineIsRefusedFirst)
 TEST_F(ProductionOrdersTest, ShortLinesRaiseOneOrderForBlanksOrOnePurchaseRequest)
 {
     int told = 0;
-    ui::pickers().purchaseRequestsChanged = [&told] { ++told; };
+    const auto listTold = ui::pickers().purchaseRequestsChanged;
+    ui::pickers().purchaseRequestsChanged = [&told, listTold] {
+        ++told;
+        if (listTold)
+            listTold();
+    };
     withProductionOrders([&](TForm55& list) {
         launch(list, 9);
         EXPECT_TRUE(prompter.noMessages());
@@ -115,7 +120,7 @@ TEST_F(ProductionOrdersTest, ShortLinesRaiseOneOrderForBlanksOrOnePurchaseReques
         EXPECT_EQ(told, 1);
         EXPECT_FALSE(list.isVisible()) << "the list closes after a purchase request";
     });
-    ui::pickers().purchaseRequestsChanged = nullptr;
+    ui::pickers().purchaseRequestsChanged = listTold;
     EXPECT_EQ(value("select string_agg(concat_ws(':', ad.id_jur_person, ad.id_person, ad.d_mnf = o.d_mnf, ad.d_out = o.d_out, "
                     "ad.id_app_doc, ad.id_app_spec, s.id_ii, trim_scale(s.cnt), s.id_ral, s.id_gds, trim_scale(s.price), "
                     "trim_scale(s.cost_price)), ' ') from mnf_app.app_doc ad join mnf_app.app_spec s on s.id_app_doc = ad.id "
