@@ -88,6 +88,44 @@ TEST_F(ReserveTest, LineIsReservedOnceFromTheProductsLines)
     EXPECT_EQ(value("select concat_ws(':', accept::text, state) from mnf_app.app_spec where id = 12"), "true:1");
 }
 
+// The bracket's line 12, its checks in their order, each refusal with its message and nothing written.
+TEST_F(ReserveTest, ChecksInTheirOrder)
+{
+    struct Case {
+        const char* change;
+        const char* undo;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"update mnf_app.app_spec set accept = true where id = 12; update stk_stocks.stock set count = 1 where id_ii = 7",
+         "update mnf_app.app_spec set accept = false where id = 12; update stk_stocks.stock set count = 30 where id_ii = 7",
+         "Позиция уже в работе!"},
+        {"update stk_stocks.stock set count = 1.999 where id_ii = 7; update cmn_inventory_items.inventory_items set massa = 0 where id = 13",
+         "update stk_stocks.stock set count = 30 where id_ii = 7; update cmn_inventory_items.inventory_items set massa = 0.6 where id = 13",
+         "Не хватает ресурсов для производства!"},
+        {"update cmn_inventory_items.inventory_items set massa = 0, ral_cons = 0 where id = 13",
+         "update cmn_inventory_items.inventory_items set massa = 0.6, ral_cons = 0.05 where id = 13",
+         "Потребность ТМЦ не может быть 0!"},
+        {"update cmn_inventory_items.inventory_items set ral_cons = 0 where id = 13",
+         "update cmn_inventory_items.inventory_items set ral_cons = 0.05 where id = 13", "Потребность краски не может быть 0!"},
+    };
+    withCurrentProduction([&](TForm46& list) {
+        withReserve(list, kBracket, [&](TForm48& reserve) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.message);
+                sql(QString::fromUtf8(c.change));
+                reserve.DBGridEh1->doubleClickRow(selectLine(12));
+                EXPECT_TRUE(prompter.lastIsError(QString::fromUtf8(c.message)));
+                sql(QString::fromUtf8(c.undo));
+            }
+        });
+    });
+    EXPECT_EQ(prompter.count(), 4);
+    EXPECT_EQ(value("select count(*) from stk_stocks.spec_out where id_app_spec = 12"), "0");
+    EXPECT_EQ(value("select string_agg(trim_scale(reserve)::text, ' ' order by id_ii) from stk_stocks.stock where id_ii in (2, 7)"),
+              "150 16");
+}
+
 TEST_F(ReserveTest, ShortLineAndMaterialOffStockAreRefused)
 {
     sql("update stk_stocks.stock set count = 0 where id_ii = 4");
