@@ -2,7 +2,7 @@
 # The production lists on a generated plant (bench/large_plant.sql) of 5,000 and of 20,000 order
 # lines, on a throwaway cluster: the open time of each list against a bare libpq fetch of the same
 # statement, and the server time of each statement at both sizes. Stops the cluster again.
-#   bench/launch.sh [N]            medians of N runs (default 7)
+#   bench/launch.sh [N]            N runs (default 11)
 #   SMALL=5000 LARGE=20000 bench/launch.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -7,8 +7,9 @@
 //   libpq    PQexec of the same statement text on a connection of its own, every row fetched
 //   server   "Execution Time" of explain analyze (planning included) at each size
 //
-// Prints medians of N runs and the ratios: open / libpq (goal: at most 1.2) and the server time at
-// the larger plant over the smaller (goal: no more than the ratio of their lines).
+// Prints medians of N runs (and the server's best run) and the ratios:
+// open / libpq (goal: at most 1.2) and the server time at the larger plant over the smaller
+// (goal: no more than the ratio of their lines).
 // Needs the throwaway cluster of bench/launch.sh (VELTRO_PGHOST) and the two plant databases:
 //   bench_launch SMALL_DB SMALL_LINES LARGE_DB LARGE_LINES [N]
 #include "data/Unit6.h"
@@ -34,6 +35,11 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+double best(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
 }
 
 double timed(const std::function<void()>& fn)
@@ -103,7 +109,7 @@ int main(int argc, char** argv)
     }
     const QString smallDb = QString::fromUtf8(argv[1]), largeDb = QString::fromUtf8(argv[3]);
     const double smallLines = atof(argv[2]), largeLines = atof(argv[4]);
-    const int runs = argc > 5 ? std::max(1, atoi(argv[5])) : 7;
+    const int runs = argc > 5 ? std::max(1, atoi(argv[5])) : 11;
     const QString socket = qEnvironmentVariable("VELTRO_PGHOST");
     if (socket.isEmpty()) {
         std::fprintf(stderr, "VELTRO_PGHOST is not set (run bench/launch.sh)\n");
@@ -121,13 +127,17 @@ int main(int argc, char** argv)
         BareConnection small(socket, smallDb), large(socket, largeDb);
 
         bool met = true;
-        std::printf("Production lists on a generated plant, medians of %d runs\n\n", runs);
+        std::printf("Production lists on a generated plant, %d runs\n\n", runs);
         for (const ListUnderTest& l : lists) {
             const QByteArray sql = l.list->sql().toUtf8();
             std::vector<double> opens, fetches, bare, serverSmall, serverLarge;
             int rows = 0, bareRows = 0;
             large.fetch(sql); // warm both the server's cache and the client
             for (int run = 0; run < runs; ++run) {
+                // Every other run the bare fetch goes first, so that neither profits from the other.
+                const auto fetchBare = [&] { bare.push_back(timed([&] { bareRows = large.fetch(sql); })); };
+                if (run % 2 == 1)
+                    fetchBare();
                 opens.push_back(timed([&] {
                     l.list->open();
                     l.screen->show();
@@ -139,7 +149,8 @@ int main(int argc, char** argv)
                 l.list->close();
                 fetches.push_back(timed([&] { l.list->open(); }));
                 l.list->close();
-                bare.push_back(timed([&] { bareRows = large.fetch(sql); }));
+                if (run % 2 == 0)
+                    fetchBare();
                 serverSmall.push_back(small.serverTime(sql));
                 serverLarge.push_back(large.serverTime(sql));
             }
@@ -152,8 +163,8 @@ int main(int argc, char** argv)
             std::printf("  of it, the dataset:    %8.1f ms\n", median(fetches));
             std::printf("  bare libpq fetch:      %8.1f ms\n", fetch);
             std::printf("  ratio:                 %8.2f x  (goal <= 1.2)%s\n", open / fetch, openMet ? "" : "  NOT MET");
-            std::printf("  server at %6.0f lines: %8.1f ms\n", smallLines, ts);
-            std::printf("  server at %6.0f lines: %8.1f ms\n", largeLines, tl);
+            std::printf("  server at %6.0f lines: %8.1f ms (best %.1f)\n", smallLines, ts, best(serverSmall));
+            std::printf("  server at %6.0f lines: %8.1f ms (best %.1f)\n", largeLines, tl, best(serverLarge));
             std::printf("  growth:                %8.2f x  for %.2f x the lines%s\n\n", tl / ts, largeLines / smallLines,
                         growthMet ? "" : "  NOT MET");
         }
