@@ -50,6 +50,19 @@ TEST_F(ReservationTest, StockCoveringTheNeedsExactlyIsReservedWorkedOutByHand)
     EXPECT_EQ(dm->app_spec.field("yesno").asString(), "Да");
 }
 
+// The reserve list of a product shows its lines whatever the stock: with no stock row at all, the
+// line is listed, with nothing on stock.
+TEST_F(ReservationTest, ReserveListShowsTheLinesWithoutAnyStock)
+{
+    db->admin("delete from stk_stocks.stock");
+    dm->app_spec.setParam("ii_id", 4);
+    dm->app_spec.open();
+    ASSERT_EQ(dm->app_spec.recordCount(), 1);
+    EXPECT_EQ(dm->app_spec.field("id").asInt(), kBracketLine);
+    EXPECT_TRUE(dm->app_spec.field("stk_gds").isNull());
+    EXPECT_EQ(movements::reserveLine(dm->ADO_DB, kBracketLine).outcome, ReservationOutcome::Short);
+}
+
 // Kept as the plant's rules say: the sufficiency sums the distinct counts (100 in each of two
 // stores is 100), and the reserve rises in every stock row of the material, in every store.
 TEST_F(ReservationTest, ReserveRisesInEveryStoreHoldingTheMaterial)
