@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 #include "support/ScriptedModalHost.h"
 #include "support/UserActions.h"
+#include "warehouse/Unit36.h"
 #include "warehouse/Unit47.h"
 #include "warehouse/Unit57.h"
 
@@ -14,16 +15,17 @@
 
 namespace demandtest {
 
-// What "Расход" of the raw-material stock list does: Tag 0, spec_out opened, "Отгрузить" visible,
-// the list shown (driven by drive), spec_out closed afterwards.
+// "Расход" of the raw-material stock list: the list shown with spec_out open and "Отгрузить"
+// visible (driven by drive), spec_out closed afterwards.
 inline void withDemandList(testsupport::ScriptedModalHost& host, const std::function<void(TForm47&)>& drive)
 {
-    host.once<TForm47>([drive](TForm47& list) { drive(list); });
-    Form47->Tag = 0;
-    DataModule6->spec_out.open();
-    Form47->Button1->setVisible(true);
-    Form47->showModal();
-    DataModule6->spec_out.close();
+    host.once<TForm47>([drive](TForm47& list) {
+        EXPECT_TRUE(DataModule6->spec_out.active());
+        EXPECT_TRUE(list.Button1->isVisibleTo(&list));
+        drive(list);
+    });
+    Form36->Button3->click();
+    EXPECT_FALSE(DataModule6->spec_out.active());
 }
 
 // Makes the issue line current; its grid row.
