@@ -1,12 +1,13 @@
 // Production: the journal's date change, recording work and changing a record in the record
-// editor, the brigade of a new record, clearing a line's works.
+// editor, the brigade of a new record, clearing a line's works from the production orders the
+// journal opens.
 #include "RoundTrips.h"
 
 #include "app/Unit1.h"
 #include "data/Unit6.h"
-#include "movements/WorkRecord.h"
 #include "production/Unit11.h"
 #include "production/Unit45.h"
+#include "production/Unit55.h"
 #include "reference/Unit5.h"
 
 namespace roundtrips {
@@ -151,12 +152,24 @@ void addProductionActions(std::vector<Action>& actions, Plant& plant)
                            return m;
                        }});
 
-    actions.push_back({"clear a line's works (movement)", true,
+    actions.push_back({"clear a line's works (TForm55, Yes)", true,
                        [&plant] {
                            plant.sql(kFreshLine);
                            withBrigade(plant, [](TForm11&) {});
                        },
-                       [] { return measure([] { movements::clearWorks(DataModule6->ADO_DB, kBracketLine); }); }});
+                       [&plant] {
+                           Measure m;
+                           inJournal(plant, [&](TForm45& journal) {
+                               plant.ui.host.once<TForm55>([&](TForm55& orders) {
+                                   orders.app_spec.locate(QStringLiteral("id"), kBracketLine);
+                                   plant.ui.prompter.answerYes();
+                                   m = measure([&] { orders.Button1->click(); });
+                                   orders.closeModal(platform::ui::mrCancel);
+                               });
+                               journal.Button7->click();
+                           });
+                           return m;
+                       }});
 }
 
 } // namespace roundtrips

@@ -3,10 +3,12 @@
 #include "data/Unit6.h"
 #include "platform/ui/Handler.h"
 #include "production/Unit11.h"
+#include "production/Unit55.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -97,11 +99,10 @@ TForm45::TForm45(QWidget* parent)
         });
     }
     RadioButton1->setChecked(true);
-    // The production orders list with "Очистить работы" is not part of the program yet.
-    Button7->setEnabled(false);
     connectHandler(DateT, &QDateEdit::dateChanged, this, &TForm45::DateTChange);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm45::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm45::Button2Click);
+    connectHandler(Button7, &QPushButton::clicked, this, &TForm45::Button7Click);
     connectHandler(Button8, &QPushButton::clicked, this, &TForm45::Button8Click);
     connectHandler(Button4, &QPushButton::clicked, this, [this] { closeModal(platform::ui::mrCancel); });
     QObject::connect(DBGrid2, &platform::ui::Grid::rowDoubleClicked, Button2, [this] {
@@ -170,6 +171,17 @@ void TForm45::Button8Click()
     for (platform::db::Dataset* list : shiftLists_)
         lists.push_back({list, false, false});
     ui::reopenAll(lists);
+}
+
+void TForm45::Button7Click()
+{
+    Form55->app_spec.open();
+    Form55->Button1->show();
+    const auto putBack = qScopeGuard([] {
+        Form55->app_spec.close();
+        Form55->Button1->hide();
+    });
+    Form55->showModal();
 }
 
 void TForm45::Button1Click()

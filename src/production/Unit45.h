@@ -25,6 +25,7 @@ public:
     void RadioButtonClick(int shift); // a shift button checked: its list in the grid
     void Button1Click();             // "Добавить": the record editor in add mode
     void Button2Click();             // "Изменить": the record editor on the current record
+    void Button7Click();             // "Заявки": the production orders with "Очистить работы"
     void Button8Click();             // "Обновить"
 
     // Login values (written by the login window).

@@ -2,9 +2,11 @@
 // opening, each shift's records of another date (overtime included), weekends, an accepted record
 // that is not opened, and the rights of the login names.
 #include "JournalFixture.h"
+#include "production/Unit55.h"
 
 #include <QImage>
 #include <QPixmap>
+#include <tuple>
 
 namespace journaltest {
 namespace {
@@ -145,6 +147,61 @@ TEST_F(JournalTest, ClerkAndEconomistAsTheirRightsSay)
             },
             QString::fromLatin1(c.login), QString::fromLatin1(c.password));
     }
+}
+
+// "Заявки" opens the production orders with "Очистить работы". On the rack's line (cutting done:
+// 20 x 12 of tube taken; welding 8 of 20) it asks first and does nothing on No; on Yes the line's
+// five records are gone, the 240 of tube is back in stock and reserve, every cell they filled is 0,
+// the line and its operations start again and the list shows it. A line received into finished
+// goods keeps its works without a question.
+TEST_F(JournalTest, OrdersFromTheJournalClearALinesWorksAfterAQuestion)
+{
+    const QString question = QStringLiteral(
+        "Очистить работы по строке? Все записи о работах по ней будут удалены, материал вернётся на склад и в резерв.");
+    auto rack = [&] {
+        return value("select concat_ws(' ', as1.done || ':' || as1.state, "
+                     "(select string_agg(done::text, ',' order by orderby) from mnf_proc_tech.tp_operation where app_spec_id = 3), "
+                     "(select count(*) from accounts_dep.smena where id_doc_item = 3), "
+                     "(select trim_scale(count) || ':' || trim_scale(reserve) from stk_stocks.stock where id_ii = 3)) "
+                     "from mnf_app.app_spec as1 where as1.id = 3");
+    };
+    auto received = [&] {
+        return value("select concat_ws(' ', (select count(*) from accounts_dep.smena where id_doc_item = 1), "
+                     "(select done || ':' || state from mnf_app.app_spec where id = 1))");
+    };
+    ASSERT_EQ(rack(), "8:2 20,8,0,0,0 5 60:0");
+    const QString receivedBefore = received();
+    withJournal([&](TForm45& journal) {
+        host.once<TForm55>([&](TForm55& orders) {
+            EXPECT_FALSE(orders.Button1->isHidden());
+            ASSERT_TRUE(orders.app_spec.active());
+            ASSERT_TRUE(orders.app_spec.locate("id", 1));
+            orders.Button1->click();
+            EXPECT_TRUE(prompter.noMessages());
+
+            ASSERT_TRUE(orders.app_spec.locate("id", 3));
+            prompter.answerNo(question);
+            orders.Button1->click();
+            EXPECT_EQ(rack(), "8:2 20,8,0,0,0 5 60:0");
+            prompter.answerYes(question);
+            orders.Button1->click();
+            EXPECT_TRUE(prompter.lastIs(platform::ui::MessageKind::QuestionWarning, "Запрос", question));
+            EXPECT_EQ(prompter.count(), 2);
+            EXPECT_EQ(orders.app_spec.field("id").asInt(), 3) << "the list is read again on the line";
+            EXPECT_EQ(orders.app_spec.field("done").asInt(), 0);
+            orders.Button4->click();
+        });
+        journal.Button7->click();
+        EXPECT_TRUE(Form55->Button1->isHidden());
+        EXPECT_FALSE(Form55->app_spec.active());
+        EXPECT_EQ(shown(journal), "") << "today's record of the rack is gone from the journal";
+    });
+    EXPECT_EQ(rack(), "0:2 0,0,0,0,0 0 300:240");
+    EXPECT_EQ(received(), receivedBefore);
+    for (auto [worker, shift, day] : {std::tuple{kPopov, 1, kToday.addDays(-2)}, std::tuple{kLebedev, 1, kToday.addDays(-2)},
+                                      std::tuple{kStepanov, 1, kToday.addDays(-1)}, std::tuple{kPavlov, 1, kToday},
+                                      std::tuple{kStepanov, 4, kToday}})
+        EXPECT_EQ(sheet(worker, shift, day), "0") << worker << " in shift " << shift << " on " << day.toString().toStdString();
 }
 
 } // namespace
