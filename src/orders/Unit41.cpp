@@ -83,38 +83,11 @@ void TForm41::Button2Click()
     Form43->showModal();
 }
 
-int TForm41::acceptedLines(int orderId)
-{
-    cnt_order_in.close();
-    cnt_order_in.setParam(QStringLiteral("id_app_doc"), orderId);
-    cnt_order_in.open();
-    const int count = cnt_order_in.field("cnt").asInt();
-    cnt_order_in.close();
-    return count;
-}
-
 void TForm41::Button3Click()
 {
-    auto& orders = DataModule6->app_doc;
-    if (!orders.active() || orders.isEmpty())
-        return;
-    const int id = orders.field("id").asInt();
-    if (acceptedLines(id) != 0) {
-        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
-        return;
-    }
     // The order's lines go with it (the database cascades).
-    std::shared_ptr<const platform::db::Result> deleted;
-    const bool yes = ui::deleteRow(
-        orders,
-        [&](platform::db::UnitOfWork& work) {
-            work.exec(QString::fromLatin1(kLockOrder), {{QStringLiteral("id"), id}});
-            work.exec(QString::fromLatin1(kLockLines), {{QStringLiteral("id"), id}});
-            deleted = work.query(QString::fromLatin1(kDeleteOrder), {{QStringLiteral("id"), id}});
-        },
-        kDeleteQuestion, true);
-    if (yes && deleted->empty() && orders.locate(QStringLiteral("id"), id))
-        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
+    ui::deleteDocument(DataModule6->app_doc, {&cnt_order_in, QStringLiteral("id_app_doc"), {kLockOrder, kLockLines},
+                                              kDeleteOrder, kDeleteQuestion, kHasAcceptedLines, true});
 }
 
 void TForm41::DBGridEh1DblClick()

@@ -182,4 +182,41 @@ bool deleteCurrentRow(Dataset& dataset, const QString& deleteSql, const QString&
         question, keepSort);
 }
 
+void deleteDocument(Dataset& list, const DocumentDelete& document)
+{
+    if (!list.active() || list.isEmpty())
+        return;
+    const qint64 id = list.field(QStringLiteral("id")).asInt64();
+    Dataset& count = *document.acceptedLines;
+    count.close();
+    count.setParam(document.countParam, id);
+    count.open();
+    const int accepted = count.field(QStringLiteral("cnt")).asInt();
+    count.close();
+    if (accepted != 0) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, document.refusal);
+        return;
+    }
+    std::shared_ptr<const platform::db::Result> deleted;
+    const platform::db::Params key{{QStringLiteral("id"), id}};
+    const bool yes = deleteRow(
+        list,
+        [&](platform::db::UnitOfWork& work) {
+            for (const QString& lock : document.locks)
+                work.exec(lock, key);
+            deleted = work.query(document.deleteSql, key);
+        },
+        document.question, document.keepSort);
+    if (yes && deleted->empty() && list.locate(QStringLiteral("id"), id))
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, document.refusal);
+}
+
+QLineEdit* documentBox()
+{
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    box->setEnabled(false);
+    return box;
+}
+
 } // namespace ui

@@ -90,4 +90,26 @@ bool deleteRow(platform::db::Dataset& dataset, const std::function<void(platform
 bool deleteCurrentRow(platform::db::Dataset& dataset, const QString& deleteSql,
                       const QString& question = QStringLiteral("Удалить строку?"), bool keepSort = false);
 
+// Deleting the current document of a list, which must stay once some of its lines are accepted.
+struct DocumentDelete {
+    // Counts the accepted lines before the question: its parameter `countParam` gets the
+    // document's id; its column "cnt".
+    platform::db::Dataset* acceptedLines;
+    QString countParam;
+    // Run after a Yes, in one round trip with the reopen of the list, each with :id: the locks
+    // (the document first), then the delete, which checks the lines again and returns the id.
+    std::vector<QString> locks;
+    QString deleteSql;
+    QString question;
+    QString refusal; // shown when the document has accepted lines
+    bool keepSort = false;
+};
+// The count first (refused at once with `refusal` when not 0), then the delete protocol. A
+// document whose lines were accepted at another workstation while the question was up stays, and
+// `refusal` is shown. Does nothing on an empty list.
+void deleteDocument(platform::db::Dataset& list, const DocumentDelete& document);
+
+// A box above a list showing a value of the document the list belongs to: read-only and disabled.
+QLineEdit* documentBox();
+
 } // namespace ui
