@@ -36,6 +36,10 @@
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
+#include "warehouse/Unit50.h"
+#include "warehouse/Unit51.h"
+#include "warehouse/Unit53.h"
+#include "warehouse/Unit54.h"
 
 #include <future>
 
@@ -120,7 +124,11 @@ void createOtherScreens()
     create(Form43);
     create(Form44);
     create(Form45);
+    create(Form50);
+    create(Form51);
     create(Form303);
+    create(Form53);
+    create(Form54);
     create(Form58);
     // Screens the original program did not have, after all of its own: the time sheet, the
     // piece-rate pay and a worker's records of the month.
@@ -147,7 +155,11 @@ void destroyScreens()
     destroy(Form68);
     destroy(Form67);
     destroy(Form58);
+    destroy(Form54);
+    destroy(Form53);
     destroy(Form303);
+    destroy(Form51);
+    destroy(Form50);
     destroy(Form45);
     destroy(Form44);
     destroy(Form43);
