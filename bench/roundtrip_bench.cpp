@@ -92,6 +92,7 @@ int main(int argc, char** argv)
         roundtrips::addShellActions(actions, plant);
         roundtrips::addOrderActions(actions, plant);
         roundtrips::addUnitOfWorkActions(actions, plant);
+        roundtrips::addFinishedGoodsActions(actions, plant);
 
         std::printf("Round trips per action through a proxy delaying each direction by %lld ms\n",
                     static_cast<long long>(proxy.delay().count()));
