@@ -31,6 +31,14 @@ constexpr const char* kDeleteLine = R"sql(delete from  mnf_app.app_spec where id
 const QString kLineAccepted = QStringLiteral("Невозможно удалить принятую в работу строку спецификации!");
 const QString kGroupCaption = QStringLiteral("Заявка в производство № ");
 
+QLineEdit* headerBox()
+{
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    box->setEnabled(false);
+    return box;
+}
+
 } // namespace
 
 TForm42::TForm42(QWidget* parent)
@@ -40,11 +48,11 @@ TForm42::TForm42(QWidget* parent)
     app_spec.setSql(QString::fromUtf8(kLines));
 
     GroupBox1 = new QGroupBox(QStringLiteral("Заявка"));
-    DBEdit1 = ui::documentBox();
-    DBEdit2 = ui::documentBox();
-    DBEdit3 = ui::documentBox();
-    DBEdit4 = ui::documentBox();
-    DBEdit5 = ui::documentBox();
+    DBEdit1 = headerBox();
+    DBEdit2 = headerBox();
+    DBEdit3 = headerBox();
+    DBEdit4 = headerBox();
+    DBEdit5 = headerBox();
     auto* header = new QGridLayout(GroupBox1);
     header->setContentsMargins(6, 4, 6, 4);
     header->setVerticalSpacing(3);

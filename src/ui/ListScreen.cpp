@@ -211,12 +211,4 @@ void deleteDocument(Dataset& list, const DocumentDelete& document)
         platform::ui::Prompter::error(platform::ui::kErrorTitle, document.refusal);
 }
 
-QLineEdit* documentBox()
-{
-    auto* box = new QLineEdit;
-    box->setReadOnly(true);
-    box->setEnabled(false);
-    return box;
-}
-
 } // namespace ui

@@ -109,7 +109,4 @@ struct DocumentDelete {
 // `refusal` is shown. Does nothing on an empty list.
 void deleteDocument(platform::db::Dataset& list, const DocumentDelete& document);
 
-// A box above a list showing a value of the document the list belongs to: read-only and disabled.
-QLineEdit* documentBox();
-
 } // namespace ui

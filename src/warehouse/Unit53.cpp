@@ -9,7 +9,6 @@
 #include "warehouse/Unit50.h"
 #include "warehouse/Unit51.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -59,24 +58,20 @@ TForm53::TForm53(QWidget* parent)
     app_spec_in.setSql(QString::fromUtf8(kReadyLines));
     spec_in.setSql(QString::fromUtf8(kOrderLines));
 
+    // The order's header in one row of disabled boxes.
     GroupBox1 = new QGroupBox(QStringLiteral("Приходный ордер"));
-    DBEdit1 = ui::documentBox();
-    DBEdit2 = ui::documentBox();
-    DBEdit3 = ui::documentBox();
-    DBEdit3->setMaximumWidth(100);
-    auto* header = new QGridLayout(GroupBox1);
+    auto* header = new QHBoxLayout(GroupBox1);
     header->setContentsMargins(6, 4, 6, 4);
-    int column = 0;
-    const std::pair<const char*, QLineEdit*> boxes[] = {
-        {"Подразделение:", DBEdit1}, {"Склад отгрузки:", DBEdit2}, {"Дата:", DBEdit3}};
-    for (const auto& [label, box] : boxes) {
+    for (auto [label, box] : {std::pair{"Подразделение:", &DBEdit1}, {"Склад отгрузки:", &DBEdit2}, {"Дата:", &DBEdit3}}) {
+        *box = new QLineEdit;
+        (*box)->setReadOnly(true);
+        (*box)->setEnabled(false);
         auto* caption = new QLabel(QString::fromUtf8(label));
-        caption->setBuddy(box);
-        header->addWidget(caption, 0, column++);
-        header->addWidget(box, 0, column++);
+        caption->setBuddy(*box);
+        header->addWidget(caption);
+        header->addWidget(*box, box == &DBEdit3 ? 0 : 1);
     }
-    header->setColumnStretch(1, 1);
-    header->setColumnStretch(3, 1);
+    DBEdit3->setMaximumWidth(100);
 
     DBGridEh1 = new platform::ui::Grid(&app_spec_in, {
         {"marka", "Продукция", 270},
