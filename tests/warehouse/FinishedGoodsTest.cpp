@@ -263,6 +263,52 @@ TEST_F(FinishedGoodsTest, LineReceivedAtAnotherWorkstationMeanwhileIsNotPostedAg
     EXPECT_EQ(value("select count from stk_stocks.stock where id_ii = 12"), "22");
 }
 
+// A save that cannot be done says why, writes nothing and leaves the screen open with the line
+// still marked: the server refuses a statement in the middle; the cabinet's stock and the 10
+// received add up to 0, so no average cost can be worked out.
+TEST_F(FinishedGoodsTest, SaveThatCannotBeDoneWritesNothingAndKeepsTheScreen)
+{
+    struct Case {
+        const char* setup;
+        const char* shown; // a part of the message's text or details
+    };
+    const Case cases[] = {
+        {R"(create function refuse_stock() returns trigger language plpgsql as $$
+            begin raise exception 'stock refused'; end $$;
+            create trigger refuse_stock before update on stk_stocks.stock
+            for each row execute function refuse_stock();)",
+         "stock refused"},
+        {"update stk_stocks.stock set count = -10 where id_ii = 12",
+         "Количество «Шкаф распределительный ШР-1» на складе вместе с принимаемым равно нулю"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        sql(QString::fromUtf8(c.setup));
+        const QString before = value("select string_agg(concat_ws(':', id_stock, count, price), ' ' order by id) "
+                                     "from stk_stocks.stock where id_ii = 12");
+        prompter.clear();
+        withOrders([&](TForm51& list) {
+            withOrder(list, kEmptyOrder, [&](TForm53& receipt) {
+                receipt.Button1->click();
+                receipt.Button3->click();
+                EXPECT_TRUE(receipt.isVisible());
+                EXPECT_EQ(cell(receipt.DBGridEh1, 0, 5), "+");
+                receipt.Button4->click();
+            });
+        });
+        ASSERT_EQ(prompter.count(), 1);
+        EXPECT_EQ(prompter.last().title, "Ошибка");
+        EXPECT_TRUE((prompter.last().text + prompter.last().details).contains(QString::fromUtf8(c.shown)))
+            << prompter.last().text.toStdString();
+        EXPECT_EQ(value("select count(*) from stk_stocks.spec_in where id_stock_in = 5"), "0");
+        EXPECT_EQ(mark(kReadyLine), "1:1145");
+        EXPECT_EQ(value("select string_agg(concat_ws(':', id_stock, count, price), ' ' order by id) "
+                        "from stk_stocks.stock where id_ii = 12"),
+                  before);
+        sql("drop trigger if exists refuse_stock on stk_stocks.stock; update mnf_app.app_spec set accept_stock = 0 where id = 2");
+    }
+}
+
 // Screenshots of the stock list and of the posting screen in both views (written when
 // VELTRO_SCREENSHOT_DIR is set).
 TEST_F(FinishedGoodsTest, Screenshots)
