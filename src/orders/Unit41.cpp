@@ -1,6 +1,7 @@
 #include "orders/Unit41.h"
 
 #include "data/Unit6.h"
+#include "movements/CustomerOrders.h"
 #include "orders/Unit42.h"
 #include "orders/Unit43.h"
 #include "platform/ui/Handler.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr const char* kCountAcceptedLines = R"sql(select count(as2.id) as cnt
 from mnf_app.app_spec as2 
 where as2.id_app_doc  = :id_app_doc and as2.state !=0 )sql";
-
-// The delete locks the order and its lines first, so production cannot accept a line in the
-// moment between the check and the delete; a line accepted meanwhile keeps the order.
-constexpr const char* kLockOrder = R"sql(select id from mnf_app.app_doc where id=:id for update)sql";
-constexpr const char* kLockLines = R"sql(select id from mnf_app.app_spec where id_app_doc=:id for update)sql";
-constexpr const char* kDeleteOrder = R"sql(delete from mnf_app.app_doc where id=:id
-and not exists (select 1 from mnf_app.app_spec as2 where as2.id_app_doc = :id and as2.state != 0) returning id)sql";
 
 const QString kHasAcceptedLines =
     QStringLiteral("У ордера есть принятые строки спецификации!\nУдаление невозможно.");
@@ -83,11 +77,35 @@ void TForm41::Button2Click()
     Form43->showModal();
 }
 
+int TForm41::acceptedLines(int orderId)
+{
+    cnt_order_in.close();
+    cnt_order_in.setParam(QStringLiteral("id_app_doc"), orderId);
+    cnt_order_in.open();
+    const int count = cnt_order_in.field("cnt").asInt();
+    cnt_order_in.close();
+    return count;
+}
+
 void TForm41::Button3Click()
 {
+    auto& orders = DataModule6->app_doc;
+    if (!orders.active() || orders.isEmpty())
+        return;
+    const int id = orders.field("id").asInt();
+    if (acceptedLines(id) != 0) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
+        return;
+    }
     // The order's lines go with it (the database cascades).
-    ui::deleteDocument(DataModule6->app_doc, {&cnt_order_in, QStringLiteral("id_app_doc"), {kLockOrder, kLockLines},
-                                              kDeleteOrder, kDeleteQuestion, kHasAcceptedLines, true});
+    auto outcome = movements::OrderDeletion::Deleted;
+    ui::confirmDelete(
+        orders, [&] { outcome = movements::deleteOrder(orders.connection(), id, {{&orders, false, true}}); },
+        kDeleteQuestion);
+    if (outcome == movements::OrderDeletion::HasAcceptedLines) {
+        orders.locate(QStringLiteral("id"), id);
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
+    }
 }
 
 void TForm41::DBGridEh1DblClick()

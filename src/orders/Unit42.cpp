@@ -1,6 +1,7 @@
 #include "orders/Unit42.h"
 
 #include "data/Unit6.h"
+#include "movements/CustomerOrders.h"
 #include "orders/Unit44.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
@@ -25,8 +26,6 @@ left join cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id
 left join cmn_msm.msm m on m.id = ii.id_msm
 where as1.id_app_doc =:id_app_doc)sql";
 
-// Only a line still in state 0 goes, also when production accepts it at this very moment.
-constexpr const char* kDeleteLine = R"sql(delete from  mnf_app.app_spec where id=:id and state=0 returning id)sql";
 
 const QString kLineAccepted = QStringLiteral("Невозможно удалить принятую в работу строку спецификации!");
 const QString kGroupCaption = QStringLiteral("Заявка в производство № ");
@@ -156,10 +155,11 @@ void TForm42::Button3Click()
         return;
     }
     const int id = app_spec.field("id").asInt();
-    std::shared_ptr<const platform::db::Result> deleted;
-    const bool yes = ui::deleteRow(app_spec, [&](platform::db::UnitOfWork& work) {
-        deleted = work.query(QString::fromLatin1(kDeleteLine), {{QStringLiteral("id"), id}});
-    });
-    if (yes && deleted->empty() && app_spec.locate(QStringLiteral("id"), id))
+    // Only a line still in state 0 goes, also when production accepts it at this very moment.
+    auto outcome = movements::LineDeletion::Deleted;
+    ui::confirmDelete(app_spec, [&] { outcome = movements::deleteOrderLine(app_spec.connection(), id, {{&app_spec, false}}); });
+    if (outcome == movements::LineDeletion::Accepted) {
+        app_spec.locate(QStringLiteral("id"), id);
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kLineAccepted);
+    }
 }

@@ -1,6 +1,7 @@
 #include "orders/Unit44.h"
 
 #include "data/Unit6.h"
+#include "movements/CustomerOrders.h"
 #include "orders/Unit42.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -24,11 +25,6 @@ where ii.id=:id_ii)sql";
 constexpr const char* kCountSameProduct =
     R"sql(SELECT count(*) as cnt FROM mnf_app.app_spec as1, cmn_inventory_items.inventory_items ii  where id_ii =:id_ii and as1.id_app_doc = :id_app_doc)sql";
 
-// One product once per order: the unique index refuses a second line, also one written by another
-// workstation after the check above.
-constexpr const char* kInsertLine =
-    R"sql(INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price, cost_price)VALUES(:id_ii, :cnt, :id_app_doc, :id_ral,:id_gds, :price, :cost_price)
-on conflict (id_app_doc, id_ii) do nothing returning id)sql";
 
 const QString kSameProduct = QStringLiteral("Такая позиция есть в спецификации!");
 const QString kNoPaint = QStringLiteral("Необходимо указать RAL!");
@@ -150,20 +146,10 @@ void TForm44::Button1Click()
     if (*price < cost && !platform::ui::Prompter::question(platform::ui::kRequestTitle, kBelowCost))
         return;
 
-    std::shared_ptr<const platform::db::Result> inserted;
-    ui::writeAndReopen(
-        Form42->app_spec,
-        [&](platform::db::UnitOfWork& work) {
-            inserted = work.query(QString::fromLatin1(kInsertLine), {{QStringLiteral("id_ii"), ProductId},
-                                                                     {QStringLiteral("cnt"), *quantity},
-                                                                     {QStringLiteral("id_app_doc"), orderId},
-                                                                     {QStringLiteral("id_ral"), paint},
-                                                                     {QStringLiteral("id_gds"), MaterialId},
-                                                                     {QStringLiteral("price"), *price},
-                                                                     {QStringLiteral("cost_price"), cost}});
-        },
-        false);
-    if (inserted->empty()) {
+    // One product once per order, also when another workstation writes it after the check above.
+    auto& lines = Form42->app_spec;
+    const movements::NewOrderLine line{orderId, ProductId, *quantity, paint, MaterialId, *price, cost};
+    if (movements::addOrderLine(lines.connection(), line, {{&lines, false}}) == movements::LineAdding::SameProduct) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kSameProduct);
         return;
     }

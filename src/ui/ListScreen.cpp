@@ -162,16 +162,21 @@ void writeAndReopen(Dataset& list, const std::function<void(platform::db::UnitOf
     });
 }
 
-bool deleteRow(Dataset& dataset, const std::function<void(platform::db::UnitOfWork&)>& statements,
-               const QString& question, bool keepSort)
+bool confirmDelete(Dataset& dataset, const std::function<void()>& remove, const QString& question)
 {
     const int recNo = dataset.recNo();
     const bool yes = platform::ui::Prompter::question(platform::ui::kDeleteTitle, question);
     if (yes)
-        writeAndReopen(dataset, statements, false, keepSort);
+        remove();
     if (!dataset.isEmpty())
         dataset.setRecNo(recNo);
     return yes;
+}
+
+bool deleteRow(Dataset& dataset, const std::function<void(platform::db::UnitOfWork&)>& statements,
+               const QString& question, bool keepSort)
+{
+    return confirmDelete(dataset, [&] { writeAndReopen(dataset, statements, false, keepSort); }, question);
 }
 
 bool deleteCurrentRow(Dataset& dataset, const QString& deleteSql, const QString& question, bool keepSort)

@@ -86,6 +86,10 @@ void writeAndReopen(platform::db::Dataset& list, const std::function<void(platfo
 // the user said Yes.
 bool deleteRow(platform::db::Dataset& dataset, const std::function<void(platform::db::UnitOfWork&)>& statements,
                const QString& question = QStringLiteral("Удалить строку?"), bool keepSort = false);
+// The same protocol around a movement that deletes and reopens the list itself: only on Yes runs
+// `remove`; then returns to the remembered record number.
+bool confirmDelete(platform::db::Dataset& dataset, const std::function<void()>& remove,
+                   const QString& question = QStringLiteral("Удалить строку?"));
 // The usual delete: one statement removing the current row by its "id" (":id" in the text).
 bool deleteCurrentRow(platform::db::Dataset& dataset, const QString& deleteSql,
                       const QString& question = QStringLiteral("Удалить строку?"), bool keepSort = false);

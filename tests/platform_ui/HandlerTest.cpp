@@ -125,7 +125,7 @@ TEST(DescribeTest, ServerRefusalReadsAsAPlainSentenceChosenByItsSqlState)
     const QString inUse = "Запись используется в других данных и не может быть удалена или изменена.";
     const QString invalid = "Не заполнено обязательное поле или значение недопустимо.";
     const QString badText = "Неверный формат числа или даты.";
-    const QString lost = "Соединение с сервером базы данных потеряно.";
+    const QString lost = "Соединение с сервером базы данных потеряно. Действие не выполнено, ничего из него не сохранено: повторите его, программа подключится снова.";
     const QString clash = "Операция не выполнена из-за одновременной работы другого пользователя. Повторите действие.";
     struct Case {
         const char* sqlState;
@@ -146,7 +146,7 @@ TEST(DescribeTest, ServerRefusalReadsAsAPlainSentenceChosenByItsSqlState)
         {"57P01", lost},
         {"57P02", lost},
         {"57P03", lost},
-        {"57014", "Операция прервана."},
+        {"57014", "Операция прервана, ничего из неё не сохранено."},
         {"40P01", clash},
         {"40001", clash},
         {"42501", "Нет прав на это действие."},
@@ -195,7 +195,7 @@ TEST(DescribeTest, DetailsHoldTheServersTextItsDetailTheStatementItsValuesAndThe
          "SQLSTATE: 23503"},
         {"a lost connection outside a statement",
          platform::db::DbError("terminating connection due to administrator command", "57P01"),
-         "Соединение с сервером базы данных потеряно.",
+         "Соединение с сервером базы данных потеряно. Действие не выполнено, ничего из него не сохранено: повторите его, программа подключится снова.",
          "terminating connection due to administrator command\nSQLSTATE: 57P01"},
         {"any other refusal",
          platform::db::DbError("division by zero", "22012", "select 1/$1", {"0"}),

@@ -14,6 +14,9 @@ namespace platform::db {
 
 // What a connection string says. The driver form names a server and a database; the
 // data-source form names a data source (a libpq connection service).
+// How long a statement waits for a lock another workstation holds before it is refused.
+inline constexpr int kLockTimeoutSeconds = 15;
+
 struct ConnectionSettings {
     enum class Form { Driver, DataSource };
     Form form = Form::DataSource;
@@ -37,7 +40,7 @@ struct ConnectionSettings {
     // The libpq connection parameters (conninfo text, every value quoted by libpq's rules;
     // empty values left out so libpq or the service file supplies them). Driver form: host,
     // port 5432, dbname, sslmode=allow; data-source form: service. Both add user, password,
-    // client_encoding UTF8 and DateStyle "ISO, DMY".
+    // client_encoding UTF8, DateStyle "ISO, DMY" and the lock timeout.
     std::string conninfo() const;
 };
 

@@ -151,7 +151,9 @@ std::string ConnectionSettings::conninfo() const
     appendParam(info, "password", password);
     appendParam(info, "client_encoding", QStringLiteral("UTF8"));
     // Dates travel as ISO text; a bare day.month.year text reads as the workstation writes it.
-    appendParam(info, "options", QStringLiteral("-c DateStyle=ISO,DMY"));
+    // A statement waits for another workstation's lock for a while, not for ever: after that it
+    // is refused (55P03) and the program goes on.
+    appendParam(info, "options", QStringLiteral("-c DateStyle=ISO,DMY -c lock_timeout=%1s").arg(kLockTimeoutSeconds));
     appendParam(info, "application_name", QStringLiteral("VELTRO.ERP"));
     return info;
 }

@@ -1,0 +1,68 @@
+#include "movements/CustomerOrders.h"
+
+namespace movements {
+
+namespace {
+
+constexpr const char* kInsertLine =
+    R"sql(INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price, cost_price)VALUES(:id_ii, :cnt, :id_app_doc, :id_ral,:id_gds, :price, :cost_price)
+on conflict (id_app_doc, id_ii) do nothing returning id)sql";
+
+constexpr const char* kLockOrder = R"sql(select id from mnf_app.app_doc where id=:id for update)sql";
+constexpr const char* kLockLines = R"sql(select id from mnf_app.app_spec where id_app_doc=:id for update)sql";
+constexpr const char* kDeleteOrder = R"sql(delete from mnf_app.app_doc where id=:id
+and not exists (select 1 from mnf_app.app_spec as2 where as2.id_app_doc = :id and as2.state != 0) returning id)sql";
+constexpr const char* kOrderExists = R"sql(select count(*) as n from mnf_app.app_doc where id=:id)sql";
+
+constexpr const char* kDeleteLine = R"sql(delete from  mnf_app.app_spec where id=:id and state=0 returning id)sql";
+constexpr const char* kLineExists = R"sql(select count(*) as n from mnf_app.app_spec where id=:id)sql";
+
+} // namespace
+
+LineAdding addOrderLine(platform::db::Connection& connection, const NewOrderLine& line, const platform::db::Reopens& reopen)
+{
+    return platform::db::runAction(connection, [&](platform::db::UnitOfWork& work) {
+        const auto inserted = work.query(kInsertLine, {{"id_ii", line.product},
+                                                       {"cnt", line.quantity},
+                                                       {"id_app_doc", line.order},
+                                                       {"id_ral", line.paint},
+                                                       {"id_gds", line.material},
+                                                       {"price", line.price},
+                                                       {"cost_price", line.cost}});
+        work.reopen(reopen);
+        work.commit();
+        return inserted->empty() ? LineAdding::SameProduct : LineAdding::Added;
+    });
+}
+
+OrderDeletion deleteOrder(platform::db::Connection& connection, qint64 order, const platform::db::Reopens& reopen)
+{
+    const platform::db::Params id{{"id", order}};
+    return platform::db::runAction(connection, [&](platform::db::UnitOfWork& work) {
+        work.exec(kLockOrder, id);
+        work.exec(kLockLines, id);
+        const auto deleted = work.query(kDeleteOrder, id);
+        const auto left = work.query(kOrderExists, id);
+        work.reopen(reopen);
+        work.commit();
+        if (!deleted->empty())
+            return OrderDeletion::Deleted;
+        return left->integer(0, "n") > 0 ? OrderDeletion::HasAcceptedLines : OrderDeletion::Gone;
+    });
+}
+
+LineDeletion deleteOrderLine(platform::db::Connection& connection, qint64 line, const platform::db::Reopens& reopen)
+{
+    const platform::db::Params id{{"id", line}};
+    return platform::db::runAction(connection, [&](platform::db::UnitOfWork& work) {
+        const auto deleted = work.query(kDeleteLine, id);
+        const auto left = work.query(kLineExists, id);
+        work.reopen(reopen);
+        work.commit();
+        if (!deleted->empty())
+            return LineDeletion::Deleted;
+        return left->integer(0, "n") > 0 ? LineDeletion::Accepted : LineDeletion::Gone;
+    });
+}
+
+} // namespace movements
