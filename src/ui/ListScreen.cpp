@@ -202,18 +202,12 @@ void deleteDocument(Dataset& list, const DocumentDelete& document)
         platform::ui::Prompter::error(platform::ui::kErrorTitle, document.refusal);
         return;
     }
-    std::shared_ptr<const platform::db::Result> deleted;
-    const platform::db::Params key{{QStringLiteral("id"), id}};
-    const bool yes = deleteRow(
-        list,
-        [&](platform::db::UnitOfWork& work) {
-            for (const QString& lock : document.locks)
-                work.exec(lock, key);
-            deleted = work.query(document.deleteSql, key);
-        },
-        document.question, document.keepSort);
-    if (yes && deleted->empty() && list.locate(QStringLiteral("id"), id))
+    bool refused = false;
+    confirmDelete(list, [&] { refused = document.remove(id); }, document.question);
+    if (refused) {
+        list.locate(QStringLiteral("id"), id);
         platform::ui::Prompter::error(platform::ui::kErrorTitle, document.refusal);
+    }
 }
 
 } // namespace ui

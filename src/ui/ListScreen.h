@@ -100,17 +100,15 @@ struct DocumentDelete {
     // document's id; its column "cnt".
     platform::db::Dataset* acceptedLines;
     QString countParam;
-    // Run after a Yes, in one round trip with the reopen of the list, each with :id: the locks
-    // (the document first), then the delete, which checks the lines again and returns the id.
-    std::vector<QString> locks;
-    QString deleteSql;
     QString question;
     QString refusal; // shown when the document has accepted lines
-    bool keepSort = false;
+    // After a Yes: the movement that deletes the document and reopens the list; returns whether
+    // it refused because lines were accepted meanwhile.
+    std::function<bool(qint64 id)> remove;
 };
-// The count first (refused at once with `refusal` when not 0), then the delete protocol. A
-// document whose lines were accepted at another workstation while the question was up stays, and
-// `refusal` is shown. Does nothing on an empty list.
+// The count first (refused at once with `refusal` when not 0), then the delete protocol around
+// the movement. A document whose lines were accepted at another workstation while the question
+// was up stays, becomes the current row and `refusal` is shown. Does nothing on an empty list.
 void deleteDocument(platform::db::Dataset& list, const DocumentDelete& document);
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "warehouse/Unit51.h"
 
 #include "data/Unit6.h"
+#include "movements/ReceiptOrders.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
@@ -23,12 +24,6 @@ order by si.id DESC)sql";
 
 constexpr const char* kCountAcceptedLines =
     R"sql(select count(si.id) as cnt from stk_stocks.spec_in si where si.id_stock_in = :id_stock_in and si.accept=true)sql";
-
-// The delete locks the order first, so that a posting into it cannot slip in between the check
-// and the delete; an order that has received lines meanwhile stays.
-constexpr const char* kLockOrder = R"sql(select id from stk_stocks.stock_in where id=:id for update)sql";
-constexpr const char* kDeleteOrder = R"sql(delete from stk_stocks.stock_in where id=:id
-and not exists (select 1 from stk_stocks.spec_in si where si.id_stock_in = :id and si.accept = true) returning id)sql";
 
 const QString kHasAcceptedLines =
     QStringLiteral("У ордера есть принятые строки спецификации!\nУдаление невозможно.");
@@ -76,8 +71,10 @@ void TForm51::Button1Click()
 void TForm51::Button3Click()
 {
     // The order's lines go with it (the database cascades).
-    ui::deleteDocument(stock_in, {&cnt_order_in, QStringLiteral("id_stock_in"), {kLockOrder}, kDeleteOrder,
-                                  kDeleteQuestion, kHasAcceptedLines});
+    ui::deleteDocument(stock_in, {&cnt_order_in, QStringLiteral("id_stock_in"), kDeleteQuestion, kHasAcceptedLines, [this](qint64 id) {
+                                      return movements::deleteReceiptOrder(stock_in.connection(), id, {{&stock_in, false}})
+                                             == movements::DocumentDeletion::HasAcceptedLines;
+                                  }});
 }
 
 void TForm51::DBGridEh1DblClick()
