@@ -39,6 +39,7 @@ struct Action {
 
 void addShellActions(std::vector<Action>& actions, Plant& plant);
 void addOrderActions(std::vector<Action>& actions, Plant& plant);
+void addPurchasingActions(std::vector<Action>& actions, Plant& plant);
 void addUnitOfWorkActions(std::vector<Action>& actions, Plant& plant);
 void addFinishedGoodsActions(std::vector<Action>& actions, Plant& plant);
 

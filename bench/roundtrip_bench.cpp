@@ -91,6 +91,7 @@ int main(int argc, char** argv)
         std::vector<roundtrips::Action> actions;
         roundtrips::addShellActions(actions, plant);
         roundtrips::addOrderActions(actions, plant);
+        roundtrips::addPurchasingActions(actions, plant);
         roundtrips::addUnitOfWorkActions(actions, plant);
         roundtrips::addFinishedGoodsActions(actions, plant);
 

@@ -287,6 +287,9 @@ create table stk_purchase.purchase_spec (
   state           t_id not null default 0
 );
 create index purchase_spec_doc_idx on stk_purchase.purchase_spec (id_purchase_doc);
+-- One line per material in a request: two workstations adding the same material at the same
+-- moment add it once.
+create unique index purchase_spec_request_material on stk_purchase.purchase_spec (id_purchase_doc, id_gds);
 
 ------------------------------------------------------------------------------------------
 -- Stock

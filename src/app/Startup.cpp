@@ -21,6 +21,12 @@
 #include "production/Unit67.h"
 #include "production/Unit68.h"
 #include "production/Unit69.h"
+#include "purchasing/Unit59.h"
+#include "purchasing/Unit60.h"
+#include "purchasing/Unit61.h"
+#include "purchasing/Unit62.h"
+#include "purchasing/Unit63.h"
+#include "purchasing/Unit66.h"
 #include "reference/Unit14.h"
 #include "reference/Unit2.h"
 #include "reference/Unit26.h"
@@ -130,6 +136,14 @@ void createOtherScreens()
     create(Form53);
     create(Form54);
     create(Form58);
+    create(Form59);
+    create(Form60);
+    create(Form61);
+    create(Form62);
+    create(Form63);
+
+    create(Form66);
+
     // Screens the original program did not have, after all of its own: the time sheet, the
     // piece-rate pay and a worker's records of the month.
     create(Form67);
@@ -154,6 +168,13 @@ void destroyScreens()
     destroy(Form69);
     destroy(Form68);
     destroy(Form67);
+    destroy(Form66);
+
+    destroy(Form63);
+    destroy(Form62);
+    destroy(Form61);
+    destroy(Form60);
+    destroy(Form59);
     destroy(Form58);
     destroy(Form54);
     destroy(Form53);

@@ -13,6 +13,8 @@
 #include "production/Unit45.h"
 #include "production/Unit67.h"
 #include "production/Unit68.h"
+#include "purchasing/Unit59.h"
+#include "purchasing/Unit60.h"
 #include "reference/Unit26.h"
 #include "reference/Unit28.h"
 #include "reference/Unit30.h"
@@ -130,8 +132,8 @@ void TForm1::buildMenu()
     wireCommand(N4, [] { return Form4; }, [] { Form4->Tag = 0; DataModule6->proc_tech.open(); showAddDelete(Form4->Button1, Form4->Button3); }, [] { DataModule6->proc_tech.close(); });
     wireCommand(N20, [] { return Form35; }, [] { Form35->Tag = 0; DataModule6->role.open(); showAddDelete(Form35->Button1, Form35->Button3); }, [] { DataModule6->role.close(); });
     // Purchasing.
-    // wireCommand(N30, [] { return Form59; }, [] { Form59->gds_needed.open(); }, [] { Form59->gds_needed.close(); });
-    // wireCommand(N31, [] { return Form60; }, [] { Form60->purchase_doc.open(); }, [] { Form60->purchase_doc.close(); });
+    wireCommand(N30, [] { return Form59; }, [] { Form59->gds_needed.open(); }, [] { Form59->gds_needed.close(); });
+    wireCommand(N31, [] { return Form60; }, [] { Form60->purchase_doc.open(); }, [] { Form60->purchase_doc.close(); });
     // Warehouses.
     // wireCommand(N15, [] { return Form36; }, [] { Form36->Tag = 0; DataModule6->stock.open(); DataModule6->stock.setSort("ii_caption ASC"); showAddDelete(Form36->Button1, Form36->Button3); }, [] { DataModule6->stock.close(); });
     wireCommand(N14, [] { return Form50; }, [] { Form50->stock.open(); }, [] { Form50->stock.close(); });

@@ -195,30 +195,35 @@ void TForm33::SaveHeader()
 
 void TForm33::insertHeader(const QString& name)
 {
-    auto& cmd = DataModule6->cmd_all;
-    cmd.setText(QString::fromLatin1(kInsertProcess));
-    cmd.setParam(QStringLiteral("s_caption"), name);
-    cmd.setParam(QStringLiteral("id_inventory_items"), HeldProductId);
-    cmd.setParam(QStringLiteral("id_gds"), HeldMaterialId);
-    HeldProcessId = cmd.executeScalar().toLongLong();
+    // The new process's number comes back from its insert, in the round trip that reopens the list.
+    std::shared_ptr<const platform::db::Result> inserted;
+    ui::writeAndReopen(
+        DataModule6->proc_tech,
+        [&](platform::db::UnitOfWork& work) {
+            inserted = work.query(QString::fromLatin1(kInsertProcess), {{QStringLiteral("s_caption"), name},
+                                                                        {QStringLiteral("id_inventory_items"), HeldProductId},
+                                                                        {QStringLiteral("id_gds"), HeldMaterialId}});
+        },
+        false);
+    HeldProcessId = inserted->integer(0, "id");
     ShowProcessNumber();
     // From now on the operations and the total are those of the new process.
     DataModule6->operation.setParam(QStringLiteral("id_proc_tech"), HeldProcessId);
     full_price.setParam(QStringLiteral("id_pt"), HeldProcessId);
-    ui::reopen(DataModule6->proc_tech);
     Tag = kModeExisting;
 }
 
 void TForm33::updateHeader(const QString& name)
 {
-    auto& cmd = DataModule6->cmd_all;
-    cmd.setText(QString::fromLatin1(kUpdateProcess));
-    cmd.setParam(QStringLiteral("s_caption"), name);
-    cmd.setParam(QStringLiteral("id_inventory_items"), HeldProductId);
-    cmd.setParam(QStringLiteral("id_gds"), HeldMaterialId);
-    cmd.setParam(QStringLiteral("id"), HeldProcessId);
-    cmd.execute();
-    ui::reopen(DataModule6->proc_tech);
+    ui::writeAndReopen(
+        DataModule6->proc_tech,
+        [&](platform::db::UnitOfWork& work) {
+            work.exec(QString::fromLatin1(kUpdateProcess), {{QStringLiteral("s_caption"), name},
+                                                            {QStringLiteral("id_inventory_items"), HeldProductId},
+                                                            {QStringLiteral("id_gds"), HeldMaterialId},
+                                                            {QStringLiteral("id"), HeldProcessId}});
+        },
+        false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,9 +9,6 @@
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
-#include <QGridLayout>
-#include <QVBoxLayout>
-
 using platform::ui::connectHandler;
 
 TForm42* Form42 = nullptr;
@@ -30,14 +27,6 @@ where as1.id_app_doc =:id_app_doc)sql";
 const QString kLineAccepted = QStringLiteral("Невозможно удалить принятую в работу строку спецификации!");
 const QString kGroupCaption = QStringLiteral("Заявка в производство № ");
 
-QLineEdit* headerBox()
-{
-    auto* box = new QLineEdit;
-    box->setReadOnly(true);
-    box->setEnabled(false);
-    return box;
-}
-
 } // namespace
 
 TForm42::TForm42(QWidget* parent)
@@ -46,29 +35,12 @@ TForm42::TForm42(QWidget* parent)
     setWindowTitle(QStringLiteral("Ведение данных (42)"));
     app_spec.setSql(QString::fromUtf8(kLines));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Заявка"));
-    DBEdit1 = headerBox();
-    DBEdit2 = headerBox();
-    DBEdit3 = headerBox();
-    DBEdit4 = headerBox();
-    DBEdit5 = headerBox();
-    auto* header = new QGridLayout(GroupBox1);
-    header->setContentsMargins(6, 4, 6, 4);
-    header->setVerticalSpacing(3);
-    auto addRow = [header](int row, int column, const QString& label, QLineEdit* box) {
-        auto* caption = new QLabel(label);
-        caption->setBuddy(box);
-        header->addWidget(caption, row, column * 2);
-        header->addWidget(box, row, column * 2 + 1);
-    };
-    addRow(0, 0, QStringLiteral("Номер:"), DBEdit1);
-    addRow(0, 1, QStringLiteral("Дата пр-ва:"), DBEdit2);
-    addRow(1, 0, QStringLiteral("Контрагент:"), DBEdit3);
-    addRow(1, 1, QStringLiteral("Дата отгр.:"), DBEdit4);
-    addRow(2, 0, QStringLiteral("Исполнитель:"), DBEdit5);
-    header->setColumnStretch(1, 3);
-    header->setColumnStretch(3, 1);
-    Label6 = new QLabel(QStringLiteral("Спецификация:"));
+    DBEdit1 = header_.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
+    DBEdit2 = header_.add(0, 1, QStringLiteral("Дата пр-ва:"), QStringLiteral("d_mnf"));
+    DBEdit3 = header_.add(1, 0, QStringLiteral("Контрагент:"), QStringLiteral("s_jp_caption"));
+    DBEdit4 = header_.add(1, 1, QStringLiteral("Дата отгр.:"), QStringLiteral("d_out"));
+    DBEdit5 = header_.add(2, 0, QStringLiteral("Исполнитель:"), QStringLiteral("s_person_caption"));
+    GroupBox1 = header_.group();
 
     DBGridEh1 = new platform::ui::Grid(&app_spec, {
         {"ii_s_caption", "Изделие", 300},
@@ -95,12 +67,8 @@ TForm42::TForm42(QWidget* parent)
     Edit2 = panel.search;
     Button4 = panel.exit;
     // No "Изменить" here: a written line is not edited, and a double click does nothing.
-    QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, panel.change, nullptr);
-    panel.change->setEnabled(false);
-    panel.change->hide();
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    layout->insertWidget(0, GroupBox1);
-    layout->insertWidget(1, Label6);
+    ui::dropChangeButton(panel, DBGridEh1);
+    Label6 = header_.placeAbove(*this, QStringLiteral("Спецификация:"));
 
     connectHandler(Button1, &QPushButton::clicked, this, &TForm42::Button1Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm42::Button3Click);
@@ -113,16 +81,7 @@ void TForm42::FormActivate()
 
 void TForm42::showHeader()
 {
-    const auto& orders = DataModule6->app_doc;
-    const bool row = orders.active() && !orders.isEmpty();
-    auto text = [&](const char* field) {
-        return row ? platform::ui::displayText(orders.field(QString::fromLatin1(field))) : QString();
-    };
-    DBEdit1->setText(text("id"));
-    DBEdit2->setText(text("d_mnf"));
-    DBEdit3->setText(text("s_jp_caption"));
-    DBEdit4->setText(text("d_out"));
-    DBEdit5->setText(text("s_person_caption"));
+    header_.show(DataModule6->app_doc);
 }
 
 void TForm42::Button1Click()

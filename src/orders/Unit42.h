@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "ui/Screen.h"
 #include "platform/ui/Grid.h"
+#include "ui/ListScreen.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -42,6 +43,7 @@ public:
 
 private:
     void showHeader();
+    ui::RecordHeader header_{QStringLiteral("Заявка")};
 };
 
 extern TForm42* Form42;

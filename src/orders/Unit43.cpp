@@ -7,8 +7,6 @@
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
-#include <QHBoxLayout>
-
 using platform::ui::connectHandler;
 
 TForm43* Form43 = nullptr;
@@ -22,54 +20,7 @@ constexpr const char* kUpdateOrder =
 
 const QString kAllFields = QStringLiteral("Все поля должны быть заполнены!");
 
-// A read-only name box with its "..." picker button, as one row of the card.
-QWidget* pickRow(QLineEdit*& box, QPushButton*& button)
-{
-    box = new QLineEdit;
-    box->setReadOnly(true);
-    // A long name shows from its start, wherever the picker left the cursor.
-    QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setCursorPosition(0); });
-    button = new QPushButton(QStringLiteral("..."));
-    button->setFixedWidth(28);
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(box, 1);
-    layout->addWidget(button);
-    return row;
-}
-
 } // namespace
-
-int TForm43PersonPick::pickHeldPersonId() const
-{
-    return editor_.HeldPersonId;
-}
-
-void TForm43PersonPick::pickSetHeldPersonId(int personId)
-{
-    editor_.HeldPersonId = personId;
-}
-
-QLineEdit* TForm43PersonPick::pickNameBox()
-{
-    return editor_.Edit2;
-}
-
-int TForm43CounterpartyPick::pickHeldCounterpartyId() const
-{
-    return editor_.HeldCounterpartyId;
-}
-
-void TForm43CounterpartyPick::pickSetHeldCounterpartyId(int counterpartyId)
-{
-    editor_.HeldCounterpartyId = counterpartyId;
-}
-
-QLineEdit* TForm43CounterpartyPick::pickNameBox()
-{
-    return editor_.Edit1;
-}
 
 TForm43::TForm43(QWidget* parent)
     : Screen(parent)
@@ -77,11 +28,8 @@ TForm43::TForm43(QWidget* parent)
     setWindowTitle(QStringLiteral("Ведение данных (43)"));
     ui::CardBuilder card(*this, QStringLiteral("Заявка в производство"));
     GroupBox1 = card.group();
-    QLabel* label = nullptr;
-    card.add(QStringLiteral("Контрагент:"), pickRow(Edit1, Button3), &label);
-    label->setBuddy(Edit1);
-    card.add(QStringLiteral("Исполнитель:"), pickRow(Edit2, Button5), &label);
-    label->setBuddy(Edit2);
+    Edit1 = card.addPick(QStringLiteral("Контрагент:"), Button3);
+    Edit2 = card.addPick(QStringLiteral("Исполнитель:"), Button5);
     DateTimePicker1 = card.add(QStringLiteral("Дата пр-ва:"), new platform::ui::DatePicker);
     DateTimePicker2 = card.add(QStringLiteral("Дата отгрузки:"), new platform::ui::DatePicker);
     const auto buttons = card.finish(QSize(560, 150));

@@ -10,32 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm43;
-
-// The worker picker's hand-back in mode 43: the held person id and the person box Edit2.
-class TForm43PersonPick final : public ui::WorkerPickCallerHeader {
-public:
-    explicit TForm43PersonPick(TForm43& editor) : editor_(editor) {}
-    int pickHeldPersonId() const override;
-    void pickSetHeldPersonId(int personId) override;
-    QLineEdit* pickNameBox() override;
-
-private:
-    TForm43& editor_;
-};
-
-// The counterparty picker's hand-back in mode 43: the held counterparty id and the counterparty box Edit1.
-class TForm43CounterpartyPick final : public ui::CounterpartyPickCallerHeader {
-public:
-    explicit TForm43CounterpartyPick(TForm43& editor) : editor_(editor) {}
-    int pickHeldCounterpartyId() const override;
-    void pickSetHeldCounterpartyId(int counterpartyId) override;
-    QLineEdit* pickNameBox() override;
-
-private:
-    TForm43& editor_;
-};
-
 class TForm43 : public ui::Screen {
     Q_OBJECT
 public:
@@ -64,8 +38,8 @@ public:
     int HeldCounterpartyId = 0;
 
     // What the two pickers write into.
-    TForm43PersonPick PersonPick{*this};
-    TForm43CounterpartyPick CounterpartyPick{*this};
+    ui::HeldWorker PersonPick{HeldPersonId, Edit2};
+    ui::HeldCounterparty CounterpartyPick{HeldCounterpartyId, Edit1};
 
 private:
     ui::CardFields fields_;

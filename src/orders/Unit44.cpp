@@ -10,8 +10,6 @@
 #include "ui/NumberInput.h"
 #include "ui/Screen.h"
 
-#include <QHBoxLayout>
-
 using platform::ui::connectHandler;
 
 TForm44* Form44 = nullptr;
@@ -43,21 +41,9 @@ TForm44::TForm44(QWidget* parent)
     ui::CardBuilder card(*this, QStringLiteral("Заявка в производство № "));
     GroupBox1 = card.group();
 
-    Edit2 = new QLineEdit;
-    Edit2->setReadOnly(true);
-    Button5 = new QPushButton(QStringLiteral("..."));
-    Button5->setFixedWidth(28);
     Label2 = new QLabel;
     Label2->setMinimumWidth(40);
-    auto* product = new QWidget;
-    auto* productRow = new QHBoxLayout(product);
-    productRow->setContentsMargins(0, 0, 0, 0);
-    productRow->addWidget(Edit2, 1);
-    productRow->addWidget(Button5);
-    productRow->addWidget(Label2);
-    QLabel* productLabel = nullptr;
-    card.add(QStringLiteral("Изделие:"), product, &productLabel);
-    productLabel->setBuddy(Edit2);
+    Edit2 = card.addPick(QStringLiteral("Изделие:"), Button5, Label2);
 
     DBText1 = card.add(QStringLiteral("Себестоимость:"), new platform::ui::DataText);
     DBText1->setSource(&cost_price, QStringLiteral("cost_price"));
@@ -102,23 +88,12 @@ void TForm44::Button5Click()
     cost_price.open();
 }
 
-bool TForm44::productAlreadyOrdered(int orderId)
-{
-    cnt_ii.close();
-    cnt_ii.setParam(QStringLiteral("id_app_doc"), orderId);
-    cnt_ii.setParam(QStringLiteral("id_ii"), ProductId);
-    cnt_ii.open();
-    const int count = cnt_ii.field("cnt").asInt();
-    cnt_ii.close();
-    return count >= 1;
-}
-
 void TForm44::Button1Click()
 {
     if (!ui::requireFilled({Edit2, Edit3, Edit1}))
         return;
     const int orderId = Form42->HeldOrderId;
-    if (productAlreadyOrdered(orderId)) {
+    if (ui::countOf(cnt_ii, {{QStringLiteral("id_app_doc"), orderId}, {QStringLiteral("id_ii"), ProductId}}) >= 1) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kSameProduct);
         return;
     }

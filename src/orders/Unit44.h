@@ -48,9 +48,6 @@ public:
     qint64 ProductId = 0;
     int PaintFlag = 0;
     qint64 MaterialId = 0;
-
-private:
-    bool productAlreadyOrdered(int orderId);
 };
 
 extern TForm44* Form44;

@@ -99,6 +99,26 @@ platform::ui::LookupCombo* CardBuilder::addLookup(const QString& label)
     return add(label, new platform::ui::LookupCombo);
 }
 
+QLineEdit* CardBuilder::addPick(const QString& label, QPushButton*& button, QWidget* after)
+{
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setCursorPosition(0); });
+    button = new QPushButton(QStringLiteral("..."));
+    button->setFixedWidth(28);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(box, 1);
+    layout->addWidget(button);
+    if (after)
+        layout->addWidget(after);
+    QLabel* caption = nullptr;
+    addRow(label, row, &caption);
+    caption->setBuddy(box);
+    return box;
+}
+
 CardBuilder::Buttons CardBuilder::finish(const QSize& clientSize, const QString& save, const QString& cancel)
 {
     Buttons buttons{new QPushButton(save), new QPushButton(cancel)};

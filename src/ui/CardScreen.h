@@ -32,6 +32,11 @@ public:
     // An edit box (maxLength > 0: at most that many characters, the column's length).
     QLineEdit* addEdit(const QString& label, int maxLength = 0);
     platform::ui::LookupCombo* addLookup(const QString& label);
+    // A picked name: a read-only box with its "..." picker button (and `after`, when given,
+    // behind the button: the picked item's unit) under the label; returns the box, the label's
+    // buddy. A long name shows from its start, wherever the picker left the cursor.
+    //   Edit1 = card.addPick(QStringLiteral("Контрагент:"), Button3);
+    QLineEdit* addPick(const QString& label, QPushButton*& button, QWidget* after = nullptr);
     // Adds any control under a label (the label is returned through labelOut when asked).
     template <typename W>
     W* add(const QString& label, W* widget, QLabel** labelOut = nullptr)

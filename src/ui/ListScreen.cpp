@@ -1,10 +1,12 @@
 #include "ui/ListScreen.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -77,6 +79,51 @@ ListPanel buildListScreen(platform::ui::Form& form, platform::ui::Grid* grid, co
     return panel;
 }
 
+void dropChangeButton(const ListPanel& panel, platform::ui::Grid* grid)
+{
+    QObject::disconnect(grid, &platform::ui::Grid::rowDoubleClicked, panel.change, nullptr);
+    panel.change->setEnabled(false);
+    panel.change->hide();
+}
+
+RecordHeader::RecordHeader(const QString& title)
+    : group_(new QGroupBox(title)), grid_(new QGridLayout(group_))
+{
+    grid_->setContentsMargins(6, 4, 6, 4);
+    grid_->setVerticalSpacing(3);
+    grid_->setColumnStretch(1, 3);
+    grid_->setColumnStretch(3, 1);
+}
+
+QLineEdit* RecordHeader::add(int row, int column, const QString& label, const QString& field)
+{
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    box->setEnabled(false);
+    auto* caption = new QLabel(label);
+    caption->setBuddy(box);
+    grid_->addWidget(caption, row, column * 2);
+    grid_->addWidget(box, row, column * 2 + 1);
+    boxes_.emplace_back(box, field);
+    return box;
+}
+
+QLabel* RecordHeader::placeAbove(platform::ui::Form& screen, const QString& linesCaption)
+{
+    auto* caption = new QLabel(linesCaption);
+    auto* layout = static_cast<QVBoxLayout*>(screen.layout());
+    layout->insertWidget(0, group_);
+    layout->insertWidget(1, caption);
+    return caption;
+}
+
+void RecordHeader::show(const Dataset& list)
+{
+    const bool row = list.active() && !list.isEmpty();
+    for (const auto& [box, field] : boxes_)
+        box->setText(row ? platform::ui::displayText(list.field(field)) : QString());
+}
+
 void buildListScreen(platform::ui::Form& form, platform::ui::Grid* grid, const QSize& clientSize,
                      ListPanelMembers members)
 {
@@ -125,6 +172,17 @@ void installTitleSort(platform::ui::Grid* grid, std::vector<TitleSortPair> pairs
                                          }
                                      }
                                  });
+}
+
+int countOf(Dataset& query, const platform::db::Params& params)
+{
+    query.close();
+    for (const auto& [name, value] : params)
+        query.setParam(name, value);
+    query.open();
+    const int count = query.field(QStringLiteral("cnt")).asInt();
+    query.close();
+    return count;
 }
 
 void openSorted(Dataset& dataset, const QString& sort)

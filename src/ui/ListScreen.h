@@ -7,11 +7,16 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSize>
 #include <functional>
+#include <utility>
 #include <vector>
+
+class QGridLayout;
 
 namespace ui {
 
@@ -41,6 +46,34 @@ struct ListPanelMembers {
 void buildListScreen(platform::ui::Form& form, platform::ui::Grid* grid, const QSize& clientSize,
                      ListPanelMembers members);
 
+// A lines screen without "Изменить": the button is hidden and a double click no longer presses it
+// (the screen connects its own double click, if any).
+void dropChangeButton(const ListPanel& panel, platform::ui::Grid* grid);
+
+// The header of a lines screen: the current row of the list that opened it, in read-only boxes
+// with their labels, in two columns of a group box above the lines and their caption.
+//   DBEdit1 = header.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
+//   header.placeAbove(*this, QStringLiteral("Спецификация:"));
+//   header.show(DataModule6->app_doc);   // on activation
+class RecordHeader {
+public:
+    explicit RecordHeader(const QString& title);
+
+    // A read-only box showing the field, at a row and a column (0 or 1) of the group.
+    QLineEdit* add(int row, int column, const QString& label, const QString& field);
+    // Puts the group and the lines' caption at the top of the screen; returns the caption.
+    QLabel* placeAbove(platform::ui::Form& screen, const QString& linesCaption);
+    // Fills the boxes from the list's current row (empty when it has none) as the list shows it.
+    void show(const platform::db::Dataset& list);
+
+    QGroupBox* group() const { return group_; }
+
+private:
+    QGroupBox* group_;
+    QGridLayout* grid_;
+    std::vector<std::pair<QLineEdit*, QString>> boxes_;
+};
+
 // Keys in the search box: Up moves the list one row back, Down one forward. Variant A then
 // swallows every key that is not a typed character or Backspace (so Left, Right, Home, End and
 // Delete do not reach the box); variant B swallows only Up and Down.
@@ -64,6 +97,10 @@ struct TitleSortPair {
 void installTitleSort(platform::ui::Grid* grid, std::vector<TitleSortPair> pairs);
 // The sort string a title click on this pair gives, from the current sort string.
 QString nextSort(const QString& currentSort, const TitleSortPair& pair);
+
+// A counting query ("select count(...) as cnt ...") opened with these parameters: its cnt. The
+// query is closed again.
+int countOf(platform::db::Dataset& query, const platform::db::Params& params);
 
 // Opens the dataset when it is closed, and sorts it (the lists a card chooses from).
 void openSorted(platform::db::Dataset& dataset, const QString& sort);

@@ -59,6 +59,34 @@ protected:
     ~CounterpartyPickCallerHeader() = default;
 };
 
+// What a header editor usually lends: an id it holds and the box that shows the picked name. A
+// screen holding a person and a counterparty lends one of each:
+//   ui::HeldWorker PersonPick{HeldPersonId, Edit2};
+//   ui::HeldCounterparty CounterpartyPick{HeldCounterpartyId, Edit1};
+class HeldWorker final : public WorkerPickCallerHeader {
+public:
+    HeldWorker(int& heldId, QLineEdit*& nameBox) : id_(heldId), box_(nameBox) {}
+    int pickHeldPersonId() const override { return id_; }
+    void pickSetHeldPersonId(int personId) override { id_ = personId; }
+    QLineEdit* pickNameBox() override { return box_; }
+
+private:
+    int& id_;
+    QLineEdit*& box_;
+};
+
+class HeldCounterparty final : public CounterpartyPickCallerHeader {
+public:
+    HeldCounterparty(int& heldId, QLineEdit*& nameBox) : id_(heldId), box_(nameBox) {}
+    int pickHeldCounterpartyId() const override { return id_; }
+    void pickSetHeldCounterpartyId(int counterpartyId) override { id_ = counterpartyId; }
+    QLineEdit* pickNameBox() override { return box_; }
+
+private:
+    int& id_;
+    QLineEdit*& box_;
+};
+
 // What the purchase request list (pick mode 60) lends the counterparty picker: its requests,
 // whose current request gets the picked counterparty as its supplier at once.
 class CounterpartyPickCaller60 {

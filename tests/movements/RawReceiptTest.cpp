@@ -172,9 +172,9 @@ TEST_F(RawReceiptTest, FailureInTheMiddleLeavesEverythingAsBefore)
 // each line gives one receipt line; a line not being bought is not copied.
 TEST_F(RawReceiptTest, PurchaseLinesAreCopiedOnceAndMarkedOnStock)
 {
-    db->admin(R"(insert into stk_purchase.purchase_doc (id, id_person) values (1, null);
+    db->admin(R"(insert into stk_purchase.purchase_doc (id, id_person) values (1, null), (2, null), (3, null);
                  insert into stk_purchase.purchase_spec (id, id_purchase_doc, id_gds, cnt, gds_price, state) values
-                   (1, 1, 1, 500, 91, 1), (2, 1, 1, 200, 90, 0), (3, 1, 1, 50, 92, 1);)");
+                   (1, 1, 1, 500, 91, 1), (2, 2, 1, 200, 90, 0), (3, 3, 1, 50, 92, 1);)");
     testsupport::OtherWorkstation holder(*db);
     holder.hold("select id from stk_purchase.purchase_spec where id = 1 for update");
     holder.commitWhenSomeoneWaits(2);

@@ -1,0 +1,134 @@
+#include "purchasing/Unit60.h"
+
+#include "data/Unit6.h"
+#include "platform/ui/Handler.h"
+#include "purchasing/Unit61.h"
+#include "purchasing/Unit62.h"
+#include "ui/ListScreen.h"
+
+#include <QDate>
+
+using platform::ui::connectHandler;
+
+TForm60* Form60 = nullptr;
+
+namespace {
+
+constexpr const char* kRequests = R"sql(SELECT distinct pd.*, jp.s_full_caption s_jp_caption, p.s_caption s_person_caption,
+(select sum(ps.gds_price*ps.cnt) from stk_purchase.purchase_spec ps  where ps.id_purchase_doc = pd.id) as all_price
+FROM stk_purchase.purchase_doc pd
+left join cmn_contractor.jur_person jp on pd.id_jur_person = jp.id
+left join cmn_contractor.person p on pd.id_person = p.id
+order by d_date desc)sql";
+
+// The request's lines go with it (the database deletes them).
+constexpr const char* kDeleteRequest = R"sql(delete from stk_purchase.purchase_doc where id=:id)sql";
+
+const QString kDeleteQuestion = QStringLiteral("Удалить заявку (будут удалены все строки спецификации)?");
+
+} // namespace
+
+TForm60::TForm60(QWidget* parent)
+    : Screen(parent), purchase_doc(DataModule6->ADO_DB)
+{
+    setWindowTitle(QStringLiteral("Завки на закупку (60)"));
+    purchase_doc.setSql(QString::fromUtf8(kRequests));
+
+    DBGridEh1 = new platform::ui::Grid(&purchase_doc, {
+        {"id", "№ заявки", 80},
+        {"s_person_caption", "Исполнитель", 210}});
+    platform::ui::GridColumn supplier;
+    supplier.field = QStringLiteral("s_jp_caption");
+    supplier.title = QStringLiteral("Контрагент");
+    supplier.width = 440;
+    supplier.ellipsis = true;
+    supplierColumn_ = DBGridEh1->addColumn(supplier);
+    DBGridEh1->addColumn(QStringLiteral("d_in"), QStringLiteral("Дата поставки"), 115);
+    DBGridEh1->addColumn(QStringLiteral("d_date"), QStringLiteral("Дата заведения"), 140);
+    platform::ui::GridColumn sum;
+    sum.field = QStringLiteral("all_price");
+    sum.title = QStringLiteral("Сумма");
+    sum.width = 110;
+    sum.numberFormat = platform::ui::NumberFormat::Money;
+    DBGridEh1->addColumn(sum);
+    DBGridEh1->addColumn(QStringLiteral("id_app_doc"), QStringLiteral("Заявка"), 70);
+    linesColumn_ = DBGridEh1->addEllipsisColumn();
+
+    ui::buildListScreen(*this, DBGridEh1, QSize(1215, 520), {Button1, Button2, Button3, Edit1, Button4});
+
+    // A double click opens the request's lines here, not the header editor.
+    QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, Button2, nullptr);
+    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm60::DBGridEh1DblClick);
+    connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, [this](int, int column) {
+        if (column == supplierColumn_)
+            SupplierClick();
+        else if (column == linesColumn_)
+            DBGridEh1DblClick();
+    });
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm60::Button1Click);
+    connectHandler(Button2, &QPushButton::clicked, this, &TForm60::Button2Click);
+    connectHandler(Button3, &QPushButton::clicked, this, &TForm60::Button3Click);
+
+    // Production raises requests: the list, when open, shows them at once and stays on its row.
+    ui::pickers().purchaseRequestsChanged = [this] {
+        if (purchase_doc.active())
+            ui::refresh(purchase_doc);
+    };
+}
+
+void TForm60::reopenWith(platform::db::UnitOfWork& work)
+{
+    if (purchase_doc.active())
+        work.reopen(purchase_doc);
+}
+
+void TForm60::Button1Click()
+{
+    // The person, the supplier and the held ids stay as the editor was used last.
+    Form61->Tag = TForm61::kModeNew;
+    Form61->DateTimePicker1->setDate(QDate::currentDate().addDays(1));
+    Form61->showModal();
+}
+
+void TForm60::Button2Click()
+{
+    if (!purchase_doc.active() || purchase_doc.isEmpty())
+        return;
+    Form61->Tag = TForm61::kModeChange;
+    Form61->DateTimePicker1->setDate(purchase_doc.field("d_in").asDate());
+    Form61->Edit2->setText(purchase_doc.field("s_person_caption").asString().trimmed());
+    Form61->Edit1->setText(purchase_doc.field("s_jp_caption").asString().trimmed());
+    Form61->HeldPersonId = purchase_doc.field("id_person").asInt();
+    Form61->HeldSupplierId = purchase_doc.field("id_jur_person").asInt();
+    Form61->showModal();
+}
+
+void TForm60::Button3Click()
+{
+    if (!purchase_doc.active() || purchase_doc.isEmpty())
+        return;
+    ui::deleteCurrentRow(purchase_doc, QString::fromLatin1(kDeleteRequest), kDeleteQuestion);
+}
+
+void TForm60::DBGridEh1DblClick()
+{
+    if (!purchase_doc.active() || purchase_doc.isEmpty())
+        return;
+    const int id = purchase_doc.field("id").asInt();
+    Form62->Tag = 1;
+    Form62->HeldRequestId = id;
+    Form62->purchase_spec.close();
+    Form62->purchase_spec.setParam(QStringLiteral("id_purchase_doc"), id);
+    Form62->purchase_spec.open();
+    Form62->showModal();
+    Form62->purchase_spec.close();
+    // What others changed meanwhile shows too; the list stays on its row.
+    ui::refresh(purchase_doc);
+}
+
+void TForm60::SupplierClick()
+{
+    if (!purchase_doc.active() || purchase_doc.isEmpty())
+        return;
+    ui::pickers().supplierOfRequest(*this);
+}

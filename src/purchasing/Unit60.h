@@ -1,0 +1,46 @@
+// Purchase request list: requests newest first with supplier, person, dates, sum and the order they were raised for; add, change, delete, choose the supplier in place, open the lines.
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "platform/db/UnitOfWork.h"
+#include "platform/ui/Grid.h"
+#include "ui/Pickers.h"
+#include "ui/Screen.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm60 : public ui::Screen, public ui::CounterpartyPickCaller60 {
+    Q_OBJECT
+public:
+    explicit TForm60(QWidget* parent = nullptr);
+
+    void Button1Click();         // "Добавить": the header editor on a new request
+    void Button2Click();         // "Изменить": the header editor on the current request
+    void Button3Click();         // "Удалить": the request and its lines
+    void DBGridEh1DblClick();    // the request's lines (also the last column's button)
+    void SupplierClick();        // the "Контрагент" cell's button: the counterparty list in mode 60
+
+    // What the counterparty list writes the picked supplier into (mode 60).
+    platform::db::Dataset& pickPurchaseDocs() override { return purchase_doc; }
+
+    // A change of lines changes the request's sum: the action that writes them reads the requests
+    // again in its own round trip, the list staying on its row (nothing while the list is closed).
+    void reopenWith(platform::db::UnitOfWork& work);
+
+    platform::ui::Grid* DBGridEh1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QLineEdit* Edit1; // without function
+    QPushButton* Button4;
+
+    // The requests with their supplier, person and sum of their priced lines.
+    platform::db::Dataset purchase_doc;
+
+private:
+    int supplierColumn_ = -1;
+    int linesColumn_ = -1;
+};
+
+extern TForm60* Form60;

@@ -1,0 +1,62 @@
+#include "purchasing/Unit61.h"
+
+#include "platform/ui/Handler.h"
+#include "platform/ui/Prompter.h"
+#include "purchasing/Unit60.h"
+
+using platform::ui::connectHandler;
+
+TForm61* Form61 = nullptr;
+
+namespace {
+
+// The delivery date reaches the server as a date, whatever the workstation's date format.
+constexpr const char* kInsertRequest =
+    R"sql(INSERT INTO stk_purchase.purchase_doc( id_jur_person, id_person, d_in)VALUES(:id_jur_person, :id_person, :d_in))sql";
+constexpr const char* kUpdateRequest =
+    R"sql(UPDATE stk_purchase.purchase_doc SET id_jur_person=:id_jur_person, id_person=:id_person, d_in=:d_in where id=:id)sql";
+
+const QString kAllFields = QStringLiteral("Все поля должны быть заполнены!");
+
+} // namespace
+
+TForm61::TForm61(QWidget* parent)
+    : Screen(parent)
+{
+    setWindowTitle(QStringLiteral("Ведение данных (61)"));
+    ui::CardBuilder card(*this, QStringLiteral("Заявка на закупку"));
+    GroupBox1 = card.group();
+    Edit2 = card.addPick(QStringLiteral("Исполнитель:"), Button5);
+    Edit1 = card.addPick(QStringLiteral("Контрагент:"), Button3);
+    DateTimePicker1 = card.add(QStringLiteral("Дата поставки:"), new platform::ui::DatePicker);
+    const auto buttons = card.finish(QSize(600, 130));
+    Button1 = buttons.save;
+    Button2 = buttons.cancel;
+
+    fields_.computed(QStringLiteral("id_jur_person"), [this] { return HeldSupplierId; });
+    fields_.computed(QStringLiteral("id_person"), [this] { return HeldPersonId; });
+    fields_.computed(QStringLiteral("d_in"), [this] { return DateTimePicker1->date(); });
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm61::Button1Click);
+    connectHandler(Button3, &QPushButton::clicked, this, &TForm61::Button3Click);
+    connectHandler(Button5, &QPushButton::clicked, this, &TForm61::Button5Click);
+}
+
+void TForm61::Button5Click()
+{
+    ui::pickers().workerForHeader(61, PersonPick);
+}
+
+void TForm61::Button3Click()
+{
+    ui::pickers().counterpartyForHeader(61, SupplierPick);
+}
+
+void TForm61::Button1Click()
+{
+    if (HeldPersonId == 0 || HeldSupplierId == 0) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kAllFields);
+        return;
+    }
+    // A new request is the newest: the list shows it first; a changed one stays current.
+    ui::saveCard(*this, fields_, {kInsertRequest, kUpdateRequest, &Form60->purchase_doc, true}, Tag == kModeNew);
+}

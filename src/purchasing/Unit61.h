@@ -1,0 +1,47 @@
+// Purchase request header editor: the responsible person, the supplier and the delivery date of a new or changed request.
+#pragma once
+
+#include "platform/ui/DatePicker.h"
+#include "ui/CardScreen.h"
+#include "ui/Pickers.h"
+#include "ui/Screen.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm61 : public ui::Screen {
+    Q_OBJECT
+public:
+    // Open modes (Tag), set by the request list.
+    static constexpr int kModeChange = 0;
+    static constexpr int kModeNew = 1;
+
+    explicit TForm61(QWidget* parent = nullptr);
+
+    void Button1Click(); // "Записать"
+    void Button3Click(); // "..." of the supplier: the counterparty list in mode 61
+    void Button5Click(); // "..." of the person: the personnel list in mode 61
+
+    QGroupBox* GroupBox1;
+    QLineEdit* Edit2;   // responsible person's name (read-only)
+    QPushButton* Button5;
+    QLineEdit* Edit1;   // supplier's full name (read-only)
+    QPushButton* Button3;
+    platform::ui::DatePicker* DateTimePicker1; // Дата поставки
+    QPushButton* Button1; // Записать
+    QPushButton* Button2; // Отмена
+
+    // The request's responsible person and supplier, 0 when none; kept from one use to the next.
+    int HeldPersonId = 0;
+    int HeldSupplierId = 0;
+
+    // What the two pickers write into.
+    ui::HeldWorker PersonPick{HeldPersonId, Edit2};
+    ui::HeldCounterparty SupplierPick{HeldSupplierId, Edit1};
+
+private:
+    ui::CardFields fields_;
+};
+
+extern TForm61* Form61;

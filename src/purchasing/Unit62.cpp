@@ -1,0 +1,152 @@
+#include "purchasing/Unit62.h"
+
+#include "data/Unit6.h"
+#include "platform/ui/DatasetModel.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/Prompter.h"
+#include "purchasing/Unit60.h"
+#include "purchasing/Unit63.h"
+#include "purchasing/Unit66.h"
+
+using platform::ui::connectHandler;
+
+TForm62* Form62 = nullptr;
+
+namespace {
+
+constexpr const char* kLines = R"sql(SELECT ps.id, id_item as id_ii, ii.marka ii_s_caption, ii.id_msm, 
+m.s_identification as msm_s_caption, cnt, id_purchase_doc, ps.state, ps.gds_price,
+case 
+when ps.state=0 then 'Оформление' 
+when ps.state=1 then 'Закупка' 
+else 'На складе' end as s_state
+FROM stk_purchase.purchase_spec ps 
+left join cmn_inventory_items.inventory_items ii on ps.id_gds = ii.id
+left join cmn_msm.msm m on m.id = ii.id_msm
+where ps.id_purchase_doc = :id_purchase_doc
+order by ii_s_caption)sql";
+
+// A move happens only from the state the screen showed and only with a price, so a line another
+// workstation has taken onto stock (or moved) meanwhile is left as it is.
+constexpr const char* kMoveLine =
+    R"sql(UPDATE stk_purchase.purchase_spec SET state=:state WHERE id=:id and state=:shown and gds_price<>0)sql";
+// Only a line still in "Оформление" goes, also when it is moved on at this very moment.
+constexpr const char* kDeleteLine =
+    R"sql(delete from stk_purchase.purchase_spec where id=:id and state=0 returning id)sql";
+
+const QString kNoPrice = QStringLiteral("Цена не может быть 0!");
+const QString kLineBought = QStringLiteral("Невозможно удалить принятую строку спецификации!");
+const QString kGroupCaption = QStringLiteral("Заявка на закупку № ");
+
+} // namespace
+
+TForm62::TForm62(QWidget* parent)
+    : Screen(parent), purchase_spec(DataModule6->ADO_DB)
+{
+    setWindowTitle(QStringLiteral("Заявка на закупку (62)"));
+    purchase_spec.setSql(QString::fromUtf8(kLines));
+
+    DBEdit1 = header_.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
+    DBEdit4 = header_.add(0, 1, QStringLiteral("Дата отгр.:"), QStringLiteral("d_in"));
+    DBEdit2 = header_.add(1, 0, QStringLiteral("Контрагент:"), QStringLiteral("s_jp_caption"));
+    DBEdit3 = header_.add(2, 0, QStringLiteral("Исполнитель:"), QStringLiteral("s_person_caption"));
+    GroupBox1 = header_.group();
+
+    DBGridEh1 = new platform::ui::Grid(&purchase_spec, {
+        {"ii_s_caption", "МТР", 340},
+        {"cnt", "Количество", 100},
+        {"msm_s_caption", "Ед. изм.", 65}});
+    platform::ui::GridColumn price;
+    price.field = QStringLiteral("gds_price");
+    price.title = QStringLiteral("Цена");
+    price.width = 110;
+    price.ellipsis = true;
+    priceColumn_ = DBGridEh1->addColumn(price);
+    DBGridEh1->addColumn(QStringLiteral("s_state"), QStringLiteral("Состояние"), 110);
+
+    const ui::ListPanel panel = ui::buildListScreen(*this, DBGridEh1, QSize(760, 480));
+    Button1 = panel.add;
+    Button3 = panel.remove;
+    Edit2 = panel.search;
+    Button4 = panel.exit;
+    ui::dropChangeButton(panel, DBGridEh1);
+    Label6 = header_.placeAbove(*this, QStringLiteral("Спецификация:"));
+
+    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm62::DBGridEh1DblClick);
+    connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, [this](int, int column) {
+        if (column == priceColumn_)
+            PriceClick();
+    });
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm62::Button1Click);
+    connectHandler(Button3, &QPushButton::clicked, this, &TForm62::Button3Click);
+}
+
+void TForm62::FormActivate()
+{
+    header_.show(Form60->purchase_doc);
+}
+
+void TForm62::DBGridEh1DblClick()
+{
+    if (!purchase_spec.active() || purchase_spec.isEmpty())
+        return;
+    if (purchase_spec.field("gds_price").asNumber().sign() == 0) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kNoPrice);
+        return;
+    }
+    const int shown = purchase_spec.field("state").asInt();
+    if (shown == kOnStock)
+        return;
+    const platform::db::Params params{{QStringLiteral("state"), shown == kDrawingUp ? kBuying : kDrawingUp},
+                                      {QStringLiteral("id"), purchase_spec.field("id").asInt()},
+                                      {QStringLiteral("shown"), shown}};
+    ui::writeAndReopen(purchase_spec, [&](platform::db::UnitOfWork& work) {
+        work.exec(QString::fromLatin1(kMoveLine), params);
+    });
+}
+
+void TForm62::Button3Click()
+{
+    if (!purchase_spec.active() || purchase_spec.isEmpty())
+        return;
+    const int state = purchase_spec.field("state").asInt();
+    if (state == kOnStock)
+        return;
+    if (state != kDrawingUp) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kLineBought);
+        return;
+    }
+    const int id = purchase_spec.field("id").asInt();
+    std::shared_ptr<const platform::db::Result> deleted;
+    const bool yes = ui::deleteRow(purchase_spec, [&](platform::db::UnitOfWork& work) {
+        deleted = work.query(QString::fromLatin1(kDeleteLine), {{QStringLiteral("id"), id}});
+        Form60->reopenWith(work);
+    });
+    // Moved on meanwhile: the line stays, and says why when it is being bought.
+    if (yes && deleted->empty() && purchase_spec.locate(QStringLiteral("id"), id)
+        && purchase_spec.field("state").asInt() == kBuying)
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kLineBought);
+}
+
+void TForm62::PriceClick()
+{
+    if (!purchase_spec.active() || purchase_spec.isEmpty() || purchase_spec.field("state").asInt() == kOnStock)
+        return;
+    Form66->GroupBox1->setTitle(purchase_spec.field("ii_s_caption").asString());
+    Form66->Edit1->setText(platform::ui::editText(purchase_spec.field("gds_price")));
+    Form66->showModal();
+}
+
+void TForm62::Button1Click()
+{
+    Form63->Edit1->clear();
+    Form63->Edit2->clear();
+    Form63->Edit3->clear();
+    Form63->pickSetItem(0, 0, 0);
+    Form63->GroupBox1->setTitle(kGroupCaption + QString::number(HeldRequestId));
+    Form63->Label2->clear();
+    Form63->Tag = 1;
+    DataModule6->msm.open();
+    Form63->showModal();
+    DataModule6->msm.close();
+}

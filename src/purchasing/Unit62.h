@@ -1,0 +1,55 @@
+// Purchase request lines: the request read-only and its lines; add and delete lines, move a line between "Оформление" and "Закупка", reprice it.
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
+#include "ui/ListScreen.h"
+#include "ui/Screen.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm62 : public ui::Screen {
+    Q_OBJECT
+public:
+    // Line states.
+    static constexpr int kDrawingUp = 0; // "Оформление"
+    static constexpr int kBuying = 1;    // "Закупка"
+    static constexpr int kOnStock = 2;   // "На складе": taken into a receipt, no longer changed here
+
+    explicit TForm62(QWidget* parent = nullptr);
+    void FormActivate() override;
+
+    void Button1Click();      // "Добавить": the line editor
+    void Button3Click();      // "Удалить": only a line in "Оформление"
+    void DBGridEh1DblClick(); // moves the line between "Оформление" and "Закупка"
+    void PriceClick();        // the "Цена" cell's button: the price editor
+
+    // The header: the current request of the request list, shown read-only.
+    QGroupBox* GroupBox1;
+    QLineEdit* DBEdit1; // Номер
+    QLineEdit* DBEdit2; // Контрагент
+    QLineEdit* DBEdit3; // Исполнитель
+    QLineEdit* DBEdit4; // Дата отгр.
+    QLabel* Label6;     // Спецификация:
+
+    platform::ui::Grid* DBGridEh1;
+    QPushButton* Button1;
+    QPushButton* Button3;
+    QLineEdit* Edit2; // without function
+    QPushButton* Button4;
+
+    // The lines of one request (parameter id_purchase_doc).
+    platform::db::Dataset purchase_spec;
+
+    // The request whose lines are shown, set by the request list.
+    int HeldRequestId = 0;
+
+private:
+    ui::RecordHeader header_{QStringLiteral("Заявка")};
+    int priceColumn_ = -1;
+};
+
+extern TForm62* Form62;

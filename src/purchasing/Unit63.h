@@ -1,0 +1,42 @@
+// Purchase line editor: a raw material for the request, its quantity and its unit price.
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "ui/Pickers.h"
+#include "ui/Screen.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm63 : public ui::Screen, public ui::ItemPickCallerLine {
+    Q_OBJECT
+public:
+    explicit TForm63(QWidget* parent = nullptr);
+
+    void Button1Click(); // "Записать"
+    void Button5Click(); // "..." of the material: the item list in mode 63 (raw materials)
+
+    // What the item list writes back in mode 63.
+    QLineEdit* pickItemBox() override { return Edit2; }
+    QLabel* pickUnitLabel() override { return Label2; }
+    void pickSetItem(qint64 itemId, int paintFlag, qint64 materialId) override;
+
+    QGroupBox* GroupBox1; // "Заявка на закупку № " + request id
+    QLineEdit* Edit2;     // material name (read-only)
+    QPushButton* Button5;
+    QLabel* Label2;       // the material's unit
+    QLineEdit* Edit3;     // quantity
+    QLineEdit* Edit1;     // price
+    QPushButton* Button1; // Записать
+    QPushButton* Button2; // Отмена
+
+    // Lines of one request with one material (parameters id_gds, id_purchase_doc).
+    platform::db::Dataset cnt_ii;
+
+    // The material set by the pick.
+    qint64 MaterialId = 0;
+};
+
+extern TForm63* Form63;

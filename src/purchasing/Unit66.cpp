@@ -1,0 +1,61 @@
+#include "purchasing/Unit66.h"
+
+#include "platform/ui/Handler.h"
+#include "platform/ui/Prompter.h"
+#include "purchasing/Unit60.h"
+#include "purchasing/Unit62.h"
+#include "ui/CardScreen.h"
+#include "ui/ListScreen.h"
+#include "ui/NumberInput.h"
+
+using platform::ui::connectHandler;
+
+TForm66* Form66 = nullptr;
+
+namespace {
+
+// A line taken onto stock ("На складе") by another workstation meanwhile keeps its price.
+constexpr const char* kSetPrice =
+    R"sql(UPDATE stk_purchase.purchase_spec SET gds_price=:gds_price where id=:id and state<>2)sql";
+
+// Only an empty box is refused: a price of 0 is written.
+const QString kNoPrice = QStringLiteral("Цена не может быть 0");
+
+} // namespace
+
+TForm66::TForm66(QWidget* parent)
+    : Screen(parent)
+{
+    setWindowTitle(QStringLiteral("Ведение цены (66)"));
+    ui::CardBuilder card(*this, QString());
+    GroupBox1 = card.group();
+    Edit1 = card.addEdit(QStringLiteral("Цена:"));
+    const auto buttons = card.finish(QSize(320, 90));
+    Button1 = buttons.save;
+    Button2 = buttons.cancel;
+
+    ui::installNumberFilter(Edit1, ui::NumberEntry::DecimalComma);
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm66::Button1Click);
+}
+
+void TForm66::Button1Click()
+{
+    if (Edit1->text().trimmed().isEmpty()) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kNoPrice);
+        return;
+    }
+    auto& lines = Form62->purchase_spec;
+    if (!lines.active() || lines.isEmpty())
+        return;
+    const auto price = ui::readMoney(Edit1);
+    if (!price)
+        return;
+    const platform::db::Params params{{QStringLiteral("gds_price"), *price},
+                                      {QStringLiteral("id"), lines.field("id").asInt()}};
+    // The new price and the request's new sum show at once; the lines stay on the repriced one.
+    ui::writeAndReopen(lines, [&](platform::db::UnitOfWork& work) {
+        work.exec(QString::fromLatin1(kSetPrice), params);
+        Form60->reopenWith(work);
+    });
+    closeModal(platform::ui::mrOk);
+}

@@ -1,0 +1,183 @@
+// The purchasing screens over the demo plant, driven as a user does: the request list from the
+// main menu, the header editor with the real worker and counterparty pickers, the lines screen,
+// the line editor with the real item picker and the price editor.
+#pragma once
+
+#include "app/Unit1.h"
+#include "data/Unit6.h"
+#include "items/Unit3.h"
+#include "purchasing/Unit60.h"
+#include "purchasing/Unit61.h"
+#include "purchasing/Unit62.h"
+#include "purchasing/Unit63.h"
+#include "purchasing/Unit66.h"
+#include "reference/Unit34.h"
+#include "reference/Unit5.h"
+#include "support/AppFixture.h"
+#include "support/UserActions.h"
+
+#include <functional>
+#include <ostream>
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace purchasingtest {
+
+using testsupport::cell;
+
+inline const QString kAllFields = QStringLiteral("Все поля должны быть заполнены!");
+inline const QString kSameMaterial = QStringLiteral("Такая позиция есть в спецификации!");
+inline const QString kNoPrice = QStringLiteral("Цена не может быть 0!");
+inline const QString kLineBought = QStringLiteral("Невозможно удалить принятую строку спецификации!");
+
+// Demo plant. Requests: 1 (supplier 2; sheet 1,5 "На складе", sheet 2,0 "Закупка", tube
+// "Оформление"), 2 (supplier 5; bolts "Закупка", galvanised sheet without price), 3 (raised by
+// production for order 5 line 11: no supplier, tube without price).
+inline constexpr int kSheet15 = 1;      // Лист 08пс 1,5 мм, кг
+inline constexpr int kSheet20 = 2;      // Лист 08пс 2,0 мм, кг
+inline constexpr int kTube = 3;         // Труба профильная 40х20х2, м
+inline constexpr int kGalvanised = 4;   // Лист оцинкованный 0,7 мм, кг
+inline constexpr int kBolt = 17;        // Болт М8х20
+inline constexpr int kBogdanova = 14;   // Богданова Ольга Игоревна
+inline constexpr int kOrlova = 15;      // Орлова Марина Викторовна
+inline constexpr int kStalProfi = 2;    // ООО «СтальПрофи»
+inline constexpr int kColorMarket = 3;  // ООО «Колор-Маркет»
+inline const QString kStalProfiName = QStringLiteral("Общество с ограниченной ответственностью «СтальПрофи»");
+inline const QString kColorMarketName = QStringLiteral("Общество с ограниченной ответственностью «Колор-Маркет»");
+
+// Columns of the request list and of the lines screen.
+enum RequestColumn { ReqId, ReqPerson, ReqSupplier, ReqDelivery, ReqCreated, ReqSum, ReqOrder, ReqLines };
+enum LineColumn { LineMaterial, LineQuantity, LineUnit, LinePrice, LineState };
+
+// What one line of the line editor is given.
+struct LineInput {
+    int material; // 0: no material picked
+    QString quantity;
+    QString price;
+};
+
+class PurchasingTest : public testsupport::DemoAppTest {
+protected:
+    static platform::db::Dataset& requests() { return Form60->purchase_doc; }
+
+    // Opens the request list from "Снабжение" / "Закупка" and drives it.
+    void withRequestList(const std::function<void(TForm60&)>& drive)
+    {
+        host.once<TForm60>([drive](TForm60& list) { drive(list); });
+        Form1->N31->trigger();
+    }
+
+    // Makes the request current in the list; returns its grid row.
+    static int selectRequest(int requestId)
+    {
+        EXPECT_TRUE(requests().locate("id", requestId)) << "request " << requestId << " not listed";
+        return requests().recNo() - 1;
+    }
+    static QString requestCell(TForm60& list, int requestId, int column)
+    {
+        return cell(list.DBGridEh1, selectRequest(requestId), column);
+    }
+
+    // Opens the lines of the request by a double click on its row, and drives the lines screen.
+    void withLines(TForm60& list, int requestId, const std::function<void(TForm62&)>& drive)
+    {
+        const int row = selectRequest(requestId);
+        host.once<TForm62>([drive](TForm62& lines) { drive(lines); });
+        list.DBGridEh1->doubleClickRow(row);
+    }
+    void withLinesOf(int requestId, const std::function<void(TForm62&)>& drive)
+    {
+        withRequestList([&](TForm60& list) { withLines(list, requestId, drive); });
+    }
+
+    // Makes the line of the material current; returns its grid row.
+    int selectLine(TForm62& lines, int material) const
+    {
+        const QString id = line(lines.HeldRequestId, material, QStringLiteral("id"));
+        EXPECT_TRUE(lines.purchase_spec.locate("id", id.toInt())) << "no line of material " << material;
+        return lines.purchase_spec.recNo() - 1;
+    }
+
+    // The next worker pick (personnel list) chooses this person.
+    void scriptWorkerPick(int mode, int personId)
+    {
+        host.once<TForm5>([mode, personId](TForm5& list) {
+            EXPECT_EQ(list.Tag, mode);
+            EXPECT_EQ(list.Button2->text(), "Выбрать");
+            ASSERT_TRUE(DataModule6->workers.locate("id", personId));
+            list.DBGrid1->doubleClickRow(DataModule6->workers.recNo() - 1);
+        });
+    }
+    // The next counterparty pick (counterparty list) chooses this counterparty.
+    void scriptCounterpartyPick(int mode, int counterpartyId)
+    {
+        host.once<TForm34>([mode, counterpartyId](TForm34& list) {
+            EXPECT_EQ(list.Tag, mode);
+            EXPECT_EQ(list.Button2->text(), "Выбрать");
+            EXPECT_FALSE(list.Button1->isVisible());
+            EXPECT_FALSE(list.Button3->isVisible());
+            ASSERT_TRUE(DataModule6->jur_person.locate("id", counterpartyId));
+            list.Button2->click();
+        });
+    }
+    // The next material pick (item list in mode 63) chooses this item.
+    void scriptMaterialPick(int itemId)
+    {
+        host.once<TForm3>([itemId](TForm3& list) {
+            EXPECT_EQ(list.Tag, TForm3::kModePurchase);
+            EXPECT_EQ(list.Button2->text(), "Выбрать");
+            ASSERT_TRUE(DataModule6->inventory_items.locate("id", itemId)) << "item " << itemId << " not offered";
+            list.Button2->click();
+        });
+    }
+
+    // Fills the line editor as a user does; leaves it open.
+    void fillLine(TForm63& editor, const LineInput& in)
+    {
+        if (in.material != 0) {
+            scriptMaterialPick(in.material);
+            editor.Button5->click();
+        }
+        editor.Edit3->setText(in.quantity);
+        editor.Edit1->setText(in.price);
+    }
+    // "Добавить" on the lines screen, with the editor driven by drive.
+    void withLineEditor(TForm62& lines, const std::function<void(TForm63&)>& drive)
+    {
+        host.once<TForm63>([drive](TForm63& editor) { drive(editor); });
+        lines.Button1->click();
+    }
+    // Adds a line through the editor and "Записать"; the editor is expected to close.
+    void addLine(TForm62& lines, const LineInput& in)
+    {
+        withLineEditor(lines, [&](TForm63& editor) {
+            fillLine(editor, in);
+            editor.Button1->click();
+            EXPECT_FALSE(editor.isVisible()) << "the line was not written";
+        });
+    }
+    // The price button of the current line, with the price editor driven by drive.
+    void withPriceEditor(TForm62& lines, const std::function<void(TForm66&)>& drive)
+    {
+        host.once<TForm66>([drive](TForm66& editor) { drive(editor); });
+        lines.DBGridEh1->clickEllipsis(lines.purchase_spec.recNo() - 1, LinePrice);
+    }
+
+    // What the database holds.
+    QString line(int requestId, int material, const QString& columns = QStringLiteral("cnt || '|' || coalesce(gds_price::text, '') || '|' || state")) const
+    {
+        return value(QStringLiteral("select %1 from stk_purchase.purchase_spec where id_purchase_doc = %2 and id_gds = %3")
+                         .arg(columns).arg(requestId).arg(material));
+    }
+    int lineCount(int requestId) const
+    {
+        return value(QStringLiteral("select count(*) from stk_purchase.purchase_spec where id_purchase_doc = %1").arg(requestId)).toInt();
+    }
+    int requestCount() const { return value("select count(*) from stk_purchase.purchase_doc").toInt(); }
+};
+
+} // namespace purchasingtest
