@@ -250,13 +250,7 @@ void deleteDocument(Dataset& list, const DocumentDelete& document)
     if (!list.active() || list.isEmpty())
         return;
     const qint64 id = list.field(QStringLiteral("id")).asInt64();
-    Dataset& count = *document.acceptedLines;
-    count.close();
-    count.setParam(document.countParam, id);
-    count.open();
-    const int accepted = count.field(QStringLiteral("cnt")).asInt();
-    count.close();
-    if (accepted != 0) {
+    if (countOf(*document.acceptedLines, {{document.countParam, id}}) != 0) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, document.refusal);
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "data/Unit6.h"
 #include "movements/FinishedReceipt.h"
-#include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
@@ -10,7 +9,6 @@
 #include "warehouse/Unit51.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 using platform::ui::connectHandler;
@@ -52,26 +50,17 @@ platform::db::Reopens openListsOf(std::initializer_list<platform::db::Dataset*> 
 } // namespace
 
 TForm53::TForm53(QWidget* parent)
-    : Screen(parent), app_spec_in(DataModule6->ADO_DB), spec_in(DataModule6->ADO_DB)
+    : Screen(parent), app_spec_in(DataModule6->ADO_DB), spec_in(DataModule6->ADO_DB),
+      header_(QStringLiteral("Приходный ордер"))
 {
     setWindowTitle(QStringLiteral("Приход готовой продукци (53)"));
     app_spec_in.setSql(QString::fromUtf8(kReadyLines));
     spec_in.setSql(QString::fromUtf8(kOrderLines));
 
-    // The order's header in one row of disabled boxes.
-    GroupBox1 = new QGroupBox(QStringLiteral("Приходный ордер"));
-    auto* header = new QHBoxLayout(GroupBox1);
-    header->setContentsMargins(6, 4, 6, 4);
-    for (auto [label, box] : {std::pair{"Подразделение:", &DBEdit1}, {"Склад отгрузки:", &DBEdit2}, {"Дата:", &DBEdit3}}) {
-        *box = new QLineEdit;
-        (*box)->setReadOnly(true);
-        (*box)->setEnabled(false);
-        auto* caption = new QLabel(QString::fromUtf8(label));
-        caption->setBuddy(*box);
-        header->addWidget(caption);
-        header->addWidget(*box, box == &DBEdit3 ? 0 : 1);
-    }
-    DBEdit3->setMaximumWidth(100);
+    GroupBox1 = header_.group();
+    DBEdit1 = header_.add(0, 0, QStringLiteral("Подразделение:"), QStringLiteral("jp_caption"));
+    DBEdit2 = header_.add(1, 0, QStringLiteral("Склад отгрузки:"), QStringLiteral("dep_caption"));
+    DBEdit3 = header_.add(0, 1, QStringLiteral("Дата:"), QStringLiteral("date_in"));
 
     DBGridEh1 = new platform::ui::Grid(&app_spec_in, {
         {"marka", "Продукция", 270},
@@ -135,9 +124,7 @@ void TForm53::FormActivate()
 void TForm53::showOrder()
 {
     const auto& orders = Form51->stock_in;
-    DBEdit1->setText(platform::ui::displayText(orders.field("jp_caption")));
-    DBEdit2->setText(platform::ui::displayText(orders.field("dep_caption")));
-    DBEdit3->setText(platform::ui::displayText(orders.field("date_in")));
+    header_.show(orders);
     spec_in.close();
     spec_in.setParam(QStringLiteral("id_stock_in"), orders.field("id").asInt64());
     spec_in.open();

@@ -3,6 +3,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/Grid.h"
+#include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 #include <QGroupBox>
@@ -43,6 +44,7 @@ public:
     platform::db::Dataset spec_in;
 
 private:
+    ui::RecordHeader header_;
     void showOrder();
     void showEntry(bool entry);
 };
