@@ -42,6 +42,12 @@
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
+#include "warehouse/Unit36.h"
+#include "warehouse/Unit37.h"
+#include "warehouse/Unit38.h"
+#include "warehouse/Unit39.h"
+#include "warehouse/Unit40.h"
+#include "warehouse/Unit65.h"
 #include "warehouse/Unit50.h"
 #include "warehouse/Unit51.h"
 #include "warehouse/Unit53.h"
@@ -125,6 +131,11 @@ void createOtherScreens()
     create(Form33);
     create(Form34);
     create(Form35);
+    create(Form36);
+    create(Form37);
+    create(Form38);
+    create(Form39);
+    create(Form40);
     create(Form41);
     create(Form42);
     create(Form43);
@@ -141,7 +152,7 @@ void createOtherScreens()
     create(Form61);
     create(Form62);
     create(Form63);
-
+    create(Form65);
     create(Form66);
 
     // Screens the original program did not have, after all of its own: the time sheet, the
@@ -169,7 +180,7 @@ void destroyScreens()
     destroy(Form68);
     destroy(Form67);
     destroy(Form66);
-
+    destroy(Form65);
     destroy(Form63);
     destroy(Form62);
     destroy(Form61);
@@ -186,6 +197,11 @@ void destroyScreens()
     destroy(Form43);
     destroy(Form42);
     destroy(Form41);
+    destroy(Form40);
+    destroy(Form39);
+    destroy(Form38);
+    destroy(Form37);
+    destroy(Form36);
     destroy(Form35);
     destroy(Form34);
     destroy(Form33);

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -170,6 +171,16 @@ void CardFields::integer(QLineEdit* box, const QString& param, Rule rule)
                        }});
 }
 
+void CardFields::digits(QLineEdit* box, const QString& param, const QString& whenEmpty)
+{
+    fields_.push_back({box, param, Optional, [box, whenEmpty]() -> std::optional<platform::db::Value> {
+                           const auto text = readDigits(box);
+                           if (!text)
+                               return std::nullopt;
+                           return text->isEmpty() ? whenEmpty : *text;
+                       }});
+}
+
 void CardFields::require(QWidget* box)
 {
     fields_.push_back({box, QString(), Required, nullptr});
@@ -268,6 +279,23 @@ private:
     std::vector<QComboBox*> combos_;
 };
 
+// A left click released over the box clicks the button.
+class ClickPicks : public QObject {
+public:
+    ClickPicks(QObject* parent, QPushButton* button) : QObject(parent), button_(button) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+            && button_->isEnabled())
+            button_->click();
+        return false;
+    }
+
+private:
+    QPushButton* button_;
+};
+
 class NumberFilter : public QObject {
 public:
     NumberFilter(QObject* parent, NumberEntry entry) : QObject(parent), entry_(entry) {}
@@ -311,6 +339,11 @@ void installWheelKeys(platform::ui::Form& form, std::initializer_list<QComboBox*
 void installNumberFilter(QLineEdit* edit, NumberEntry entry)
 {
     edit->installEventFilter(new NumberFilter(edit, entry));
+}
+
+void clickPicks(QLineEdit* box, QPushButton* button)
+{
+    box->installEventFilter(new ClickPicks(box, button));
 }
 
 } // namespace ui

@@ -87,6 +87,9 @@ public:
     void number(QLineEdit* box, const QString& param, Rule rule = Optional, int maxIntegerDigits = 0);
     // A whole number of digits only.
     void integer(QLineEdit* box, const QString& param, Rule rule = Required);
+    // A number kept as text (a document number): digits only, leading zeros kept; an empty box
+    // gives whenEmpty.
+    void digits(QLineEdit* box, const QString& param, const QString& whenEmpty);
     // A box that must be filled but is not written itself (a picked name beside its held id).
     void require(QWidget* box);
     // A value the screen works out itself when the card is saved.
@@ -142,5 +145,8 @@ enum class NumberEntry {
     Integer,      // Backspace and digits
 };
 void installNumberFilter(QLineEdit* edit, NumberEntry entry);
+
+// A click on a read-only box that shows a picked name does what its "..." button does.
+void clickPicks(QLineEdit* box, QPushButton* button);
 
 } // namespace ui

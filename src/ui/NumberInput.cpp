@@ -94,4 +94,14 @@ std::optional<qint64> readInteger(QLineEdit* box)
     return std::nullopt;
 }
 
+std::optional<QString> readDigits(QLineEdit* box)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    const QString text = box->text().trimmed();
+    if (digits.match(text).hasMatch())
+        return text;
+    showNotANumber(box);
+    return std::nullopt;
+}
+
 } // namespace ui

@@ -32,4 +32,9 @@ std::optional<platform::db::Decimal> readMoney(QLineEdit* box);
 // readNumber, puts the focus on the box and returns nullopt.
 std::optional<qint64> readInteger(QLineEdit* box);
 
+// A number kept as text, such as a document number: the box's text, trimmed, when it is empty or
+// digits only (leading zeros kept, any length); anything else gives the same message as
+// readNumber, puts the focus on the box and returns nullopt.
+std::optional<QString> readDigits(QLineEdit* box);
+
 } // namespace ui

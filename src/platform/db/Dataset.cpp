@@ -235,6 +235,10 @@ bool Field::asBool() const
 
 QDate Field::asDate() const
 {
+    if (row_ >= 0 && type() == Type::Date) { // read straight: no time zone to look up
+        const CellRef c = ds_->d_->cells.cell(row_, column_);
+        return c.isNull() ? QDate() : fieldtext::toDate(c.data, c.size);
+    }
     const QDateTime dt = asDateTime();
     return dt.isValid() ? dt.date() : QDate();
 }

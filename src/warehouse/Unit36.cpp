@@ -1,0 +1,52 @@
+#include "warehouse/Unit36.h"
+
+#include "data/Unit6.h"
+#include "platform/ui/Handler.h"
+#include "ui/ListScreen.h"
+#include "warehouse/Unit37.h"
+
+using platform::ui::connectHandler;
+
+TForm36* Form36 = nullptr;
+
+namespace {
+
+constexpr const char* kOrdersNewestFirst = "date_in DESC";
+
+} // namespace
+
+TForm36::TForm36(QWidget* parent)
+    : Screen(parent)
+{
+    setWindowTitle(QStringLiteral("Склад ТМЦ (36)"));
+    DBGridEh1 = new platform::ui::Grid(&DataModule6->stock, {
+        {"ii_caption", "ТМЦ", 300},
+        {"count", "Кол-во", 90},
+        {"reserve", "Резерв", 90},
+        {"balance", "Остаток", 90},
+        {"d_caption", "Склад", 170},
+        {.field = "price", .title = "Цена", .width = 100, .numberFormat = platform::ui::NumberFormat::Money}});
+
+    ui::buildListScreen(*this, DBGridEh1, QSize(900, 520), {Button1, Button2, Button3, Edit1, Button4});
+    Button1->setText(QStringLiteral("Приход"));
+    Button2->setText(QStringLiteral("Перемещение"));
+    Button3->setText(QStringLiteral("Расход"));
+    // "Перемещение" does nothing, and neither does a double click.
+    QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, Button2, nullptr);
+    // The issue of materials is a screen of its own; until it is part of the program "Расход" is off.
+    Button3->setEnabled(false);
+
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm36::Button1Click);
+}
+
+void TForm36::Button1Click()
+{
+    auto& orders = DataModule6->stock_in;
+    Form37->Tag = 0;
+    orders.open();
+    orders.setSort(QString::fromLatin1(kOrdersNewestFirst));
+    Form37->Button1->setVisible(true);
+    Form37->Button3->setVisible(true);
+    Form37->showModal();
+    orders.close();
+}

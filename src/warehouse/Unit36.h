@@ -1,0 +1,25 @@
+// Raw-material stock: what the raw-material and blanks stores hold, reserved and free; the way to the receipt orders.
+#pragma once
+
+#include "platform/ui/Grid.h"
+#include "ui/Screen.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm36 : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit TForm36(QWidget* parent = nullptr);
+
+    void Button1Click(); // "Приход": the receipt orders
+
+    platform::ui::Grid* DBGridEh1;
+    QPushButton* Button1; // "Приход"
+    QPushButton* Button2; // "Перемещение": no action
+    QPushButton* Button3; // "Расход": the material demand and issue (disabled until that screen is part of the program)
+    QLineEdit* Edit1;     // without function
+    QPushButton* Button4; // "Выход"
+};
+
+extern TForm36* Form36;

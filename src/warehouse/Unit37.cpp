@@ -1,0 +1,145 @@
+#include "warehouse/Unit37.h"
+
+#include "data/Unit6.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/Prompter.h"
+#include "ui/ListScreen.h"
+#include "warehouse/Unit38.h"
+#include "warehouse/Unit39.h"
+
+#include <QDateTime>
+
+using platform::ui::connectHandler;
+
+TForm37* Form37 = nullptr;
+
+namespace {
+
+constexpr const char* kCountAcceptedLines =
+    R"sql(select count(si.id) as cnt from stk_stocks.spec_in si where si.id_stock_in = :id_stock_in and si.accept=true)sql";
+
+// The delete locks the order and its lines first, so that a line accepted at this very moment
+// keeps the order: the acceptance either finishes first (and the delete finds its line accepted)
+// or waits and then finds its line gone.
+constexpr const char* kLockOrder = R"sql(select id from stk_stocks.stock_in where id=:id for update)sql";
+constexpr const char* kLockLines = R"sql(select id from stk_stocks.spec_in where id_stock_in=:id for update)sql";
+constexpr const char* kDeleteOrder = R"sql(delete from stk_stocks.stock_in where id=:id
+and not exists (select 1 from stk_stocks.spec_in si where si.id_stock_in = :id and si.accept) returning id)sql";
+
+const QString kHasAcceptedLines =
+    QStringLiteral("У ордера есть принятые строки спецификации!\nУдаление невозможно.");
+const QString kDeleteQuestion = QStringLiteral("Удалить ордер (будут удалены все строки спецификации)?");
+
+} // namespace
+
+TForm37::TForm37(QWidget* parent)
+    : Screen(parent), cnt_order_in(DataModule6->ADO_DB)
+{
+    setWindowTitle(QStringLiteral("Приходные ордера (37)"));
+    cnt_order_in.setSql(QString::fromLatin1(kCountAcceptedLines));
+
+    auto& orders = DataModule6->stock_in;
+    DBGridEh1 = new platform::ui::Grid(&orders, {
+        {"date_in", "Дата", 85},
+        {"id", "№ ордера", 85},
+        {"id_accomp_doc", "№ сопр. док-та", 120},
+        {"jp_caption", "Контрагент", 400},
+        {"dep_caption", "Склад", 170}});
+    DBGridEh1->addEllipsisColumn();
+    // Orders with lines not yet accepted stand out in pale red.
+    DBGridEh1->setRowBackground([&orders](int row) -> std::optional<QColor> {
+        if (orders.fieldAt(row, QStringLiteral("cnt_accept")).asInt() > 0)
+            return platform::ui::kPaleRed;
+        return std::nullopt;
+    });
+    ui::installTitleSort(DBGridEh1, {
+        {"date_in", "date_in DESC, id ASC", "date_in, id ASC"},
+        {"id", "id DESC", "id ASC"},
+        {"id_accomp_doc", "id_accomp_doc, date_in DESC", "id_accomp_doc  ASC, date_in DESC"},
+        {"jp_caption", "jp_caption, date_in DESC", "jp_caption ASC, date_in DESC"},
+        {"dep_caption", "dep_caption, date_in DESC", "dep_caption ASC, date_in DESC"}});
+
+    ui::buildListScreen(*this, DBGridEh1, QSize(900, 520), {Button1, Button2, Button3, Edit1, Button4});
+    // A double click opens the order's lines here, not the header editor.
+    QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, Button2, nullptr);
+    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm37::DBGridEh1DblClick);
+    connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, &TForm37::EllipsisClick);
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm37::Button1Click);
+    connectHandler(Button2, &QPushButton::clicked, this, &TForm37::Button2Click);
+    connectHandler(Button3, &QPushButton::clicked, this, &TForm37::Button3Click);
+}
+
+void TForm37::Button1Click()
+{
+    Form39->Tag = TForm39::kModeNew;
+    Form39->Edit1->clear();
+    Form39->Edit2->clear();
+    Form39->DateTimePicker1->setDate(QDate::currentDate());
+    Form39->cb_jur_person->setKeyValue(-1);
+    Form39->cb_department->setKeyValue(-1);
+    Form39->showWithLists();
+}
+
+void TForm37::Button2Click()
+{
+    const auto& orders = DataModule6->stock_in;
+    if (!orders.active() || orders.isEmpty())
+        return;
+    Form39->Tag = TForm39::kModeChange;
+    Form39->Edit1->setText(orders.field("id").asString());
+    Form39->Edit2->setText(orders.field("id_accomp_doc").asString().trimmed());
+    Form39->DateTimePicker1->setDate(orders.field("date_in").asDate());
+    Form39->cb_jur_person->setKeyValue(orders.field("id_jur_pers").asInt64());
+    Form39->cb_department->setKeyValue(orders.field("id_department").asInt64());
+    Form39->showWithLists();
+}
+
+void TForm37::Button3Click()
+{
+    auto& orders = DataModule6->stock_in;
+    if (!orders.active() || orders.isEmpty())
+        return;
+    const qint64 id = orders.field("id").asInt64();
+    if (ui::countOf(cnt_order_in, {{QStringLiteral("id_stock_in"), id}}) != 0) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
+        return;
+    }
+    // The order's lines go with it (the database cascades).
+    const platform::db::Params key{{QStringLiteral("id"), id}};
+    std::shared_ptr<const platform::db::Result> deleted;
+    const bool yes = ui::deleteRow(
+        orders,
+        [&](platform::db::UnitOfWork& work) {
+            work.exec(QString::fromLatin1(kLockOrder), key);
+            work.exec(QString::fromLatin1(kLockLines), key);
+            deleted = work.query(QString::fromLatin1(kDeleteOrder), key);
+        },
+        kDeleteQuestion, true);
+    if (yes && deleted->empty() && orders.locate(QStringLiteral("id"), id))
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
+}
+
+void TForm37::DBGridEh1DblClick()
+{
+    const auto& orders = DataModule6->stock_in;
+    if (orders.active() && !orders.isEmpty())
+        openLines();
+}
+
+void TForm37::EllipsisClick()
+{
+    openLines();
+}
+
+void TForm37::openLines()
+{
+    const auto& orders = DataModule6->stock_in;
+    const int id = orders.active() ? orders.field("id").asInt() : 0;
+    Form38->Tag = 1;
+    Form38->OrderId = id;
+    Form38->spec_in.close();
+    Form38->spec_in.setParam(QStringLiteral("id_stock_in"), id);
+    Form38->spec_in.open();
+    Form38->showModal();
+    Form38->spec_in.close();
+}

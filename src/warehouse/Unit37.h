@@ -1,0 +1,36 @@
+// Receipt orders of the raw-material and blanks stores, newest first; add, change and delete orders and open their lines.
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
+#include "ui/Screen.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm37 : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit TForm37(QWidget* parent = nullptr);
+
+    void Button1Click();      // "Добавить": the header editor on a new order
+    void Button2Click();      // "Изменить": the header editor on the current order
+    void Button3Click();      // "Удалить": only an order without accepted lines
+    void DBGridEh1DblClick(); // the order's lines
+    void EllipsisClick();     // the order's lines, from the row's "..." button
+
+    platform::ui::Grid* DBGridEh1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QLineEdit* Edit1; // without function
+    QPushButton* Button4;
+
+    // The accepted lines of one order (parameter id_stock_in).
+    platform::db::Dataset cnt_order_in;
+
+private:
+    void openLines();
+};
+
+extern TForm37* Form37;

@@ -1,0 +1,44 @@
+// Receipt order header editor: the date, the accompanying document, the supplier and the raw-material store of a new or changed order.
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/LookupCombo.h"
+#include "ui/CardScreen.h"
+#include "ui/Screen.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm39 : public ui::Screen {
+    Q_OBJECT
+public:
+    // Open modes (Tag), set by the order list.
+    static constexpr int kModeChange = 0;
+    static constexpr int kModeNew = 1;
+
+    explicit TForm39(QWidget* parent = nullptr);
+
+    void Button1Click(); // "Записать"
+
+    // Opens the suppliers and the stores, shows the editor modally and closes both again.
+    int showWithLists();
+
+    QGroupBox* GroupBox1;
+    QLineEdit* Edit1; // the order number (disabled)
+    platform::ui::DatePicker* DateTimePicker1;
+    QLineEdit* Edit2; // the accompanying document: digits only, empty for none
+    platform::ui::LookupCombo* cb_jur_person;
+    platform::ui::LookupCombo* cb_department;
+    QPushButton* Button1; // Записать
+    QPushButton* Button2; // Отмена
+
+    platform::db::Dataset jur_person; // the suppliers
+    platform::db::Dataset department; // the raw-material stores
+
+private:
+    ui::CardFields fields_;
+};
+
+extern TForm39* Form39;

@@ -1,0 +1,68 @@
+#include "warehouse/Unit40.h"
+
+#include "platform/ui/Handler.h"
+#include "ui/NumberInput.h"
+#include "warehouse/Unit38.h"
+
+
+using platform::ui::connectHandler;
+
+TForm40* Form40 = nullptr;
+
+namespace {
+
+constexpr const char* kInsertLine =
+    R"sql(INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, price) VALUES(:id_gds, :id_stock_in, :id_msm, :cnt_gds, :price))sql";
+
+} // namespace
+
+TForm40::TForm40(QWidget* parent)
+    : Screen(parent)
+{
+    setWindowTitle(QStringLiteral("Ведение спецификации (40)"));
+    ui::CardBuilder card(*this, QStringLiteral("Приходный ордер № "));
+    GroupBox1 = card.group();
+
+    Label5 = new QLabel;
+    Label5->setMinimumWidth(40);
+    Edit2 = card.addPick(QStringLiteral("ТМЦ:"), Button5, Label5);
+    Edit3 = card.addEdit(QStringLiteral("Количество:"));
+    Edit4 = card.addEdit(QStringLiteral("Цена:"));
+    const auto buttons = card.finish(QSize(430, 150));
+    Button1 = buttons.save;
+    Button2 = buttons.cancel;
+
+    ui::installNumberFilter(Edit3, ui::NumberEntry::Decimal);
+    ui::installNumberFilter(Edit4, ui::NumberEntry::Decimal);
+    ui::clickPicks(Edit2, Button5);
+    fields_.require(Edit2);
+    fields_.number(Edit3, QStringLiteral("cnt_gds"), ui::CardFields::Required);
+    fields_.number(Edit4, QStringLiteral("price"), ui::CardFields::Required, ui::kMoneyDigits);
+    fields_.computed(QStringLiteral("id_gds"), [this] { return ItemId; });
+    fields_.computed(QStringLiteral("id_stock_in"), [] { return Form38->OrderId; });
+    fields_.computed(QStringLiteral("id_msm"), [this] { return UnitId; });
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm40::Button1Click);
+    connectHandler(Button5, &QPushButton::clicked, this, &TForm40::Button5Click);
+}
+
+void TForm40::FormClose()
+{
+    Label5->clear();
+}
+
+void TForm40::pickSetItem(qint64 itemId, qint64 unitId)
+{
+    ItemId = itemId;
+    UnitId = unitId;
+}
+
+void TForm40::Button5Click()
+{
+    ui::pickers().itemForReceipt(*this);
+}
+
+void TForm40::Button1Click()
+{
+    // The new line is not accepted; the lines screen lists it at once.
+    ui::saveCard(*this, fields_, {kInsertLine, QString(), &Form38->spec_in}, true);
+}

@@ -1,0 +1,44 @@
+// Receipt line editor: an item (anything but a blank), its quantity and unit price, added to the order as a line not yet accepted.
+#pragma once
+
+#include "ui/CardScreen.h"
+#include "ui/Pickers.h"
+#include "ui/Screen.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm40 : public ui::Screen, public ui::ItemPickCallerReceipt {
+    Q_OBJECT
+public:
+    explicit TForm40(QWidget* parent = nullptr);
+    void FormClose() override;
+
+    void Button1Click(); // "Записать"
+    void Button5Click(); // "..." of the item (also a click on the item box): the item list in mode 4
+
+    // What the item list writes back in mode 4.
+    QLineEdit* pickItemBox() override { return Edit2; }
+    void pickSetItem(qint64 itemId, qint64 unitId) override;
+    QLabel* pickUnitLabel() override { return Label5; }
+
+    QGroupBox* GroupBox1; // "Приходный ордер № " + the order's number
+    QLineEdit* Edit2;     // the item (read-only)
+    QPushButton* Button5;
+    QLineEdit* Edit3;     // quantity
+    QLabel* Label5;       // the item's unit
+    QLineEdit* Edit4;     // unit price
+    QPushButton* Button1; // Записать
+    QPushButton* Button2; // Отмена
+
+    // The item of the new line and its unit; kept from one use to the next.
+    qint64 ItemId = 0;
+    qint64 UnitId = 0;
+
+private:
+    ui::CardFields fields_;
+};
+
+extern TForm40* Form40;

@@ -1,0 +1,82 @@
+#include "warehouse/Unit65.h"
+
+#include "data/Unit6.h"
+#include "movements/RawReceipt.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/Prompter.h"
+#include "ui/ListScreen.h"
+#include "warehouse/Unit38.h"
+
+
+using platform::ui::connectHandler;
+
+TForm65* Form65 = nullptr;
+
+namespace {
+
+constexpr const char* kBeingBought = R"sql(SELECT ps.id, ps.id_gds as id_ii, ii.marka ii_s_caption, ii.id_msm,
+m.s_identification as msm_s_caption, cnt, id_purchase_doc, ps.state, ps.gds_price,
+case
+when ps.state=0 then 'Оформление'
+when ps.state=1 then 'Закупка'
+else 'На складе' end as s_state
+FROM stk_purchase.purchase_spec ps
+left join cmn_inventory_items.inventory_items ii on ps.id_gds = ii.id
+left join cmn_msm.msm m on m.id = ii.id_msm
+where state=1)sql";
+
+QString takenMeanwhile(int skipped, int marked)
+{
+    return QStringLiteral("Отмеченные строки заявок (%1 из %2) уже приняты на склад на другом рабочем месте: "
+                          "в ордер они не добавлены.")
+        .arg(skipped)
+        .arg(marked);
+}
+
+} // namespace
+
+TForm65::TForm65(QWidget* parent)
+    : Screen(parent), purchase_spec(DataModule6->ADO_DB)
+{
+    setWindowTitle(QStringLiteral("Заявки на закупку (65)"));
+    purchase_spec.setSql(QString::fromUtf8(kBeingBought));
+
+    DBGridEh1 = new platform::ui::Grid(&purchase_spec, {
+        {"ii_s_caption", "Наименование", 300},
+        {"msm_s_caption", "Ед. изм.", 65},
+        {"cnt", "Количество", 90},
+        {"id_purchase_doc", "Заявка", 70},
+        {"gds_price", "Цена", 90},
+        {"s_state", "Состояние", 100}});
+    DBGridEh1->setMultiSelect(true);
+
+    const ui::ListPanel panel = ui::buildListScreen(*this, DBGridEh1, QSize(800, 420));
+    // Only "Выбрать", the box without function and "Выход"; a double click chooses nothing.
+    panel.add->setDefault(false);
+    panel.add->hide();
+    panel.remove->hide();
+    Button2 = panel.change;
+    Button2->setText(QStringLiteral("Выбрать"));
+    Button2->setDefault(true);
+    Edit1 = panel.search;
+    Button4 = panel.exit;
+    QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, Button2, nullptr);
+
+    connectHandler(Button2, &QPushButton::clicked, this, &TForm65::Button2Click);
+}
+
+void TForm65::Button2Click()
+{
+    if (!purchase_spec.active() || purchase_spec.isEmpty())
+        return;
+    std::vector<qint64> lines;
+    for (int row : DBGridEh1->markedRows())
+        lines.push_back(purchase_spec.fieldAt(row, QStringLiteral("id")).asInt64());
+    if (lines.empty())
+        return; // nothing marked: the list stays open
+    const auto copied = movements::copyPurchaseLines(DataModule6->ADO_DB, Form38->OrderId, lines,
+                                                     {{&Form38->spec_in, true, false}});
+    if (copied.skipped > 0)
+        platform::ui::Prompter::warning(platform::ui::kWarningTitle, takenMeanwhile(copied.skipped, int(lines.size())));
+    closeModal(platform::ui::mrOk);
+}

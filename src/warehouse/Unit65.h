@@ -1,0 +1,27 @@
+// Purchase request lines being bought: several marked lines copied at once into the receipt order as lines not yet accepted.
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
+#include "ui/Screen.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm65 : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit TForm65(QWidget* parent = nullptr);
+
+    void Button2Click(); // "Выбрать": copies the marked lines into the order
+
+    platform::ui::Grid* DBGridEh1; // several rows can be marked
+    QPushButton* Button2; // "Выбрать"
+    QLineEdit* Edit1;     // without function
+    QPushButton* Button4; // "Выход"
+
+    // The purchase request lines being bought (state 1).
+    platform::db::Dataset purchase_spec;
+};
+
+extern TForm65* Form65;

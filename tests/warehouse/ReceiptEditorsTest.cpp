@@ -1,0 +1,192 @@
+// The header and line editors: what they refuse (and then write nothing), the item picker they
+// open, and the acceptance's own refusals on the lines screen.
+#include "WarehouseFixture.h"
+
+#include "support/UserActions.h"
+
+namespace warehousetest {
+namespace {
+
+class ReceiptEditorsTest : public WarehouseTest {
+protected:
+    // "Добавить" on the order list with the header editor driven by drive.
+    void withNewHeader(const std::function<void(TForm39&)>& drive)
+    {
+        withOrderList([&](TForm37& list) {
+            host.once<TForm39>([drive](TForm39& editor) { drive(editor); });
+            list.Button1->click();
+        });
+    }
+};
+
+TEST_F(ReceiptEditorsTest, HeaderNeedsSupplierAndStoreAndADocumentOfDigits)
+{
+    struct Case {
+        int supplier; // -1: none chosen
+        int store;
+        const char* document;
+        const char* message;
+    };
+    const Case cases[] = {
+        {-1, -1, "", "Все поля должны быть заполнены!"},
+        {kSteelSupplier, -1, "15", "Все поля должны быть заполнены!"},
+        {-1, kRawStore, "15", "Все поля должны быть заполнены!"},
+        {kSteelSupplier, kRawStore, "15а", "Неверное число в поле «Сопроводит. док-т:»: 15а"},
+        {kSteelSupplier, kRawStore, "1.5", "Неверное число в поле «Сопроводит. док-т:»: 1.5"},
+    };
+    const int before = orderCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + std::string(" / ") + c.document);
+        withNewHeader([&](TForm39& editor) {
+            editor.cb_jur_person->setKeyValue(c.supplier);
+            editor.cb_department->setKeyValue(c.store);
+            editor.Edit2->setText(QString::fromUtf8(c.document));
+            editor.Button1->click();
+            EXPECT_TRUE(prompter.lastIsError(QString::fromUtf8(c.message)));
+            EXPECT_TRUE(editor.isVisible());
+        });
+    }
+    EXPECT_EQ(orderCount(), before);
+
+    // Typed keys: only digits reach the document box.
+    withNewHeader([&](TForm39& editor) {
+        testsupport::typeText(editor.Edit2, QStringLiteral("4a-5,6.7 "));
+        EXPECT_EQ(editor.Edit2->text(), "4567");
+        editor.Edit2->clear();
+        editor.cb_jur_person->setKeyValue(kSteelSupplier);
+        editor.cb_department->setKeyValue(kRawStore);
+        editor.Button1->click();
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(value("select id_accomp_doc from stk_stocks.stock_in order by id desc limit 1"), "0")
+        << "no document is 0";
+}
+
+TEST_F(ReceiptEditorsTest, LineNeedsItemQuantityAndPriceAsNumbers)
+{
+    struct Case {
+        int item; // 0: none picked
+        const char* quantity;
+        const char* price;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, "10", "100", "Все поля должны быть заполнены!"},
+        {kBolt, "", "100", "Все поля должны быть заполнены!"},
+        {kBolt, "10", " ", "Все поля должны быть заполнены!"},
+        {kBolt, "1,2,3", "100", "Неверное число в поле «Количество:»: 1,2,3"},
+        {kBolt, "10", "1..5", "Неверное число в поле «Цена:»: 1..5"},
+        {kBolt, "10", "123456789012,5", "Слишком большое число в поле «Цена:»: 123456789012,5 (не более 11 знаков до запятой)"},
+    };
+    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.message);
+            withLineEditor(lines, [&](TForm40& editor) {
+                fillLine(editor, c.item, QString::fromUtf8(c.quantity), QString::fromUtf8(c.price));
+                editor.Button1->click();
+                EXPECT_TRUE(prompter.lastIsError(QString::fromUtf8(c.message)));
+                EXPECT_TRUE(editor.isVisible());
+            });
+        }
+        EXPECT_EQ(lines.spec_in.recordCount(), 2);
+
+        // Either decimal mark; exact to the last digit.
+        addLine(lines, kBolt, "0,000001", "12345678901.2345");
+        EXPECT_EQ(lines.spec_in.recordCount(), 3);
+    });
+    EXPECT_EQ(lineCount(kOrderWaiting), 3);
+    EXPECT_EQ(value("select cnt_gds || '|' || price from stk_stocks.spec_in where id_gds = 17"), "0.000001|12345678901.2345");
+}
+
+// The item list in mode 4 offers every item but the blanks; a click on the item box picks too; the
+// list's own statement, filter and state are put back afterwards.
+TEST_F(ReceiptEditorsTest, ItemPickerOffersEverythingButBlanksAndPutsTheListBack)
+{
+    auto& items = DataModule6->inventory_items;
+    const QString ownSql = items.sql();
+    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+        withLineEditor(lines, [&](TForm40& editor) {
+            host.once<TForm3>([&](TForm3& list) {
+                EXPECT_EQ(list.Tag, TForm3::kModeReceipt);
+                EXPECT_FALSE(list.Button1->isVisible());
+                EXPECT_FALSE(list.Button3->isVisible());
+                EXPECT_TRUE(list.Button2->isDefault());
+                EXPECT_EQ(items.recordCount(), 16) << "19 items less the three blanks";
+                EXPECT_FALSE(items.locate("id", kBlank));
+                EXPECT_TRUE(items.locate("id", kCableDuct)) << "products are offered";
+                ASSERT_TRUE(items.locate("id", 7));
+                list.Button2->click();
+            });
+            testsupport::click(editor.Edit2);
+            EXPECT_EQ(editor.Edit2->text(), "RAL 3005");
+            EXPECT_EQ(editor.ItemId, 7);
+            EXPECT_EQ(editor.UnitId, 1);
+            EXPECT_EQ(editor.Label5->text(), "кг");
+        });
+    });
+    EXPECT_EQ(items.sql(), ownSql);
+    EXPECT_FALSE(items.active());
+    EXPECT_EQ(Form3->Tag, 0);
+    EXPECT_EQ(Form3->Button2->text(), "Изменить");
+    EXPECT_FALSE(Form3->Button1->isHidden());
+}
+
+// Stock plus receipt is 0: nothing can be averaged; the line stays as it was and so does the stock.
+TEST_F(ReceiptEditorsTest, ReceiptWithNothingOnStockAndNothingReceivedIsRefused)
+{
+    sql("insert into stk_stocks.spec_in (id_stock_in, id_gds, id_msm, cnt_gds, price) values (3, 16, 4, 0, 250)");
+    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+        acceptLine(lines, kCableDuct);
+        EXPECT_TRUE(prompter.lastIsError(
+            "Невозможно принять строку: количество на складе вместе с принимаемым равно нулю."));
+        EXPECT_EQ(cell(lines.DBGridEh1, selectLine(lines, kCableDuct), 5), "no");
+    });
+    EXPECT_EQ(value("select count(*) from stk_stocks.stock where id_ii = 16"), "0");
+    EXPECT_EQ(value("select accept from stk_stocks.spec_in where id_gds = 16"), "f");
+    EXPECT_EQ(costPrice(kCableDuct), "0");
+}
+
+// A statement of the acceptance fails in the middle (the item's cost is refused): the screen shows
+// the error, the line stays not accepted, and stock and cost are exactly as before.
+TEST_F(ReceiptEditorsTest, FailureInTheMiddleOfAnAcceptanceIsShownAndChangesNothing)
+{
+    sql(R"(create function refuse_cost() returns trigger language plpgsql as $$
+           begin raise exception 'себестоимость не принята'; end $$;
+           create trigger refuse_cost before update on cmn_inventory_items.inventory_items
+           for each row execute function refuse_cost();)");
+    const QString stockBefore = stockRow(kRawStore, kSheet15);
+    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+        acceptLine(lines, kSheet15);
+        ASSERT_EQ(prompter.count(), 1);
+        EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
+        EXPECT_EQ(prompter.last().title, "Ошибка");
+        EXPECT_TRUE((prompter.last().text + prompter.last().details).contains("себестоимость не принята"));
+        const int row = selectLine(lines, kSheet15);
+        EXPECT_EQ(cell(lines.DBGridEh1, row, 5), "no");
+        EXPECT_TRUE(paintedPaleRed(lines.DBGridEh1, row));
+    });
+    EXPECT_EQ(stockRow(kRawStore, kSheet15), stockBefore);
+    EXPECT_EQ(costPrice(kSheet15), "92.5");
+    EXPECT_EQ(value("select accept from stk_stocks.spec_in where id_stock_in = 3 and id_gds = 1"), "f");
+}
+
+TEST_F(ReceiptEditorsTest, AcceptedLinesOfAnOrderStayAndASecondDoubleClickDoesNothing)
+{
+    withLinesOf(kOrderAccepted, [&](TForm38& lines) {
+        ASSERT_EQ(lines.spec_in.recordCount(), 3);
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_FALSE(paintedPaleRed(lines.DBGridEh1, r));
+            EXPECT_EQ(cell(lines.DBGridEh1, r, 5), "ok");
+        }
+        const std::uint64_t trips = DataModule6->ADO_DB.roundTrips();
+        acceptLine(lines, kSheet15);
+        EXPECT_EQ(DataModule6->ADO_DB.roundTrips(), trips) << "nothing is sent";
+        lines.Button3->click();
+        EXPECT_TRUE(prompter.lastIsError(kLineAccepted));
+    });
+    EXPECT_EQ(lineCount(kOrderAccepted), 3);
+    EXPECT_EQ(stockRow(kRawStore, kSheet15), "1000|0|92.5");
+}
+
+} // namespace
+} // namespace warehousetest
