@@ -1,4 +1,5 @@
-// Finished goods: a new receipt order, deleting one, marking lines for receipt, posting them.
+// Finished goods: a new receipt order, deleting one, marking lines for receipt and unmarking them,
+// posting them.
 #include "RoundTrips.h"
 
 #include "app/Unit1.h"
@@ -98,6 +99,9 @@ void addFinishedGoodsActions(std::vector<Action>& actions, Plant& plant)
                        }});
 
     actions.push_back({"mark a line for receipt (TForm53 \"Принять\")", true, [&plant] { resetReadyLine(plant, false); },
+                       [&plant] { return clickOnEmptyOrder(plant, &TForm53::Button1); }});
+
+    actions.push_back({"unmark a line (TForm53 \"Принять\" on \"+\")", true, [&plant] { resetReadyLine(plant, true); },
                        [&plant] { return clickOnEmptyOrder(plant, &TForm53::Button1); }});
 
     actions.push_back({"mark all listed (TForm53 \"Принять все\")", true, [&plant] { resetReadyLine(plant, false); },

@@ -1,10 +1,9 @@
 #include "warehouse/Unit37.h"
 
 #include "data/Unit6.h"
-#include "movements/ReceiptOrders.h"
 #include "platform/ui/Handler.h"
-#include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
+#include "warehouse/ReceiptOrderList.h"
 #include "warehouse/Unit38.h"
 #include "warehouse/Unit39.h"
 
@@ -16,11 +15,6 @@ TForm37* Form37 = nullptr;
 
 namespace {
 
-constexpr const char* kCountAcceptedLines =
-    R"sql(select count(si.id) as cnt from stk_stocks.spec_in si where si.id_stock_in = :id_stock_in and si.accept=true)sql";
-
-const QString kHasAcceptedLines =
-    QStringLiteral("У ордера есть принятые строки спецификации!\nУдаление невозможно.");
 const QString kDeleteQuestion = QStringLiteral("Удалить ордер (будут удалены все строки спецификации)?");
 
 } // namespace
@@ -29,7 +23,7 @@ TForm37::TForm37(QWidget* parent)
     : Screen(parent), cnt_order_in(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Приходные ордера (37)"));
-    cnt_order_in.setSql(QString::fromLatin1(kCountAcceptedLines));
+    cnt_order_in.setSql(QString::fromLatin1(warehouse::kAcceptedLinesOfOrder));
 
     auto& orders = DataModule6->stock_in;
     DBGridEh1 = new platform::ui::Grid(&orders, {
@@ -89,12 +83,8 @@ void TForm37::Button2Click()
 
 void TForm37::Button3Click()
 {
-    // The order's lines go with it (the database cascades). The list keeps its sort.
-    auto& orders = DataModule6->stock_in;
-    ui::deleteDocument(orders, {&cnt_order_in, QStringLiteral("id_stock_in"), kDeleteQuestion, kHasAcceptedLines, [&orders](qint64 id) {
-                                    return movements::deleteReceiptOrder(orders.connection(), id, {{&orders, false, true}})
-                                           == movements::DocumentDeletion::HasAcceptedLines;
-                                }});
+    // The list keeps its sort.
+    warehouse::deleteCurrentOrder(DataModule6->stock_in, cnt_order_in, kDeleteQuestion, true);
 }
 
 void TForm37::DBGridEh1DblClick()

@@ -1,10 +1,9 @@
 #include "warehouse/Unit51.h"
 
 #include "data/Unit6.h"
-#include "movements/ReceiptOrders.h"
 #include "platform/ui/Handler.h"
-#include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
+#include "warehouse/ReceiptOrderList.h"
 #include "warehouse/Unit53.h"
 #include "warehouse/Unit54.h"
 
@@ -22,11 +21,6 @@ left join cmn_department.department jp on jp.id = si.id_jur_pers
 where d."type" = 0 or d."type" = 1
 order by si.id DESC)sql";
 
-constexpr const char* kCountAcceptedLines =
-    R"sql(select count(si.id) as cnt from stk_stocks.spec_in si where si.id_stock_in = :id_stock_in and si.accept=true)sql";
-
-const QString kHasAcceptedLines =
-    QStringLiteral("У ордера есть принятые строки спецификации!\nУдаление невозможно.");
 const QString kDeleteQuestion = QStringLiteral("Удалить заявку?");
 
 } // namespace
@@ -36,7 +30,7 @@ TForm51::TForm51(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Приход ГП (51)"));
     stock_in.setSql(QString::fromUtf8(kOrders));
-    cnt_order_in.setSql(QString::fromUtf8(kCountAcceptedLines));
+    cnt_order_in.setSql(QString::fromLatin1(warehouse::kAcceptedLinesOfOrder));
 
     DBGridEh1 = new platform::ui::Grid(&stock_in, {
         {"date_in", "Дата", 90},
@@ -70,11 +64,7 @@ void TForm51::Button1Click()
 
 void TForm51::Button3Click()
 {
-    // The order's lines go with it (the database cascades).
-    ui::deleteDocument(stock_in, {&cnt_order_in, QStringLiteral("id_stock_in"), kDeleteQuestion, kHasAcceptedLines, [this](qint64 id) {
-                                      return movements::deleteReceiptOrder(stock_in.connection(), id, {{&stock_in, false}})
-                                             == movements::DocumentDeletion::HasAcceptedLines;
-                                  }});
+    warehouse::deleteCurrentOrder(stock_in, cnt_order_in, kDeleteQuestion, false);
 }
 
 void TForm51::DBGridEh1DblClick()
