@@ -198,3 +198,25 @@ TEST(Bind, NamedParametersBecomePlaceholdersInOrder)
     EXPECT_EQ(s.values[1].toDisplay(), "1");
     EXPECT_THROW(bind("select :a", {{"c", 1}}), platform::Error);
 }
+
+// The commit went through and only reading a list again afterwards failed (a statement cancelled
+// at that moment): the action stays done; the error is about the list.
+TEST_F(UnitOfWorkTest, ListThatCannotBeReadAfterTheCommitDoesNotUndoTheAction)
+{
+    Dataset broken(*conn);
+    broken.setSql("select 1 / (select count(*) - count(*) from acc) as x");
+    EXPECT_THROW(runAction(*conn,
+                           [&](UnitOfWork& work) {
+                               work.exec("update acc set amount = 7 where id = 1");
+                               work.reopen(broken);
+                               work.commit();
+                           }),
+                 DbError);
+    EXPECT_EQ(amounts(), "1:7,2:50");
+    EXPECT_FALSE(conn->inTransaction());
+    runAction(*conn, [&](UnitOfWork& work) { // the connection goes on
+        work.exec("update acc set amount = 8 where id = 1");
+        work.commit();
+    });
+    EXPECT_EQ(amounts(), "1:8,2:50");
+}

@@ -188,10 +188,19 @@ std::vector<Result> Connection::pipeline(const std::vector<Statement>& statement
 
 std::vector<Result> Connection::send(const std::vector<Statement>& statements)
 {
+    Sent sent = sendAll(statements);
+    if (sent.failure)
+        throw *sent.failure;
+    return std::move(sent.results);
+}
+
+Connection::Sent Connection::sendAll(const std::vector<Statement>& statements)
+{
     reconnectIfLost();
-    std::vector<Result> results;
+    Sent outcome;
+    std::vector<Result>& results = outcome.results;
     if (statements.empty())
-        return results;
+        return outcome;
     PGconn* conn = d_->conn;
     if (PQenterPipelineMode(conn) != 1)
         throw errorOf(nullptr, conn, statements.front());
@@ -211,21 +220,25 @@ std::vector<Result> Connection::send(const std::vector<Statement>& statements)
     }
 
     // One result (and then a null) per statement, then the sync.
-    std::optional<DbError> failure;
+    std::optional<DbError>& failure = outcome.failure;
     results.reserve(statements.size());
     for (const Statement& s : statements) {
         PGresult* raw = PQgetResult(conn);
         if (!raw) { // the connection broke before this statement's answer
-            if (!failure)
+            if (!failure) {
                 failure = errorOf(nullptr, conn, s);
+                outcome.failedAt = results.size();
+            }
             break;
         }
         Result result(raw);
         while (PGresult* extra = PQgetResult(conn)) // a statement's answer ends with a null
             PQclear(extra);
         const ExecStatusType status = PQresultStatus(raw);
-        if (status == PGRES_FATAL_ERROR && !failure)
+        if (status == PGRES_FATAL_ERROR && !failure) {
             failure = errorOf(raw, conn, s);
+            outcome.failedAt = results.size();
+        }
         results.push_back(std::move(result));
     }
     if (PQstatus(conn) == CONNECTION_OK) {
@@ -237,9 +250,7 @@ std::vector<Result> Connection::send(const std::vector<Statement>& statements)
         }
     }
     PQexitPipelineMode(conn);
-    if (failure)
-        throw *failure;
-    return results;
+    return outcome;
 }
 
 } // namespace platform::db

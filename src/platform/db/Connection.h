@@ -1,12 +1,14 @@
 // The one database connection: settings in the driver or data-source form, opened over libpq.
 #pragma once
 
+#include "platform/db/Error.h"
 #include "platform/db/Result.h"
 #include "platform/db/Value.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,13 @@ private:
     // Sends the statements in one round trip and reads every result; throws DbError for the
     // first that failed (after reading them all, so the connection is ready again).
     std::vector<Result> send(const std::vector<Statement>& statements);
+    // The same, telling instead of throwing which statement failed: the results of those before it.
+    struct Sent {
+        std::vector<Result> results;
+        std::optional<DbError> failure;
+        std::size_t failedAt = 0;
+    };
+    Sent sendAll(const std::vector<Statement>& statements);
     // Before a round trip outside a transaction: a connection the server has closed since the
     // last one (backend ended, server restarted) is opened again with the same settings.
     void reconnectIfLost();

@@ -137,13 +137,21 @@ void UnitOfWork::roundTrip(bool commits)
     for (const QueuedReopen& r : reopens)
         statements.push_back(r.statement);
     w.begun = w.begun || begins;
-    std::vector<Result> results;
+    Connection::Sent sent;
     try {
-        results = connection_.send(statements);
+        sent = connection_.sendAll(statements);
     } catch (...) {
         w.failed = true;
         throw;
     }
+    // A list that could not be read again after the commit does not undo the action: the work is
+    // done and the list is read once more by itself.
+    const bool committedAnyway = commits && sent.failure && sent.failedAt >= firstReopen;
+    if (sent.failure && !committedAnyway) {
+        w.failed = true;
+        throw *sent.failure;
+    }
+    std::vector<Result>& results = sent.results;
     if (commits)
         w.begun = false;
     const std::size_t offset = begins ? 1 : 0;
@@ -152,7 +160,12 @@ void UnitOfWork::roundTrip(bool commits)
             *batch[i].slot = results[i + offset];
     for (std::size_t i = 0; i < reopens.size(); ++i) {
         const QueuedReopen& r = reopens[i];
-        r.dataset->reopenWith(results[firstReopen + i], r.keepRow, r.keepSort);
+        if (firstReopen + i < results.size() && !(committedAnyway && firstReopen + i >= sent.failedAt)) {
+            r.dataset->reopenWith(results[firstReopen + i], r.keepRow, r.keepSort);
+        } else {
+            const Statement again = r.dataset->statement();
+            r.dataset->reopenWith(connection_.exec(again.sql, again.values), r.keepRow, r.keepSort);
+        }
     }
 }
 
