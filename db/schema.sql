@@ -261,6 +261,10 @@ create table mnf_app.app_spec (
 -- One line per product in an order: two workstations adding the same product at the same
 -- moment add it once.
 create unique index app_spec_order_product on mnf_app.app_spec (id_app_doc, id_ii);
+-- The lines of one product (the reserve of current production); the order raised for a line's
+-- missing blanks (one per line, looked up when a line is launched).
+create index app_spec_product_idx on mnf_app.app_spec (id_ii);
+create index app_doc_origin_line_idx on mnf_app.app_doc (id_app_spec);
 
 ------------------------------------------------------------------------------------------
 -- Purchasing
@@ -290,6 +294,8 @@ create index purchase_spec_doc_idx on stk_purchase.purchase_spec (id_purchase_do
 -- One line per material in a request: two workstations adding the same material at the same
 -- moment add it once.
 create unique index purchase_spec_request_material on stk_purchase.purchase_spec (id_purchase_doc, id_gds);
+-- The request raised for a line's missing material (one per line, looked up when a line is launched).
+create index purchase_doc_origin_line_idx on stk_purchase.purchase_doc (id_app_spec);
 
 ------------------------------------------------------------------------------------------
 -- Stock

@@ -18,6 +18,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
 #include "production/Unit45.h"
+#include "production/Unit55.h"
 #include "production/Unit67.h"
 #include "production/Unit68.h"
 #include "production/Unit69.h"
@@ -48,10 +49,14 @@
 #include "warehouse/Unit39.h"
 #include "warehouse/Unit40.h"
 #include "warehouse/Unit65.h"
+#include "warehouse/Unit46.h"
+#include "warehouse/Unit47.h"
+#include "warehouse/Unit48.h"
 #include "warehouse/Unit50.h"
 #include "warehouse/Unit51.h"
 #include "warehouse/Unit53.h"
 #include "warehouse/Unit54.h"
+#include "warehouse/Unit57.h"
 
 #include <future>
 
@@ -141,11 +146,16 @@ void createOtherScreens()
     create(Form43);
     create(Form44);
     create(Form45);
+    create(Form46);
+    create(Form47);
+    create(Form48);
     create(Form50);
     create(Form51);
     create(Form303);
     create(Form53);
     create(Form54);
+    create(Form55);
+    create(Form57);
     create(Form58);
     create(Form59);
     create(Form60);
@@ -187,11 +197,16 @@ void destroyScreens()
     destroy(Form60);
     destroy(Form59);
     destroy(Form58);
+    destroy(Form57);
+    destroy(Form55);
     destroy(Form54);
     destroy(Form53);
     destroy(Form303);
     destroy(Form51);
     destroy(Form50);
+    destroy(Form48);
+    destroy(Form47);
+    destroy(Form46);
     destroy(Form45);
     destroy(Form44);
     destroy(Form43);

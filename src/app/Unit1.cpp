@@ -11,6 +11,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "production/Unit45.h"
+#include "production/Unit55.h"
 #include "production/Unit67.h"
 #include "production/Unit68.h"
 #include "purchasing/Unit59.h"
@@ -23,6 +24,7 @@
 #include "reference/Unit35.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
+#include "warehouse/Unit46.h"
 #include "ui/Screen.h"
 #include "warehouse/Unit36.h"
 #include "warehouse/Unit50.h"
@@ -139,8 +141,8 @@ void TForm1::buildMenu()
     wireCommand(N15, [] { return Form36; }, [] { Form36->Tag = 0; DataModule6->stock.open(); DataModule6->stock.setSort("ii_caption ASC"); showAddDelete(Form36->Button1, Form36->Button3); }, [] { DataModule6->stock.close(); });
     wireCommand(N14, [] { return Form50; }, [] { Form50->stock.open(); }, [] { Form50->stock.close(); });
     // Production.
-    // wireCommand(N25, [] { return Form46; }, [] { Form46->app_spec.open(); }, [] { Form46->app_spec.close(); });
-    // wireCommand(N26, [] { return Form55; }, [] { Form55->app_spec.open(); }, [] { Form55->app_spec.close(); });
+    wireCommand(N25, [] { return Form46; }, [] { Form46->app_spec.open(); }, [] { Form46->app_spec.close(); });
+    wireCommand(N26, [] { return Form55; }, [] { Form55->app_spec.open(); }, [] { Form55->app_spec.close(); });
     wireCommand(N27, [] { return Form45; });
     wireCommand(N32, [] { return Form67; }, [] { Form67->Reload(); }, [] { Form67->tabel.close(); });
     wireCommand(N33, [] { return Form68; }, [] { Form68->Reload(); }, [] { Form68->pay.close(); });

@@ -262,4 +262,27 @@ void deleteDocument(Dataset& list, const DocumentDelete& document)
     }
 }
 
+void buildWorkListScreen(platform::ui::Form& form, platform::ui::Grid* grid, const QSize& clientSize,
+                         std::initializer_list<QPushButton*> buttons, WorkPanelMembers members)
+{
+    members.edit = new QLineEdit;
+    members.exit = new QPushButton(QStringLiteral("Выход"));
+    auto* bottom = new QHBoxLayout;
+    for (QPushButton* button : buttons)
+        bottom->addWidget(button);
+    if (buttons.size() > 0)
+        (*buttons.begin())->setDefault(true);
+    bottom->addSpacing(12);
+    bottom->addWidget(members.edit, 1);
+    bottom->addSpacing(12);
+    bottom->addWidget(members.exit);
+    auto* layout = new QVBoxLayout(&form);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(grid, 1);
+    layout->addLayout(bottom);
+    form.resize(clientSize);
+    platform::ui::connectHandler(members.exit, &QPushButton::clicked, &form,
+                                 [&form] { form.closeModal(platform::ui::mrCancel); });
+}
+
 } // namespace ui

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSize>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -147,5 +148,17 @@ struct DocumentDelete {
 // the movement. A document whose lines were accepted at another workstation while the question
 // was up stays, becomes the current row and `refusal` is shown. Does nothing on an empty list.
 void deleteDocument(platform::db::Dataset& list, const DocumentDelete& document);
+
+// A list that does its own work instead of adding, changing and deleting: the grid filling the
+// window over the screen's own buttons (left to right; the first is the default button), an edit
+// box without behaviour filling the middle, and "Выход" (the cancel button: closes the list). The
+// screen connects its buttons and the grid's double click itself.
+//   ui::buildWorkListScreen(*this, DBGridEh1, QSize(1200, 600), {Button1}, {Edit2, Button4});
+struct WorkPanelMembers {
+    QLineEdit*& edit;
+    QPushButton*& exit;
+};
+void buildWorkListScreen(platform::ui::Form& form, platform::ui::Grid* grid, const QSize& clientSize,
+                         std::initializer_list<QPushButton*> buttons, WorkPanelMembers members);
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
 #include "warehouse/Unit37.h"
+#include "warehouse/Unit47.h"
 
 using platform::ui::connectHandler;
 
@@ -33,10 +34,9 @@ TForm36::TForm36(QWidget* parent)
     Button3->setText(QStringLiteral("Расход"));
     // "Перемещение" does nothing, and neither does a double click.
     QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, Button2, nullptr);
-    // The issue of materials is a screen of its own; until it is part of the program "Расход" is off.
-    Button3->setEnabled(false);
 
     connectHandler(Button1, &QPushButton::clicked, this, &TForm36::Button1Click);
+    connectHandler(Button3, &QPushButton::clicked, this, &TForm36::Button3Click);
 }
 
 void TForm36::Button1Click()
@@ -49,4 +49,14 @@ void TForm36::Button1Click()
     Form37->Button3->setVisible(true);
     Form37->showModal();
     orders.close();
+}
+
+void TForm36::Button3Click()
+{
+    auto& lines = DataModule6->spec_out;
+    Form47->Tag = 0;
+    lines.open();
+    Form47->Button1->setVisible(true);
+    Form47->showModal();
+    lines.close();
 }

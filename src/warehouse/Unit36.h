@@ -13,11 +13,12 @@ public:
     explicit TForm36(QWidget* parent = nullptr);
 
     void Button1Click(); // "Приход": the receipt orders
+    void Button3Click(); // "Расход": the material demand and its issue
 
     platform::ui::Grid* DBGridEh1;
     QPushButton* Button1; // "Приход"
     QPushButton* Button2; // "Перемещение": no action
-    QPushButton* Button3; // "Расход": the material demand and issue (disabled until that screen is part of the program)
+    QPushButton* Button3; // "Расход": the material demand and issue
     QLineEdit* Edit1;     // without function
     QPushButton* Button4; // "Выход"
 };

@@ -13,16 +13,12 @@
 #include "reference/Unit34.h"
 #include "reference/Unit5.h"
 #include "support/AppFixture.h"
+#include "support/QtPrinters.h"
 
 #include <QBrush>
 #include <functional>
 #include <ostream>
 
-// Failure messages show texts as text.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace orderstest {
 

@@ -26,7 +26,7 @@ TEST_F(ReceiptFlowTest, StockListFromTheMenuAndTheOrderListBehindIt)
         EXPECT_EQ(list.Button2->text(), "Перемещение");
         EXPECT_EQ(list.Button3->text(), "Расход");
         EXPECT_TRUE(list.Button3->isVisible());
-        EXPECT_FALSE(list.Button3->isEnabled()) << "the issue screen is not part of the program yet";
+        EXPECT_TRUE(list.Button3->isEnabled());
 
         // Raw materials and blanks with something on hand; the finished goods and the sold-out row are not listed.
         EXPECT_EQ(stock().recordCount(), 12);

@@ -1,0 +1,150 @@
+// The launch into production: launching a line from the production orders list (reserved, an
+// order for blanks, a purchase request), an in-house order, the reserve of a line, the issuing
+// store of an issue line and the issue of a production line.
+#include "RoundTrips.h"
+
+#include "app/Unit1.h"
+#include "data/Unit6.h"
+#include "production/Unit45.h"
+#include "production/Unit55.h"
+#include "warehouse/Unit46.h"
+#include "warehouse/Unit47.h"
+#include "warehouse/Unit48.h"
+#include "warehouse/Unit57.h"
+
+namespace roundtrips {
+
+namespace {
+
+// Demo lines: 12 the bracket (everything on stock), 9 the cabinet (its blank short), 8 the rack
+// (its bought tube short); line 7 has both its issue lines' stores chosen; issue line 11 (the
+// sheet of line 6) has no store yet.
+constexpr int kCovered = 12;
+constexpr int kBlankShort = 9;
+constexpr int kBoughtShort = 8;
+constexpr int kReserved = 7;
+constexpr int kWithoutStore = 11;
+
+// The line launched again from scratch: not accepted, no issue lines, the demo's reserves.
+void unlaunch(Plant& plant, int line)
+{
+    plant.sql(QStringLiteral("delete from stk_stocks.spec_out where id_app_spec = %1; "
+                             "update mnf_app.app_spec set accept = false, state = 0 where id = %1; "
+                             "update stk_stocks.stock set reserve = 150 where id_ii = 2; "
+                             "update stk_stocks.stock set reserve = 16 where id_ii = 7")
+                  .arg(line));
+}
+
+// The production orders list from the main menu; the double click on the line is measured.
+Measure launchFromTheList(Plant& plant, int line)
+{
+    Measure m;
+    plant.ui.host.once<TForm55>([&](TForm55& list) {
+        list.app_spec.locate(QStringLiteral("id"), line);
+        const int row = list.app_spec.recNo() - 1;
+        m = measure([&] { list.DBGridEh1->doubleClickRow(row); });
+        if (list.isVisible())
+            list.closeModal(platform::ui::mrCancel);
+    });
+    Form1->N26->trigger();
+    return m;
+}
+
+// The material demand list as "Расход" opens it, with the issue line current.
+void withDemandList(Plant& plant, int issueLine, const std::function<void(TForm47&)>& drive)
+{
+    plant.ui.host.once<TForm47>([&](TForm47& list) {
+        DataModule6->spec_out.locate(QStringLiteral("id"), issueLine);
+        drive(list);
+        list.closeModal(platform::ui::mrCancel);
+    });
+    Form47->Tag = 0;
+    DataModule6->spec_out.open();
+    Form47->showModal();
+    DataModule6->spec_out.close();
+}
+
+} // namespace
+
+void addLaunchActions(std::vector<Action>& actions, Plant& plant)
+{
+    actions.push_back({"launch a line (TForm55 double click)", true, [&plant] { unlaunch(plant, kCovered); },
+                       [&plant] { return launchFromTheList(plant, kCovered); }});
+
+    actions.push_back({"order for blanks (TForm55 double click)", true,
+                       [&plant] { plant.sql(QStringLiteral("delete from mnf_app.app_doc where id_app_spec = %1").arg(kBlankShort)); },
+                       [&plant] { return launchFromTheList(plant, kBlankShort); }});
+
+    actions.push_back({"purchase request (TForm55 double click)", true,
+                       [&plant] {
+                           plant.sql(QStringLiteral("delete from stk_purchase.purchase_doc where id_app_spec = %1").arg(kBoughtShort));
+                       },
+                       [&plant] { return launchFromTheList(plant, kBoughtShort); }});
+
+    actions.push_back({"in-house order (TForm55 \"На склад\")", true,
+                       [] {
+                           Form45->PersonId = 2;
+                           Form45->UserId = 1;
+                       },
+                       [&plant] {
+                           Measure m;
+                           plant.ui.host.once<TForm55>([&](TForm55& list) {
+                               m = measure([&] { list.Button2->click(); });
+                               list.closeModal(platform::ui::mrCancel);
+                           });
+                           Form1->N26->trigger();
+                           return m;
+                       }});
+
+    actions.push_back({"reserve a line (TForm48 \"Резерв\")", true, [&plant] { unlaunch(plant, kCovered); },
+                       [&plant] {
+                           Measure m;
+                           auto& host = plant.ui.host;
+                           host.once<TForm46>([&](TForm46& products) {
+                               products.app_spec.locate(QStringLiteral("id_ii"), 13);
+                               host.once<TForm48>([&](TForm48& reserve) {
+                                   DataModule6->app_spec.locate(QStringLiteral("id"), kCovered);
+                                   m = measure([&] { reserve.Button1->click(); });
+                                   reserve.closeModal(platform::ui::mrCancel);
+                               });
+                               products.DBGridEh1->doubleClickRow(products.app_spec.recNo() - 1);
+                               products.closeModal(platform::ui::mrCancel);
+                           });
+                           Form1->N25->trigger();
+                           return m;
+                       }});
+
+    actions.push_back({"issuing store (TForm57 \"Выбрать\")", true,
+                       [&plant] {
+                           plant.sql(QStringLiteral("update stk_stocks.spec_out set id_stock_out = 0 where id = %1").arg(kWithoutStore));
+                       },
+                       [&plant] {
+                           Measure m;
+                           withDemandList(plant, kWithoutStore, [&](TForm47& list) {
+                               plant.ui.host.once<TForm57>([&](TForm57& chooser) {
+                                   m = measure([&] { chooser.Button1->click(); });
+                               });
+                               list.DBGridEh1->clickEllipsis(DataModule6->spec_out.recNo() - 1,
+                                                             list.DBGridEh1->columnOfField(QStringLiteral("s_caption")));
+                           });
+                           return m;
+                       }});
+
+    actions.push_back({"issue a line (TForm47 \"Отгрузить\")", true,
+                       [&plant] {
+                           plant.sql(QStringLiteral("delete from mnf_proc_tech.tp_operation where app_spec_id = %1; "
+                                                    "update stk_stocks.spec_out set accept = false where id_app_spec = %1; "
+                                                    "update mnf_app.app_spec set state = 1, gds_price = 0 where id = %1")
+                                         .arg(kReserved));
+                       },
+                       [&plant] {
+                           Measure m;
+                           const int sheet = plant.value(QStringLiteral("select min(id) from stk_stocks.spec_out where id_app_spec = %1")
+                                                             .arg(kReserved))
+                                                 .toInt();
+                           withDemandList(plant, sheet, [&](TForm47& list) { m = measure([&] { list.Button1->click(); }); });
+                           return m;
+                       }});
+}
+
+} // namespace roundtrips

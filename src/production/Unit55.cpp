@@ -1,0 +1,172 @@
+#include "production/Unit55.h"
+
+#include "data/Unit6.h"
+#include "platform/db/Command.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/Prompter.h"
+#include "production/Unit45.h"
+#include "ui/ListScreen.h"
+#include "ui/Pickers.h"
+
+#include <QDate>
+
+using movements::RaiseOutcome;
+using movements::ReservationOutcome;
+using platform::ui::connectHandler;
+using platform::ui::kErrorTitle;
+using platform::ui::Prompter;
+
+TForm55* Form55 = nullptr;
+
+namespace {
+
+// Every production order line whose product has a process and whose paint is an item, newest
+// order first, with what its material and paint need and what the stores hold of them: the sums of
+// the distinct stock counts of the product's process materials and of the paint. The sums are
+// worked out once per item and joined, not once per listed line (and the paint's rows are not
+// crossed with every process): the same figures at a cost that grows with the lines alone.
+constexpr const char* kLines = R"sql(SELECT as1.id, as1.cnt-as1.done as cnt_done, as1.cnt, as1.done, as1.id_ii, ii.marka ii_s_caption, m.s_identification as msm_s_caption, as1.id_app_doc, ii.ral_cons, as1.job_price, as1.gds_price, ii.ral_cons*cnt as ral_need, ii2.marka as ral_s_caption, ii.massa*as1.cnt as gds_need, ii1.marka as gds_s_caption, ii1.id as id_gds, ii1.id_type as id_type_gds, case when ad.id_app_doc=0 then NULL else ad.id_app_doc end  as ad_id_app_doc, ad.d_mnf, ad.d_out, ad.id_jur_person, ad.id_person, ad.id_app_spec, gs.stk_gds, rs.stk_ral, case when as1.accept then 'Да' else 'Нет' end as yesno,as1.accept, ii.massa*as1.cnt as massa_gds, as1.id_ral, case when as1.accept_stock=2 then 'Да' else 'Нет' end as yesno_stk,as1.accept_stock
+FROM mnf_app.app_spec as1
+join cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id
+join cmn_msm.msm m on m.id = ii.id_msm
+join cmn_inventory_items.inventory_items ii2 on ii2.id = as1.id_ral
+join mnf_proc_tech.proc_tech pt on pt.id_inventory_items = ii.id
+join cmn_inventory_items.inventory_items ii1 on ii1.id = pt.id_gds
+join mnf_app.app_doc ad on ad.id = as1.id_app_doc
+left join (select pt.id_inventory_items, sum(distinct s.count) as stk_gds from stk_stocks.stock s, mnf_proc_tech.proc_tech pt where s.id_ii = pt.id_gds group by pt.id_inventory_items) gs on gs.id_inventory_items = ii.id
+left join (select s.id_ii, sum(distinct s.count) as stk_ral from stk_stocks.stock s group by s.id_ii) rs on rs.id_ii = as1.id_ral
+group by ii.id, as1.id, ii.marka, m.s_identification,ii.ral_cons,ii2.marka,ii.massa, ii2.massa, ii1.marka, ii1.id, ad.id_app_doc, ad.d_mnf, ad.d_out, ad.id_jur_person, ad.id_person, ad.id_app_spec, gs.stk_gds, rs.stk_ral order by as1.id_app_doc DESC, as1.id desc)sql";
+
+// An in-house order for stock: counterparty 1, the login's person and user, made and shipped today.
+constexpr const char* kInHouseOrder =
+    R"sql(INSERT INTO mnf_app.app_doc(id_jur_person, id_person, d_mnf, d_out, m_id)VALUES(1, :person, :today, :today, :user))sql";
+
+const QString kBlanksOrderExists = QStringLiteral("Заявка на производство заготовок уже создана!");
+const QString kNoBlankProcess = QStringLiteral("Нет ТП для производства заготовок!");
+const QString kPurchaseRequestExists = QStringLiteral("Заявка на закупку МТР уже создана!");
+const QString kPaintShort = QStringLiteral("Не хватает краски для производства! Создать заявку на закупку?");
+const QString kNoPerson = QStringLiteral("Нет данных о работнике!");
+
+} // namespace
+
+TForm55::TForm55(QWidget* parent)
+    : Screen(parent), app_spec(DataModule6->ADO_DB)
+{
+    setWindowTitle(QStringLiteral("Заявки в производство (55)"));
+    app_spec.setSql(QString::fromUtf8(kLines));
+
+    platform::ui::GridColumn unit{"msm_s_caption", "Ед. изм.", 60};
+    unit.alignment = Qt::AlignCenter;
+    DBGridEh1 = new platform::ui::Grid(&app_spec, {
+        {"ii_s_caption", "Изделие", 220},
+        {"id_app_doc", "Заявка", 60},
+        {"ad_id_app_doc", "Основание", 75},
+        {"done", "Готово", 60},
+        {"cnt_done", "Сделать", 65},
+        unit,
+        {"yesno", "Резерв", 55},
+        {"ral_s_caption", "Краска", 80},
+        {"ral_need", "Потреб. краски", 110},
+        {"stk_ral", "Склад краска", 100},
+        {"gds_s_caption", "ТМЦ", 190},
+        {"gds_need", "Потреб. ТМЦ", 100},
+        {"stk_gds", "Склад ТМЦ", 90},
+        {"yesno_stk", "Принято", 70}});
+
+    Button2 = new QPushButton(QStringLiteral("На склад"));
+    Button1 = new QPushButton(QStringLiteral("Очистить работы"));
+    ui::buildWorkListScreen(*this, DBGridEh1, QSize(1380, 600), {Button2, Button1}, {Edit2, Button4});
+    Button1->hide();
+
+    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm55::DBGridEh1DblClick);
+    connectHandler(Button2, &QPushButton::clicked, this, &TForm55::Button2Click);
+}
+
+movements::LineNeeds TForm55::needsOfCurrentLine() const
+{
+    movements::LineNeeds n;
+    n.materialNeed = app_spec.field("gds_need").asNumber();
+    n.materialStock = app_spec.field("stk_gds").asNumber();
+    n.paintNeed = app_spec.field("ral_need").asNumber();
+    n.paintStock = app_spec.field("stk_ral").asNumber();
+    n.paint = app_spec.field("id_ral").asInt64();
+    n.materialIsBlank = app_spec.field("id_type_gds").asInt() != 0;
+    return n;
+}
+
+void TForm55::DBGridEh1DblClick()
+{
+    if (!app_spec.active() || app_spec.isEmpty())
+        return;
+    if (app_spec.field("accept").asBool()) {
+        Prompter::error(kErrorTitle, movements::refusalMessage(ReservationOutcome::AlreadyInWork));
+        return;
+    }
+    const qint64 line = app_spec.field("id").asInt64();
+    const movements::LineNeeds needs = needsOfCurrentLine();
+    if (!needs.suffices()) {
+        raiseForShortfall(line, needs);
+        return;
+    }
+    platform::ui::BusyCursor busy;
+    const movements::Reservation r = movements::reserveLine(DataModule6->ADO_DB, line, {{&app_spec}});
+    if (r.outcome == ReservationOutcome::Short) {
+        // The stores changed since the list was read: what is short now decides.
+        raiseForShortfall(line, r.needs);
+        return;
+    }
+    if (const QString refusal = movements::refusalMessage(r.outcome); !refusal.isEmpty())
+        Prompter::error(kErrorTitle, refusal);
+    if (r.outcome == ReservationOutcome::AlreadyInWork || r.outcome == ReservationOutcome::LineGone)
+        ui::refresh(app_spec);
+}
+
+void TForm55::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs)
+{
+    bool requestRaised = false;
+    if (needs.materialShortfall() > platform::db::Decimal(0)) {
+        platform::ui::BusyCursor busy;
+        const bool blanks = needs.materialIsBlank;
+        const RaiseOutcome outcome = blanks ? movements::raiseBlanksOrder(DataModule6->ADO_DB, lineId, {{&app_spec}})
+                                            : movements::raisePurchaseRequest(DataModule6->ADO_DB, lineId);
+        switch (outcome) {
+        case RaiseOutcome::Raised:
+            requestRaised = !blanks;
+            break;
+        case RaiseOutcome::AlreadyRaised:
+            Prompter::error(kErrorTitle, blanks ? kBlanksOrderExists : kPurchaseRequestExists);
+            break;
+        case RaiseOutcome::NoBlankProcess:
+            Prompter::error(kErrorTitle, kNoBlankProcess);
+            break;
+        case RaiseOutcome::AlreadyInWork:
+            Prompter::error(kErrorTitle, movements::refusalMessage(ReservationOutcome::AlreadyInWork));
+            ui::refresh(app_spec);
+            break;
+        case RaiseOutcome::NoProcess:
+            Prompter::error(kErrorTitle, movements::refusalMessage(ReservationOutcome::NoProcess));
+            break;
+        case RaiseOutcome::NotShort: // stock came in meanwhile: the list shows it
+        case RaiseOutcome::LineGone:
+            ui::refresh(app_spec);
+            break;
+        }
+        // The purchase request list reads its requests again.
+        if (requestRaised && ui::pickers().purchaseRequestsChanged)
+            ui::pickers().purchaseRequestsChanged();
+    }
+    if (needs.paintShortfall() > platform::db::Decimal(0))
+        Prompter::error(kErrorTitle, kPaintShort);
+    if (requestRaised)
+        closeModal(platform::ui::mrCancel);
+}
+
+void TForm55::Button2Click()
+{
+    if (Form45->PersonId == 0) {
+        Prompter::warning(platform::ui::kWarningTitle, kNoPerson);
+        return;
+    }
+    platform::db::execute(DataModule6->ADO_DB, QString::fromLatin1(kInHouseOrder),
+                          {{"person", Form45->PersonId}, {"today", QDate::currentDate()}, {"user", Form45->UserId}});
+}

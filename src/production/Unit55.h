@@ -1,0 +1,37 @@
+// Production orders: every production order line with what its material and paint need and the stores hold; launches a line into production.
+#pragma once
+
+#include "movements/Reservation.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
+#include "ui/Screen.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm55 : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit TForm55(QWidget* parent = nullptr);
+
+    // Launches the selected line: reserves its material and paint when the stores cover them;
+    // otherwise raises an order for the missing blanks or a purchase request for the missing
+    // material, and tells of missing paint.
+    void DBGridEh1DblClick();
+    void Button2Click(); // "На склад": a new in-house order of the login's person
+
+    platform::ui::Grid* DBGridEh1;
+    QPushButton* Button2; // "На склад"
+    QPushButton* Button1; // "Очистить работы": hidden, shown when the production journal opens the list
+    QLineEdit* Edit2;     // without behaviour
+    QPushButton* Button4; // "Выход"
+
+    // Every production order line with its needs and stock (the opener opens and closes it).
+    platform::db::Dataset app_spec;
+
+private:
+    movements::LineNeeds needsOfCurrentLine() const;
+    void raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs);
+};
+
+extern TForm55* Form55;

@@ -1,0 +1,73 @@
+#include "warehouse/Unit46.h"
+
+#include "data/Unit6.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/Prompter.h"
+#include "ui/ListScreen.h"
+#include "warehouse/Unit48.h"
+
+using platform::ui::connectHandler;
+
+TForm46* Form46 = nullptr;
+
+namespace {
+
+// Per product and paint: ordered, done, to do, the material need (mass times quantity, summed)
+// and the distinct stock counts of the product's process materials added up (0 when none). The
+// stock sums are worked out once per product and joined: the same figures at a cost that grows
+// with the lines alone.
+constexpr const char* kProducts = R"sql(SELECT sum(as1.cnt-as1.done) as cnt_done, sum(as1.cnt) as sum_all, sum(as1.done) as done, as1.id_ii, ii.marka ii_s_caption, m.s_identification as msm_s_caption, ii2.marka as gds_s_caption,
+sum(ii.massa*as1.cnt) as gds_need, case when gs.stk_gds isnull then 0 else gs.stk_gds end as stk_gds, as1.id_ral
+FROM mnf_app.app_spec as1
+join cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id
+join cmn_msm.msm m on m.id = ii.id_msm
+join mnf_proc_tech.proc_tech pt2 on pt2.id_inventory_items = ii.id
+left join cmn_inventory_items.inventory_items ii2 on pt2.id_gds = ii2.id
+left join (select pt.id_inventory_items, sum(distinct s.count) as stk_gds from stk_stocks.stock s, mnf_proc_tech.proc_tech pt where s.id_ii = pt.id_gds group by pt.id_inventory_items) gs on gs.id_inventory_items = ii.id
+group by ii.id, as1.id_ii, ii.marka, m.s_identification, ii2.marka, as1.id_ral, gs.stk_gds)sql";
+
+const QString kNoMaterial = QStringLiteral("Нет ТМЦ на складе!");
+
+} // namespace
+
+TForm46::TForm46(QWidget* parent)
+    : Screen(parent), app_spec(DataModule6->ADO_DB)
+{
+    setWindowTitle(QStringLiteral("Текущее производство (46)"));
+    app_spec.setSql(QString::fromUtf8(kProducts));
+
+    platform::ui::GridColumn product{"ii_s_caption", "Продукция", 260};
+    product.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    platform::ui::GridColumn unit{"msm_s_caption", "Ед. изм.", 60};
+    unit.alignment = Qt::AlignCenter;
+    DBGridEh1 = new platform::ui::Grid(&app_spec, {
+        product,
+        {"gds_s_caption", "ТМЦ", 220},
+        {"sum_all", "Всего", 70},
+        {"done", "Готово", 70},
+        {"cnt_done", "Сделать", 70},
+        unit,
+        {"gds_need", "Потребность", 95},
+        {"stk_gds", "Склад", 85}});
+
+    Button1 = new QPushButton(QStringLiteral("Краска"));
+    ui::buildWorkListScreen(*this, DBGridEh1, QSize(960, 520), {Button1}, {Edit2, Button4});
+
+    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm46::DBGridEh1DblClick);
+}
+
+void TForm46::DBGridEh1DblClick()
+{
+    if (!app_spec.active() || app_spec.isEmpty())
+        return;
+    if (app_spec.field("stk_gds").asInt() == 0) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kNoMaterial);
+        return;
+    }
+    auto& lines = DataModule6->app_spec;
+    lines.close();
+    lines.setParam(QStringLiteral("ii_id"), app_spec.field("id_ii").asInt64());
+    lines.open();
+    Form48->showModal();
+    lines.close();
+}

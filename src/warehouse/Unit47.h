@@ -1,0 +1,30 @@
+// Material demand: every issue line of the reserved production lines; chooses each line's store and issues a production line.
+#pragma once
+
+#include "platform/ui/Grid.h"
+#include "ui/Screen.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+// Opened by "Расход" of the raw-material stock list, which sets Tag 0, opens the shared spec_out,
+// makes Button1 visible, shows the list and closes spec_out afterwards.
+class TForm47 : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit TForm47(QWidget* parent = nullptr);
+    // Closing the list switches the filter of spec_out off and closes it.
+    void FormClose() override;
+
+    // "Отгрузить" (and a double click): issues the production line of the selected issue line.
+    void Button1Click();
+    // The "..." of "Склад отгрузки": chooses the store of the selected issue line.
+    void DBGridEh1EditButtonClick();
+
+    platform::ui::Grid* DBGridEh1;
+    QPushButton* Button1; // "Отгрузить"
+    QLineEdit* Edit2;     // without behaviour
+    QPushButton* Button4; // "Выход"
+};
+
+extern TForm47* Form47;

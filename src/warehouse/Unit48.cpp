@@ -1,0 +1,85 @@
+#include "warehouse/Unit48.h"
+
+#include "data/Unit6.h"
+#include "movements/Reservation.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/Prompter.h"
+#include "ui/ListScreen.h"
+
+#include <QVBoxLayout>
+
+using movements::ReservationOutcome;
+using platform::ui::connectHandler;
+
+TForm48* Form48 = nullptr;
+
+namespace {
+
+const QString kShort = QStringLiteral("Не хватает ресурсов для производства!");
+const QColor kCream{255, 251, 240};
+
+// A read-only field over the lines: bold, centred, on a cream background.
+platform::ui::DataText* headerField(const QString& field)
+{
+    auto* text = new platform::ui::DataText;
+    text->setSource(&DataModule6->app_spec, field);
+    text->setAlignment(Qt::AlignCenter);
+    text->setAutoFillBackground(true);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::Window, kCream);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    text->setPalette(palette);
+    QFont font = text->font();
+    font.setBold(true);
+    text->setFont(font);
+    text->setFrameShape(QFrame::StyledPanel);
+    text->setMinimumHeight(24);
+    return text;
+}
+
+} // namespace
+
+TForm48::TForm48(QWidget* parent)
+    : Screen(parent)
+{
+    setWindowTitle(QStringLiteral("Резерв ТМЦ (48)"));
+    DBText1 = headerField(QStringLiteral("ii_s_caption"));
+    DBText2 = headerField(QStringLiteral("gds_s_caption"));
+
+    platform::ui::GridColumn unit{"msm_s_caption", "Ед. изм.", 60};
+    unit.alignment = Qt::AlignCenter;
+    DBGridEh1 = new platform::ui::Grid(&DataModule6->app_spec, {
+        {"id_app_doc", "ЗВП", 60},
+        {"done", "Готово", 65},
+        {"cnt_done", "Сделать", 70},
+        unit,
+        {"yesno", "Резерв", 60},
+        {"ral_s_caption", "Краска", 90},
+        {"ral_need", "Потреб. краски", 110},
+        {"stk_ral", "Склад краска", 100},
+        {"gds_need", "Потреб. ТМЦ", 95},
+        {"stk_gds", "Склад ТМЦ", 90}});
+
+    Button1 = new QPushButton(QStringLiteral("Резерв"));
+    ui::buildWorkListScreen(*this, DBGridEh1, QSize(900, 480), {Button1}, {Edit2, Button4});
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    layout->insertWidget(0, DBText1);
+    layout->insertWidget(1, DBText2);
+
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm48::Button1Click);
+    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm48::Button1Click);
+}
+
+void TForm48::Button1Click()
+{
+    auto& lines = DataModule6->app_spec;
+    if (!lines.active() || lines.isEmpty())
+        return;
+    platform::ui::BusyCursor busy;
+    const auto r = movements::reserveLine(DataModule6->ADO_DB, lines.field("id").asInt64(), {{&lines}});
+    const QString refusal = r.outcome == ReservationOutcome::Short ? kShort : movements::refusalMessage(r.outcome);
+    if (!refusal.isEmpty())
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, refusal);
+    if (r.outcome == ReservationOutcome::AlreadyInWork || r.outcome == ReservationOutcome::LineGone)
+        ui::refresh(lines);
+}

@@ -1,0 +1,32 @@
+// Issuing store: the stores holding an issue line's item with what each reserves of it; sets the store the line is served from.
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/LookupCombo.h"
+#include "ui/Screen.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+class TForm57 : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit TForm57(QWidget* parent = nullptr);
+    // Each time it is shown, no store is chosen: "Выбрать" then takes the first of the list.
+    void FormActivate() override;
+
+    // "Выбрать": the store chosen (the current row of stk_id) for the current issue line of
+    // spec_out, when it reserves enough of the item.
+    void Button1Click();
+
+    QLabel* Label1;
+    platform::ui::LookupCombo* LCB_id_stk;
+    QPushButton* Button1; // "Выбрать"
+    QPushButton* Button8; // "Выход"
+
+    // The stores holding an item (parameter id_ii), with their reserve of it as cnt (the issue
+    // list opens and closes it).
+    platform::db::Dataset stk_id;
+};
+
+extern TForm57* Form57;
