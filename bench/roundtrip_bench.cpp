@@ -94,6 +94,7 @@ int main(int argc, char** argv)
         roundtrips::addPurchasingActions(actions, plant);
         roundtrips::addUnitOfWorkActions(actions, plant);
         roundtrips::addWarehouseActions(actions, plant);
+        roundtrips::addFinishedGoodsActions(actions, plant);
         roundtrips::addLaunchActions(actions, plant);
 
         std::printf("Round trips per action through a proxy delaying each direction by %lld ms\n",
