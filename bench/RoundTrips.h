@@ -43,6 +43,7 @@ void addPurchasingActions(std::vector<Action>& actions, Plant& plant);
 void addUnitOfWorkActions(std::vector<Action>& actions, Plant& plant);
 void addProductionActions(std::vector<Action>& actions, Plant& plant);
 void addWarehouseActions(std::vector<Action>& actions, Plant& plant);
+void addFinishedGoodsActions(std::vector<Action>& actions, Plant& plant);
 void addLaunchActions(std::vector<Action>& actions, Plant& plant);
 
 } // namespace roundtrips

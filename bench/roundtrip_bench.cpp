@@ -95,6 +95,7 @@ int main(int argc, char** argv)
         roundtrips::addUnitOfWorkActions(actions, plant);
         roundtrips::addProductionActions(actions, plant);
         roundtrips::addWarehouseActions(actions, plant);
+        roundtrips::addFinishedGoodsActions(actions, plant);
         roundtrips::addLaunchActions(actions, plant);
 
         std::printf("Round trips per action through a proxy delaying each direction by %lld ms\n",

@@ -53,6 +53,10 @@
 #include "warehouse/Unit46.h"
 #include "warehouse/Unit47.h"
 #include "warehouse/Unit48.h"
+#include "warehouse/Unit50.h"
+#include "warehouse/Unit51.h"
+#include "warehouse/Unit53.h"
+#include "warehouse/Unit54.h"
 #include "warehouse/Unit57.h"
 
 #include <future>
@@ -147,7 +151,11 @@ void createOtherScreens()
     create(Form46);
     create(Form47);
     create(Form48);
+    create(Form50);
+    create(Form51);
     create(Form303);
+    create(Form53);
+    create(Form54);
     create(Form55);
     create(Form57);
     create(Form58);
@@ -193,7 +201,11 @@ void destroyScreens()
     destroy(Form58);
     destroy(Form57);
     destroy(Form55);
+    destroy(Form54);
+    destroy(Form53);
     destroy(Form303);
+    destroy(Form51);
+    destroy(Form50);
     destroy(Form48);
     destroy(Form47);
     destroy(Form46);

@@ -27,6 +27,7 @@
 #include "warehouse/Unit46.h"
 #include "ui/Screen.h"
 #include "warehouse/Unit36.h"
+#include "warehouse/Unit50.h"
 
 #include <QVBoxLayout>
 
@@ -138,7 +139,7 @@ void TForm1::buildMenu()
     wireCommand(N31, [] { return Form60; }, [] { Form60->purchase_doc.open(); }, [] { Form60->purchase_doc.close(); });
     // Warehouses.
     wireCommand(N15, [] { return Form36; }, [] { Form36->Tag = 0; DataModule6->stock.open(); DataModule6->stock.setSort("ii_caption ASC"); showAddDelete(Form36->Button1, Form36->Button3); }, [] { DataModule6->stock.close(); });
-    // wireCommand(N14, [] { return Form50; }, [] { Form50->stock.open(); }, [] { Form50->stock.close(); });
+    wireCommand(N14, [] { return Form50; }, [] { Form50->stock.open(); }, [] { Form50->stock.close(); });
     // Production.
     wireCommand(N25, [] { return Form46; }, [] { Form46->app_spec.open(); }, [] { Form46->app_spec.close(); });
     wireCommand(N26, [] { return Form55; }, [] { Form55->app_spec.open(); }, [] { Form55->app_spec.close(); });

@@ -37,18 +37,7 @@ LineAdding addOrderLine(platform::db::Connection& connection, const NewOrderLine
 
 OrderDeletion deleteOrder(platform::db::Connection& connection, qint64 order, const platform::db::Reopens& reopen)
 {
-    const platform::db::Params id{{"id", order}};
-    return platform::db::runAction(connection, [&](platform::db::UnitOfWork& work) {
-        work.exec(kLockOrder, id);
-        work.exec(kLockLines, id);
-        const auto deleted = work.query(kDeleteOrder, id);
-        const auto left = work.query(kOrderExists, id);
-        work.reopen(reopen);
-        work.commit();
-        if (!deleted->empty())
-            return OrderDeletion::Deleted;
-        return left->integer(0, "n") > 0 ? OrderDeletion::HasAcceptedLines : OrderDeletion::Gone;
-    });
+    return deleteWithLines(connection, {kLockOrder, kLockLines, kDeleteOrder, kOrderExists}, order, reopen);
 }
 
 LineDeletion deleteOrderLine(platform::db::Connection& connection, qint64 line, const platform::db::Reopens& reopen)

@@ -2,6 +2,7 @@
 // which accepts lines at the same moment.
 #pragma once
 
+#include "movements/DocumentDeletion.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/UnitOfWork.h"
@@ -27,7 +28,7 @@ enum class LineAdding { Added, SameProduct };
 LineAdding addOrderLine(platform::db::Connection& connection, const NewOrderLine& line,
                         const platform::db::Reopens& reopen = {});
 
-enum class OrderDeletion { Deleted, HasAcceptedLines, Gone };
+using OrderDeletion = DocumentDeletion;
 
 // Deletes the order with its lines while every line is still in state 0. The order and its lines
 // are locked first, so a line production accepts at this moment either waits or keeps the order.

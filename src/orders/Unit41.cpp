@@ -77,35 +77,14 @@ void TForm41::Button2Click()
     Form43->showModal();
 }
 
-int TForm41::acceptedLines(int orderId)
-{
-    cnt_order_in.close();
-    cnt_order_in.setParam(QStringLiteral("id_app_doc"), orderId);
-    cnt_order_in.open();
-    const int count = cnt_order_in.field("cnt").asInt();
-    cnt_order_in.close();
-    return count;
-}
-
 void TForm41::Button3Click()
 {
-    auto& orders = DataModule6->app_doc;
-    if (!orders.active() || orders.isEmpty())
-        return;
-    const int id = orders.field("id").asInt();
-    if (acceptedLines(id) != 0) {
-        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
-        return;
-    }
     // The order's lines go with it (the database cascades).
-    auto outcome = movements::OrderDeletion::Deleted;
-    ui::confirmDelete(
-        orders, [&] { outcome = movements::deleteOrder(orders.connection(), id, {{&orders, false, true}}); },
-        kDeleteQuestion);
-    if (outcome == movements::OrderDeletion::HasAcceptedLines) {
-        orders.locate(QStringLiteral("id"), id);
-        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
-    }
+    auto& orders = DataModule6->app_doc;
+    ui::deleteDocument(orders, {&cnt_order_in, QStringLiteral("id_app_doc"), kDeleteQuestion, kHasAcceptedLines, [&](qint64 id) {
+                                    return movements::deleteOrder(orders.connection(), id, {{&orders, false, true}})
+                                           == movements::OrderDeletion::HasAcceptedLines;
+                                }});
 }
 
 void TForm41::DBGridEh1DblClick()

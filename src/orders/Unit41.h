@@ -27,9 +27,6 @@ public:
 
     // Lines of one order that have left state 0 (parameter id_app_doc).
     platform::db::Dataset cnt_order_in;
-
-private:
-    int acceptedLines(int orderId);
 };
 
 extern TForm41* Form41;

@@ -255,6 +255,23 @@ bool deleteCurrentRow(Dataset& dataset, const QString& deleteSql, const QString&
         question, keepSort);
 }
 
+void deleteDocument(Dataset& list, const DocumentDelete& document)
+{
+    if (!list.active() || list.isEmpty())
+        return;
+    const qint64 id = list.field(QStringLiteral("id")).asInt64();
+    if (countOf(*document.acceptedLines, {{document.countParam, id}}) != 0) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, document.refusal);
+        return;
+    }
+    bool refused = false;
+    confirmDelete(list, [&] { refused = document.remove(id); }, document.question);
+    if (refused) {
+        list.locate(QStringLiteral("id"), id);
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, document.refusal);
+    }
+}
+
 void buildWorkListScreen(platform::ui::Form& form, platform::ui::Grid* grid, const QSize& clientSize,
                          std::initializer_list<QPushButton*> buttons, WorkPanelMembers members)
 {

@@ -136,6 +136,23 @@ bool confirmDelete(platform::db::Dataset& dataset, const std::function<void()>& 
 bool deleteCurrentRow(platform::db::Dataset& dataset, const QString& deleteSql,
                       const QString& question = QStringLiteral("Удалить строку?"), bool keepSort = false);
 
+// Deleting the current document of a list, which must stay once some of its lines are accepted.
+struct DocumentDelete {
+    // Counts the accepted lines before the question: its parameter `countParam` gets the
+    // document's id; its column "cnt".
+    platform::db::Dataset* acceptedLines;
+    QString countParam;
+    QString question;
+    QString refusal; // shown when the document has accepted lines
+    // After a Yes: the movement that deletes the document and reopens the list; returns whether
+    // it refused because lines were accepted meanwhile.
+    std::function<bool(qint64 id)> remove;
+};
+// The count first (refused at once with `refusal` when not 0), then the delete protocol around
+// the movement. A document whose lines were accepted at another workstation while the question
+// was up stays, becomes the current row and `refusal` is shown. Does nothing on an empty list.
+void deleteDocument(platform::db::Dataset& list, const DocumentDelete& document);
+
 // A list that does its own work instead of adding, changing and deleting: the grid filling the
 // window over the screen's own buttons (left to right; the first is the default button), an edit
 // box without behaviour filling the middle, and "Выход" (the cancel button: closes the list). The

@@ -2,8 +2,8 @@
 
 #include "data/Unit6.h"
 #include "platform/ui/Handler.h"
-#include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
+#include "warehouse/ReceiptOrderList.h"
 #include "warehouse/Unit38.h"
 #include "warehouse/Unit39.h"
 
@@ -15,19 +15,6 @@ TForm37* Form37 = nullptr;
 
 namespace {
 
-constexpr const char* kCountAcceptedLines =
-    R"sql(select count(si.id) as cnt from stk_stocks.spec_in si where si.id_stock_in = :id_stock_in and si.accept=true)sql";
-
-// The delete locks the order and its lines first, so that a line accepted at this very moment
-// keeps the order: the acceptance either finishes first (and the delete finds its line accepted)
-// or waits and then finds its line gone.
-constexpr const char* kLockOrder = R"sql(select id from stk_stocks.stock_in where id=:id for update)sql";
-constexpr const char* kLockLines = R"sql(select id from stk_stocks.spec_in where id_stock_in=:id for update)sql";
-constexpr const char* kDeleteOrder = R"sql(delete from stk_stocks.stock_in where id=:id
-and not exists (select 1 from stk_stocks.spec_in si where si.id_stock_in = :id and si.accept) returning id)sql";
-
-const QString kHasAcceptedLines =
-    QStringLiteral("У ордера есть принятые строки спецификации!\nУдаление невозможно.");
 const QString kDeleteQuestion = QStringLiteral("Удалить ордер (будут удалены все строки спецификации)?");
 
 } // namespace
@@ -36,7 +23,7 @@ TForm37::TForm37(QWidget* parent)
     : Screen(parent), cnt_order_in(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Приходные ордера (37)"));
-    cnt_order_in.setSql(QString::fromLatin1(kCountAcceptedLines));
+    cnt_order_in.setSql(QString::fromLatin1(warehouse::kAcceptedLinesOfOrder));
 
     auto& orders = DataModule6->stock_in;
     DBGridEh1 = new platform::ui::Grid(&orders, {
@@ -96,27 +83,8 @@ void TForm37::Button2Click()
 
 void TForm37::Button3Click()
 {
-    auto& orders = DataModule6->stock_in;
-    if (!orders.active() || orders.isEmpty())
-        return;
-    const qint64 id = orders.field("id").asInt64();
-    if (ui::countOf(cnt_order_in, {{QStringLiteral("id_stock_in"), id}}) != 0) {
-        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
-        return;
-    }
-    // The order's lines go with it (the database cascades).
-    const platform::db::Params key{{QStringLiteral("id"), id}};
-    std::shared_ptr<const platform::db::Result> deleted;
-    const bool yes = ui::deleteRow(
-        orders,
-        [&](platform::db::UnitOfWork& work) {
-            work.exec(QString::fromLatin1(kLockOrder), key);
-            work.exec(QString::fromLatin1(kLockLines), key);
-            deleted = work.query(QString::fromLatin1(kDeleteOrder), key);
-        },
-        kDeleteQuestion, true);
-    if (yes && deleted->empty() && orders.locate(QStringLiteral("id"), id))
-        platform::ui::Prompter::error(platform::ui::kErrorTitle, kHasAcceptedLines);
+    // The list keeps its sort.
+    warehouse::deleteCurrentOrder(DataModule6->stock_in, cnt_order_in, kDeleteQuestion, true);
 }
 
 void TForm37::DBGridEh1DblClick()

@@ -1,0 +1,52 @@
+// Finished-goods receipt: fills an empty order with produced lines marked for receipt and posts them to stock at average cost, or shows the lines of a filled order.
+#pragma once
+
+#include "platform/db/Dataset.h"
+#include "platform/ui/Grid.h"
+#include "ui/ListScreen.h"
+#include "ui/Screen.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TForm53 : public ui::Screen {
+    Q_OBJECT
+public:
+    explicit TForm53(QWidget* parent = nullptr);
+    void FormActivate() override;
+    void FormClose() override;
+
+    void Button1Click(); // "Принять": marks the current line for receipt with its labour sum, or takes the mark off
+    void Button2Click(); // "Принять все": marks every listed line
+    void Button3Click(); // "Сохранить": posts the marked lines into the order and closes
+
+    // Whether the order shown already has lines (the read-only view).
+    bool showsFilledOrder() const { return DBGridEh2->isVisibleTo(this); }
+
+    // The order: the current row of the receipt order list, read-only.
+    QGroupBox* GroupBox1;
+    QLineEdit* DBEdit1; // Подразделение
+    QLineEdit* DBEdit2; // Склад отгрузки
+    QLineEdit* DBEdit3; // Дата
+
+    platform::ui::Grid* DBGridEh1; // entry: the lines ready for receipt
+    platform::ui::Grid* DBGridEh2; // a filled order: its lines
+    QPushButton* Button1; // Принять
+    QPushButton* Button2; // Принять все
+    QLineEdit* Edit1;     // without function
+    QPushButton* Button3; // Сохранить
+    QPushButton* Button4; // Отмена
+
+    // Produced lines (state 3) not yet received, with the labour sum of their work records.
+    platform::db::Dataset app_spec_in;
+    // The lines of one order (parameter id_stock_in), with the unit price.
+    platform::db::Dataset spec_in;
+
+private:
+    ui::RecordHeader header_;
+    void showOrder();
+    void showEntry(bool entry);
+};
+
+extern TForm53* Form53;
