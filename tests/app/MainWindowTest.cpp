@@ -66,6 +66,21 @@ TEST_F(MainWindowTest, MenuAsDesigned)
     EXPECT_EQ(Form1->windowTitle(), "VELTRO.ERP");
 }
 
+// Every command of every menu has its screen: none is greyed out for the built-in account.
+TEST_F(MainWindowTest, EveryCommandIsEnabled)
+{
+    inMainWindow([](TForm1& main) {
+        for (QAction* top : main.MainMenu1->actions()) {
+            EXPECT_TRUE(top->isEnabled()) << top->text().toStdString();
+            if (!top->menu())
+                continue;
+            for (QAction* command : top->menu()->actions())
+                if (!command->isSeparator())
+                    EXPECT_TRUE(command->isEnabled()) << top->text().toStdString() << " / " << command->text().toStdString();
+        }
+    });
+}
+
 TEST_F(MainWindowTest, ClearBaseEmptiesTheWorkingTablesOnlyOnYes)
 {
     sql("insert into accounts_dep.person_temp (id_smena, id_person) select id, w_id from accounts_dep.smena limit 1");

@@ -1,5 +1,5 @@
 // Renders screens to PNG files (in $VELTRO_SCREENSHOT_DIR, or a temporary folder), for a person
-// to look at: the login window, the main window with a menu open, the order lines in a light and a
+// to look at: the login window, the main window with each menu open, the order lines in a light and a
 // dark style, a date picker with its calendar open.
 #include "support/AppFixture.h"
 #include "support/Screenshot.h"
@@ -47,20 +47,33 @@ TEST_F(ScreenshotTest, LoginAndMainWindowWithItsMenuOpen)
     ASSERT_TRUE(saveScreenshot(Form23, path("login.png")));
     EXPECT_FALSE(QImage(path("login.png")).isNull());
 
+    // The main window with each of its menus open under its title: main-menu.png (the reference
+    // data), main-menu-2.png ... for the others.
+    QStringList pictures;
     host.once<TForm1>([&](TForm1& f) {
         QApplication::processEvents();
-        QPixmap window = f.grab();
-        f.N2->popup(f.mapToGlobal(QPoint(0, f.MainMenu1->height())));
-        QApplication::processEvents();
-        QPainter painter(&window);
-        painter.drawPixmap(QPoint(2, f.MainMenu1->height()), f.N2->grab());
-        painter.end();
-        f.N2->hide();
-        EXPECT_TRUE(window.save(path("main-menu.png")));
+        for (QAction* top : f.MainMenu1->actions()) {
+            QMenu* menu = top->menu();
+            if (!menu)
+                continue;
+            QPixmap window = f.grab();
+            const QPoint under(f.MainMenu1->actionGeometry(top).left(), f.MainMenu1->height());
+            menu->popup(f.mapToGlobal(under));
+            QApplication::processEvents();
+            QPainter painter(&window);
+            painter.drawPixmap(under + QPoint(2, 0), menu->grab());
+            painter.end();
+            menu->hide();
+            pictures << (pictures.isEmpty() ? QStringLiteral("main-menu.png")
+                                            : QStringLiteral("main-menu-%1.png").arg(pictures.size() + 1));
+            EXPECT_TRUE(window.save(path(pictures.last())));
+        }
         f.closeModal(platform::ui::mrCancel);
     });
     Form23->Button1->click();
-    EXPECT_FALSE(QImage(path("main-menu.png")).isNull());
+    ASSERT_EQ(pictures.size(), 6);
+    for (const QString& picture : pictures)
+        EXPECT_FALSE(QImage(path(picture)).isNull()) << picture.toStdString();
 }
 
 // Order 4 with its first line current (selected), a new line (pale red) and an accepted one.
