@@ -41,6 +41,7 @@ void addShellActions(std::vector<Action>& actions, Plant& plant);
 void addOrderActions(std::vector<Action>& actions, Plant& plant);
 void addPurchasingActions(std::vector<Action>& actions, Plant& plant);
 void addUnitOfWorkActions(std::vector<Action>& actions, Plant& plant);
+void addProductionActions(std::vector<Action>& actions, Plant& plant);
 void addWarehouseActions(std::vector<Action>& actions, Plant& plant);
 void addFinishedGoodsActions(std::vector<Action>& actions, Plant& plant);
 void addLaunchActions(std::vector<Action>& actions, Plant& plant);

@@ -93,6 +93,7 @@ int main(int argc, char** argv)
         roundtrips::addOrderActions(actions, plant);
         roundtrips::addPurchasingActions(actions, plant);
         roundtrips::addUnitOfWorkActions(actions, plant);
+        roundtrips::addProductionActions(actions, plant);
         roundtrips::addWarehouseActions(actions, plant);
         roundtrips::addFinishedGoodsActions(actions, plant);
         roundtrips::addLaunchActions(actions, plant);

@@ -261,6 +261,9 @@ create table mnf_app.app_spec (
 -- One line per product in an order: two workstations adding the same product at the same
 -- moment add it once.
 create unique index app_spec_order_product on mnf_app.app_spec (id_app_doc, id_ii);
+-- A work record names its line by a numeric key (accounts_dep.smena.id_doc_item): the journal's
+-- shift lists join the line through its key as a number.
+create index app_spec_id_numeric_idx on mnf_app.app_spec ((id::numeric));
 -- The lines of one product (the reserve of current production); the order raised for a line's
 -- missing blanks (one per line, looked up when a line is launched).
 create index app_spec_product_idx on mnf_app.app_spec (id_ii);
@@ -560,6 +563,8 @@ $$;
 -- up to the original; the worker keeps any remainder) and the defects as whole units (the
 -- worker keeps the remainder). Each member gets a copy of the record with his share, and his
 -- time sheet follows the time-sheet rule. The record's person_temp rows are removed.
+-- A line's records change under the line's lock (recording, clearing works): its line is locked
+-- before the record.
 create function accounts_dep.divide_between_person(s_id numeric) returns void
 language plpgsql as $$
 declare
@@ -570,6 +575,9 @@ declare
   brak_share   integer;
   member       integer;
 begin
+  perform 1 from mnf_app.app_spec
+   where id = (select s.id_doc_item::integer from accounts_dep.smena s where s.id = s_id)
+     for update;
   select * into rec from accounts_dep.smena where id = s_id for update;
   if not found then
     return;

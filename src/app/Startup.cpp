@@ -17,6 +17,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
+#include "production/Unit11.h"
 #include "production/Unit45.h"
 #include "production/Unit55.h"
 #include "production/Unit67.h"
@@ -125,6 +126,7 @@ void createOtherScreens()
     create(Form8);
     create(Form9);
     create(Form10);
+    create(Form11);
     create(Form14);
     create(Form26);
     create(Form27);
@@ -228,6 +230,7 @@ void destroyScreens()
     destroy(Form27);
     destroy(Form26);
     destroy(Form14);
+    destroy(Form11);
     destroy(Form10);
     destroy(Form9);
     destroy(Form8);

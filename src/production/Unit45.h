@@ -1,6 +1,7 @@
 // Production journal: the work records of one date and shift; also holds the login values other screens read.
 #pragma once
 
+#include "platform/db/Dataset.h"
 #include "platform/ui/DatePicker.h"
 #include "ui/Screen.h"
 #include "platform/ui/Grid.h"
@@ -14,6 +15,18 @@ class TForm45 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm45(QWidget* parent = nullptr);
+    void FormActivate() override;
+
+    // The list of the selected shift: Smena1 to Smena4 for ShiftNo 1 to 4 (4 is overtime),
+    // Smena1 for any other value.
+    platform::db::Dataset& ShiftList() const;
+
+    void DateTChange();              // another date: the four lists of that date
+    void RadioButtonClick(int shift); // a shift button checked: its list in the grid
+    void Button1Click();             // "Добавить": the record editor in add mode
+    void Button2Click();             // "Изменить": the record editor on the current record
+    void Button7Click();             // "Заявки": the production orders with "Очистить работы"
+    void Button8Click();             // "Обновить"
 
     // Login values (written by the login window).
     int ShiftNo = 1;
@@ -27,13 +40,20 @@ public:
     QRadioButton* RadioButton3;
     QRadioButton* RadioButton4;
     platform::ui::DatePicker* DateT;
-    QCheckBox* CBox1;
+    QCheckBox* CBox1; // "Выходной": checked on Saturdays and Sundays
     platform::ui::Grid* DBGrid2;
     QPushButton* Button1;
     QPushButton* Button2;
     QPushButton* Button7;
     QPushButton* Button8;
     QPushButton* Button4;
+
+private:
+    // Reads the four lists of the date in DateT again, in one round trip.
+    void openShiftLists();
+    void showWeekend();
+
+    platform::db::Dataset* shiftLists_[4]; // Smena1 .. Smena4
 };
 
 extern TForm45* Form45;

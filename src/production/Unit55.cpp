@@ -1,6 +1,7 @@
 #include "production/Unit55.h"
 
 #include "data/Unit6.h"
+#include "movements/WorkRecord.h"
 #include "platform/db/Command.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -46,6 +47,8 @@ const QString kNoBlankProcess = QStringLiteral("Нет ТП для произв�
 const QString kPurchaseRequestExists = QStringLiteral("Заявка на закупку МТР уже создана!");
 const QString kPaintShort = QStringLiteral("Не хватает краски для производства! Создать заявку на закупку?");
 const QString kNoPerson = QStringLiteral("Нет данных о работнике!");
+const QString kClearWorks = QStringLiteral(
+    "Очистить работы по строке? Все записи о работах по ней будут удалены, материал вернётся на склад и в резерв.");
 
 } // namespace
 
@@ -80,6 +83,7 @@ TForm55::TForm55(QWidget* parent)
 
     connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm55::DBGridEh1DblClick);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm55::Button2Click);
+    connectHandler(Button1, &QPushButton::clicked, this, &TForm55::Button1Click);
 }
 
 movements::LineNeeds TForm55::needsOfCurrentLine() const
@@ -169,4 +173,18 @@ void TForm55::Button2Click()
     }
     platform::db::execute(DataModule6->ADO_DB, QString::fromLatin1(kInHouseOrder),
                           {{"person", Form45->PersonId}, {"today", QDate::currentDate()}, {"user", Form45->UserId}});
+}
+
+void TForm55::Button1Click()
+{
+    if (!app_spec.active() || app_spec.isEmpty() || app_spec.field("accept_stock").asInt() == 2)
+        return;
+    if (!Prompter::questionWarning(platform::ui::kRequestTitle, kClearWorks))
+        return;
+    platform::ui::BusyCursor busy;
+    const movements::WorksCleared cleared =
+        movements::clearWorks(DataModule6->ADO_DB, app_spec.field("id").asInt64(), {{&app_spec}});
+    // Received or deleted meanwhile (or not yet issued): nothing cleared; the list shows how it stands.
+    if (cleared.outcome != movements::WorksCleared::Outcome::Cleared)
+        ui::refresh(app_spec);
 }

@@ -19,6 +19,9 @@ public:
     // material, and tells of missing paint.
     void DBGridEh1DblClick();
     void Button2Click(); // "На склад": a new in-house order of the login's person
+    // "Очистить работы" (shown when the production journal opens the list): after a question,
+    // undoes the production of the selected line; a line received into finished goods keeps it.
+    void Button1Click();
 
     platform::ui::Grid* DBGridEh1;
     QPushButton* Button2; // "На склад"

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -279,6 +280,24 @@ private:
     std::vector<QComboBox*> combos_;
 };
 
+class LeaveFilter : public QObject {
+public:
+    LeaveFilter(QObject* parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                platform::ui::runGuarded(handler_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
 // A left click released over the box clicks the button.
 class ClickPicks : public QObject {
 public:
@@ -334,6 +353,11 @@ void installWheelKeys(platform::ui::Form& form, std::initializer_list<QComboBox*
     form.installEventFilter(filter);
     for (QWidget* child : form.findChildren<QWidget*>())
         child->installEventFilter(filter);
+}
+
+void onLeave(QWidget* box, std::function<void()> handler)
+{
+    box->installEventFilter(new LeaveFilter(box, std::move(handler)));
 }
 
 void installNumberFilter(QLineEdit* edit, NumberEntry entry)

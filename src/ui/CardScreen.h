@@ -138,6 +138,10 @@ bool isFilled(const QWidget* control);
 // (Down for a step down, Up for a step up).
 void installWheelKeys(platform::ui::Form& form, std::initializer_list<QComboBox*> combos);
 
+// Leaving a box: the handler runs (guarded) when the focus moves from the box to another control
+// of the screen; not when another window or a popup takes it (a message box over the screen).
+void onLeave(QWidget* box, std::function<void()> handler);
+
 // Number entry: characters other than those allowed are dropped as they are typed.
 enum class NumberEntry {
     Decimal,      // Backspace, digits, "," and "."

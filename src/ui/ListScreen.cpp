@@ -210,6 +210,16 @@ void refresh(Dataset& dataset, bool keepSort)
         dataset.setRecNo(recNo);
 }
 
+void reopenAll(const platform::db::Reopens& lists)
+{
+    if (lists.empty())
+        return;
+    platform::db::runAction(lists.front().dataset->connection(), [&](platform::db::UnitOfWork& work) {
+        work.reopen(lists);
+        work.commit();
+    });
+}
+
 void writeAndReopen(Dataset& list, const std::function<void(platform::db::UnitOfWork&)>& statements, bool keepRow,
                     bool keepSort)
 {

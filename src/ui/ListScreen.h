@@ -112,6 +112,10 @@ void refresh(platform::db::Dataset& dataset, bool keepSort = false);
 // Closes and reopens keeping the sort; the list starts at its first row.
 void reopen(platform::db::Dataset& dataset, bool keepSort = false);
 
+// Closes and reopens several lists in one round trip (each on its first row, its sort dropped,
+// unless the Reopen says otherwise).
+void reopenAll(const platform::db::Reopens& lists);
+
 // One user action that writes and then shows the list it changed: the statements queued by
 // `statements` run in one unit of work (retried after a deadlock), committed in the same round
 // trip as the reopen of the list (which keeps its row and, when asked, its sort).

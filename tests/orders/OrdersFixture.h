@@ -13,6 +13,7 @@
 #include "reference/Unit34.h"
 #include "reference/Unit5.h"
 #include "support/AppFixture.h"
+#include "support/Picks.h"
 #include "support/QtPrinters.h"
 
 #include <QBrush>
@@ -68,18 +69,7 @@ protected:
     }
 
     // The next worker pick (personnel list in mode 43) chooses this person.
-    void scriptWorkerPick(int personId)
-    {
-        host.once<TForm5>([personId](TForm5& list) {
-            EXPECT_EQ(list.Tag, 43);
-            EXPECT_EQ(list.Button2->text(), "Выбрать");
-            EXPECT_TRUE(list.Button2->isDefault());
-            EXPECT_FALSE(list.Button1->isVisible());
-            EXPECT_FALSE(list.Button3->isVisible());
-            ASSERT_TRUE(DataModule6->workers.locate("id", personId));
-            list.DBGrid1->doubleClickRow(DataModule6->workers.recNo() - 1);
-        });
-    }
+    void scriptWorkerPick(int personId) { testsupport::scriptWorkerPick(host, 43, personId); }
 
     // The next counterparty pick (counterparty list in mode 43) chooses this counterparty.
     void scriptCounterpartyPick(int counterpartyId)

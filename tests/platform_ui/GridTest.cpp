@@ -283,6 +283,36 @@ TEST_F(DataControlsTest, LookupComboKeyAndSelectionFollowEachOther)
     EXPECT_EQ(combo.keyValue(), 9);
 }
 
+// "Closed up" means the drop-down list that was open has closed: Qt hides the popup of a box on its
+// own (the box hidden, disabled, its window deactivated), and that is no closing by the user.
+TEST_F(DataControlsTest, LookupComboClosesUpOnlyWhenItsListWasOpen)
+{
+    Dataset paints(*conn);
+    paints.setSql("select * from (values (5, 'RAL 1015'), (7, 'RAL 3020')) as t(id, s_code) order by id");
+    paints.open();
+    QWidget window;
+    auto* combo = new LookupCombo(&window);
+    combo->setList(&paints, "id", "s_code");
+    window.show();
+    int closedUp = 0;
+    QObject::connect(combo, &LookupCombo::closedUp, [&] { ++closedUp; });
+
+    combo->hidePopup();
+    combo->setEnabled(false);
+    combo->setEnabled(true);
+    window.hide();
+    window.show();
+    EXPECT_EQ(closedUp, 0);
+
+    combo->showPopup();
+    combo->hidePopup();
+    EXPECT_EQ(closedUp, 1);
+    combo->hidePopup();
+    EXPECT_EQ(closedUp, 1);
+    combo->closeUp();
+    EXPECT_EQ(closedUp, 2);
+}
+
 TEST_F(DataControlsTest, DataTextShowsTheCurrentRowsField)
 {
     DataText text;

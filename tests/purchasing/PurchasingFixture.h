@@ -14,6 +14,7 @@
 #include "reference/Unit34.h"
 #include "reference/Unit5.h"
 #include "support/AppFixture.h"
+#include "support/Picks.h"
 #include "support/UserActions.h"
 
 #include <functional>
@@ -103,15 +104,7 @@ protected:
     }
 
     // The next worker pick (personnel list) chooses this person.
-    void scriptWorkerPick(int mode, int personId)
-    {
-        host.once<TForm5>([mode, personId](TForm5& list) {
-            EXPECT_EQ(list.Tag, mode);
-            EXPECT_EQ(list.Button2->text(), "Выбрать");
-            ASSERT_TRUE(DataModule6->workers.locate("id", personId));
-            list.DBGrid1->doubleClickRow(DataModule6->workers.recNo() - 1);
-        });
-    }
+    void scriptWorkerPick(int mode, int personId) { testsupport::scriptWorkerPick(host, mode, personId); }
     // The next counterparty pick (counterparty list) chooses this counterparty.
     void scriptCounterpartyPick(int mode, int counterpartyId)
     {

@@ -58,9 +58,22 @@ void LookupCombo::choose(int row)
     userActivated(row);
 }
 
+void LookupCombo::showPopup()
+{
+    open_ = true;
+    QComboBox::showPopup();
+}
+
 void LookupCombo::hidePopup()
 {
     QComboBox::hidePopup();
+    if (open_)
+        closeUp();
+}
+
+void LookupCombo::closeUp()
+{
+    open_ = false;
     emit closedUp();
 }
 

@@ -31,13 +31,17 @@ public:
 
     // What a user's choice of the row (0-based, in list order) does, for code and tests.
     void choose(int row);
+    // What closing the drop-down list does (after a choice or not), for code and tests.
+    void closeUp();
 
+    void showPopup() override;
     void hidePopup() override;
 
 signals:
     // The user chose a row (mouse, keyboard or wheel).
     void keyChosen(qint64 key);
-    // The drop-down list closed (whether or not the choice changed).
+    // The drop-down list closed (whether or not the choice changed). Only a list that was open
+    // closes: Qt's own calls to hidePopup (the box hidden, disabled, its window deactivated) do not count.
     void closedUp();
 
 private:
@@ -51,6 +55,7 @@ private:
     QString keyField_;
     QString listField_;
     qint64 key_ = -1; // the key asked for or chosen; -1 for none
+    bool open_ = false; // the drop-down list is shown
 };
 
 } // namespace platform::ui

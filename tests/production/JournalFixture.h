@@ -1,0 +1,139 @@
+// The production journal and the record editor over the demo plant, driven as a shift master does:
+// logged in, the journal from "Производство" / "Табель", the editor with the real worker picker.
+//
+// Demo lines in production (state 2): line 3, Стеллаж СТ-2000 x20 (order 2), cutting done, welding
+// 8 of 20 (rate 55), today's records in shift 1 (Павлов, 2) and overtime (Степанов, 1); line 4,
+// Кронштейн КР-40 окрашенный x200 (order 2), nothing recorded, first operation cutting at 4.50,
+// mass 0.6 of Лист 08пс 2,0 мм (item 2: 740 in the raw store, 150 of it reserved).
+#pragma once
+
+#include "app/Unit1.h"
+#include "app/Unit23.h"
+#include "data/Unit6.h"
+#include "production/Unit11.h"
+#include "production/Unit45.h"
+#include "reference/Unit5.h"
+#include "support/AppFixture.h"
+#include "support/Picks.h"
+#include "support/UserActions.h"
+
+#include <QDate>
+#include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace journaltest {
+
+inline const QString kAllFields = QStringLiteral("Все поля должны быть заполнены!");
+inline const QString kTooMany = QStringLiteral("Количество изделий не может быть больше требуемого!");
+
+inline constexpr int kRack = 14;    // Стеллаж СТ-2000
+inline constexpr int kBracket = 13; // Кронштейн КР-40 окрашенный
+inline constexpr int kRackLine = 3;
+inline constexpr int kBracketLine = 4;
+inline constexpr int kPopov = 5;
+inline constexpr int kLebedev = 6;
+inline constexpr int kNovikov = 7;
+inline constexpr int kStepanov = 9;
+inline constexpr int kPavlov = 10;
+inline constexpr int kSemenov = 11;
+
+class JournalTest : public testsupport::DemoAppTest {
+protected:
+    // Logs in and, in the main window, runs `inMain`; the program then ends as after closing it.
+    void login(const QString& name, const QString& password, const std::function<void(TForm1&)>& inMain)
+    {
+        host.once<TForm1>([&](TForm1& main) {
+            inMain(main);
+            main.closeModal(platform::ui::mrCancel);
+        });
+        Form23->deactivateForm();
+        Form23->activateForm();
+        Form23->Edit1->setText(name);
+        Form23->Edit2->setText(password);
+        Form23->Button1->click();
+    }
+
+    // Logs in (the shift master by default) and opens the journal from "Производство" / "Табель".
+    void withJournal(const std::function<void(TForm45&)>& drive, const QString& name = QStringLiteral("master"),
+                     const QString& password = QStringLiteral("master1"))
+    {
+        login(name, password, [&](TForm1& main) {
+            host.once<TForm45>([&](TForm45& journal) { drive(journal); });
+            main.N27->trigger();
+        });
+    }
+
+    // "Добавить" in the journal, with the editor driven by drive.
+    void withNewRecord(TForm45& journal, const std::function<void(TForm11&)>& drive)
+    {
+        host.once<TForm11>([&](TForm11& editor) { drive(editor); });
+        journal.Button1->click();
+    }
+
+    // Chooses the product and then the line in the editor's boxes as a user does (each box's list
+    // closes on the choice).
+    static void chooseLine(TForm11& editor, int product, int line)
+    {
+        ASSERT_TRUE(editor.app_spec.locate("id_ii", product)) << "product " << product << " not offered";
+        editor.LCB_id_doc->choose(editor.app_spec.recNo() - 1);
+        editor.LCB_id_doc->closeUp();
+        ASSERT_TRUE(editor.app_doc_by_gds.locate("id_app_spec", line)) << "line " << line << " not offered";
+        editor.LCB_id_doc_item->choose(editor.app_doc_by_gds.recNo() - 1);
+        editor.LCB_id_doc_item->closeUp();
+    }
+
+    // The next worker pick (the personnel list in mode 11) chooses this person.
+    void scriptWorkerPick(int personId) { testsupport::scriptWorkerPick(host, 11, personId); }
+
+    // Fills the editor for a line as a user does: product, line, worker, quantity, hours and
+    // defects, then leaves the quantity box.
+    void fill(TForm11& editor, int product, int line, int worker, const QString& quantity, const QString& hours,
+              const QString& defects = QStringLiteral("0"))
+    {
+        chooseLine(editor, product, line);
+        if (worker != 0) {
+            scriptWorkerPick(worker);
+            editor.Button3->click();
+        }
+        editor.Edit3->setText(quantity);
+        editor.Edit6->setText(hours);
+        editor.Edit4->setText(defects);
+        editor.Edit3Exit();
+    }
+
+    // The journal list of the shift shown: "worker:quantity:hours" of each row, in the list's order.
+    static QString shown(TForm45& journal)
+    {
+        QStringList rows;
+        for (int row = 0; row < journal.DBGrid2->model()->rowCount(); ++row)
+            rows << testsupport::cell(journal.DBGrid2, row, 0) + ":" + testsupport::cell(journal.DBGrid2, row, 6) + ":"
+                        + testsupport::cell(journal.DBGrid2, row, 5);
+        return rows.join(QLatin1Char(' '));
+    }
+
+    // A worker's hours in the time sheet on a day in a shift ("-" without a row).
+    QString sheet(int worker, int shift, const QDate& day) const
+    {
+        return value(QStringLiteral("select coalesce((select d%1::text from accounts_dep.h_tabel where w_id = %2 and smena = %3 "
+                                    "and month = %4 and year = %5), '-')")
+                         .arg(day.day())
+                         .arg(worker)
+                         .arg(shift)
+                         .arg(day.month())
+                         .arg(day.year()));
+    }
+    // "worker:quantity:defects:hours" of a line's records made today, in the order made.
+    QString todays(int line) const
+    {
+        return value(QStringLiteral("select coalesce(string_agg(w_id || ':' || kol_vo || ':' || brak || ':' || time, ' ' order by id), '') "
+                                    "from accounts_dep.smena where id_doc_item = %1 and data = current_date")
+                         .arg(line));
+    }
+};
+
+} // namespace journaltest

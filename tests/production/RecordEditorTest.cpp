@@ -1,0 +1,264 @@
+// The record editor as the shift master drives it from the journal: a new record and its brigade,
+// the refusals of "Запись", leaving without dividing, and change mode.
+#include "JournalFixture.h"
+
+#include "support/Screenshot.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace journaltest {
+namespace {
+
+const QDate kToday = QDate::currentDate();
+
+class RecordEditorTest : public JournalTest {
+protected:
+    QString steel() const { return value("select count || ':' || reserve from stk_stocks.stock where id_stock = 5 and id_ii = 2"); }
+    int brigadeRows(TForm11& editor) const { return editor.fio_smena_gds.active() ? editor.fio_smena_gds.recordCount() : 0; }
+};
+
+// 30 brackets cut by Попов in 6 hours: the rate and the amount shown as he leaves the quantity,
+// the record saved (18 of steel out of stock and reserve, his time sheet, the line's progress), the
+// editor turned into the brigade editor; Лебедев and Новиков join (Попов himself cannot), and
+// "Сохранить" divides the record into three of 10, each worker with his 6 hours.
+TEST_F(RecordEditorTest, NewRecordThenItsBrigadeDividedOnTheServer)
+{
+    withJournal([&](TForm45& journal) {
+        withNewRecord(journal, [&](TForm11& editor) {
+            EXPECT_EQ(editor.windowTitle(), "Заведение новой позиции (11)");
+            EXPECT_EQ(editor.Tag, TForm11::kModeAdd);
+            EXPECT_EQ(editor.DTimeP->date(), kToday);
+            EXPECT_EQ(editor.Edit4->text(), "0");
+            EXPECT_EQ(editor.Edit6->text(), "0");
+            EXPECT_EQ(editor.app_spec.recordCount(), 2) << "the two products with lines in production";
+            EXPECT_FALSE(editor.Button9->isEnabled());
+
+            chooseLine(editor, kBracket, kBracketLine);
+            EXPECT_EQ(editor.Edit3->text(), "200");
+            EXPECT_EQ(editor.DBText1->text(), "Резка");
+            EXPECT_EQ(editor.Edit1->text(), "") << "the worker is picked after the line";
+            scriptWorkerPick(kPopov);
+            editor.Button3->click();
+            EXPECT_EQ(editor.Edit1->text(), "Попов Дмитрий Александрович");
+            EXPECT_EQ(editor.WorkerId, kPopov) << "the picker closing over the editor keeps the worker";
+            editor.Edit3->setText("30");
+            editor.Edit6->setText("6");
+            editor.Edit3Exit();
+            EXPECT_EQ(editor.Edit7->text(), "4,5");
+            EXPECT_EQ(editor.Edit8->text(), "4,5");
+            EXPECT_EQ(editor.Edit5->text(), "135");
+
+            editor.Button1->click();
+            EXPECT_TRUE(prompter.noMessages());
+            ASSERT_TRUE(editor.isVisible()) << "the editor stays for the brigade";
+            const qint64 id = value("select max(id) from accounts_dep.smena").toLongLong();
+            EXPECT_EQ(editor.RecordId, id);
+            EXPECT_EQ(editor.Label10->text(), QString::number(id));
+            EXPECT_FALSE(editor.GroupBox1->isEnabled());
+            EXPECT_FALSE(editor.Button1->isEnabled());
+            for (QWidget* w : std::initializer_list<QWidget*>{editor.DBGrid2, editor.Button7, editor.Button8, editor.Button9})
+                EXPECT_TRUE(w->isEnabled());
+            EXPECT_EQ(brigadeRows(editor), 0);
+            EXPECT_EQ(DataModule6->Smena1.field("id").asInt64(), id) << "the journal shows the new record";
+            EXPECT_EQ(todays(kBracketLine), "5:30:0:6");
+            EXPECT_EQ(steel(), "722:132");
+            EXPECT_EQ(value("select done || '/' || state from mnf_app.app_spec where id = 4"), "30/2");
+            EXPECT_EQ(sheet(kPopov, 1, kToday), "6");
+
+            for (int person : {kLebedev, kPopov, kNovikov}) {
+                scriptWorkerPick(person);
+                editor.Button7->click();
+            }
+            EXPECT_EQ(brigadeRows(editor), 2) << "the record's own worker is not added";
+            EXPECT_EQ(editor.Edit1->text(), "Попов Дмитрий Александрович");
+            // A member added by mistake goes again.
+            scriptWorkerPick(kSemenov);
+            editor.Button7->click();
+            ASSERT_TRUE(editor.fio_smena_gds.locate("s_caption", "Семёнов Артём Дмитриевич"));
+            editor.Button8->click();
+            EXPECT_EQ(brigadeRows(editor), 2);
+            EXPECT_FALSE(editor.fio_smena_gds.locate("s_caption", "Семёнов Артём Дмитриевич"));
+
+            editor.Button9->click();
+            EXPECT_FALSE(editor.isVisible());
+        });
+        EXPECT_EQ(shown(journal), "Лебедев Сергей Николаевич:10:6 Новиков Алексей Иванович:10:6 Попов Дмитрий Александрович:10:6 "
+                                  "Павлов Роман Юрьевич:2:6");
+        EXPECT_EQ(testsupport::cell(journal.DBGrid2, 2, 8), "45,00");
+    });
+    EXPECT_EQ(todays(kBracketLine), "5:10:0:6 6:10:0:6 7:10:0:6");
+    for (int worker : {kPopov, kLebedev, kNovikov})
+        EXPECT_EQ(sheet(worker, 1, kToday), "6") << "worker " << worker;
+    EXPECT_EQ(value("select count(*) from accounts_dep.person_temp"), "0");
+    EXPECT_EQ(steel(), "722:132") << "dividing moves no stock";
+}
+
+// "Запись" refuses a record without a worker and more than the line still needs, and writes
+// nothing; the remainder itself is taken.
+TEST_F(RecordEditorTest, SaveRefusesWithoutWorkerOrAboveTheRemainderAndTakesTheRemainder)
+{
+    struct Case {
+        const char* name;
+        int worker;
+        const char* quantity;
+        QString message; // empty: recorded
+    };
+    const Case cases[] = {
+        {"no worker picked", 0, "10", kAllFields},
+        {"one more than remains", kPopov, "201", kTooMany},
+        {"not a number", kPopov, "1,2,3", QStringLiteral("Неверное число в поле «Кол-во»: 1,2,3")},
+        {"the remainder itself", kPopov, "200", QString()},
+    };
+    withJournal([&](TForm45& journal) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            prompter.clear();
+            withNewRecord(journal, [&](TForm11& editor) {
+                fill(editor, kBracket, kBracketLine, c.worker, QString::fromLatin1(c.quantity), "8");
+                prompter.clear();
+                editor.Button1->click();
+                if (c.message.isEmpty()) {
+                    EXPECT_TRUE(prompter.noMessages());
+                    EXPECT_FALSE(editor.Button1->isEnabled()) << "saved: the brigade state";
+                } else {
+                    EXPECT_TRUE(prompter.lastIsError(c.message));
+                    EXPECT_TRUE(editor.Button1->isEnabled());
+                    EXPECT_EQ(todays(kBracketLine), "");
+                }
+                editor.Button2->click();
+            });
+        }
+    });
+    EXPECT_EQ(todays(kBracketLine), "5:200:0:8");
+    EXPECT_EQ(value("select done || '/' || state from mnf_app.app_spec where id = 4"), "0/2")
+        << "the line's counter starts again for the next operation";
+    EXPECT_EQ(value("select string_agg(done::text, ' ' order by orderby) from mnf_proc_tech.tp_operation where app_spec_id = 4"),
+              "200 0 0 0");
+}
+
+// "Выход" (or Esc) after a save keeps the record and drops the brigade that was not divided.
+TEST_F(RecordEditorTest, LeavingWithoutDividingKeepsTheRecordAndDropsTheBrigade)
+{
+    withJournal([&](TForm45& journal) {
+        for (const bool byEsc : {false, true}) {
+            SCOPED_TRACE(byEsc ? "Esc" : "Выход");
+            withNewRecord(journal, [&](TForm11& editor) {
+                fill(editor, kBracket, kBracketLine, kPopov, "20", "4");
+                editor.Button1->click();
+                scriptWorkerPick(kLebedev);
+                editor.Button7->click();
+                ASSERT_EQ(value("select count(*) from accounts_dep.person_temp"), "1");
+                if (byEsc)
+                    editor.reject();
+                else
+                    editor.Button2->click();
+                EXPECT_FALSE(editor.isVisible());
+            });
+            EXPECT_EQ(value("select count(*) from accounts_dep.person_temp"), "0");
+        }
+    });
+    EXPECT_EQ(todays(kBracketLine), "5:20:0:4 5:20:0:4");
+    EXPECT_EQ(sheet(kPopov, 1, kToday), "8");
+}
+
+// Change mode writes the worker and the hours, not a changed defect count; both workers' cells are
+// right afterwards and the journal stays on the record. A worker saved in add mode before does not
+// keep the picker from naming the new one.
+TEST_F(RecordEditorTest, ChangeModeWritesWorkerAndHoursAndBothTimeSheetCells)
+{
+    qint64 id = 0;
+    withJournal([&](TForm45& journal) {
+        withNewRecord(journal, [&](TForm11& editor) {
+            fill(editor, kBracket, kBracketLine, kPopov, "5", "2");
+            editor.Button1->click();
+            editor.Button2->click();
+        });
+        ASSERT_TRUE(DataModule6->Smena1.locate("w_id", kPavlov));
+        id = DataModule6->Smena1.field("id").asInt64();
+        const int row = DataModule6->Smena1.recNo();
+        host.once<TForm11>([&](TForm11& editor) {
+            EXPECT_EQ(editor.windowTitle(), "Изменение данных о позиции (11)");
+            EXPECT_EQ(editor.Tag, TForm11::kModeChange);
+            EXPECT_EQ(editor.Label10->text(), QString::number(id));
+            EXPECT_EQ(editor.Edit1->text(), "Павлов Роман Юрьевич");
+            EXPECT_EQ(editor.Edit3->text(), "2");
+            EXPECT_FALSE(editor.Edit3->isEnabled());
+            EXPECT_EQ(editor.Edit6->text(), "6");
+            EXPECT_EQ(editor.Edit7->text(), "55");
+            EXPECT_EQ(editor.Edit5->text(), "110");
+            EXPECT_EQ(editor.DBText1->text(), "Сварка");
+            EXPECT_FALSE(editor.LCB_id_doc->isEnabled());
+            EXPECT_EQ(editor.LCB_id_doc->currentText(), "Стеллаж СТ-2000 - 2 шт");
+            EXPECT_TRUE(editor.LCB_id_doc_item->currentText().startsWith("Заявка № 2 от "));
+            scriptWorkerPick(kSemenov);
+            editor.Button3->click();
+            EXPECT_EQ(editor.Edit1->text(), "Семёнов Артём Дмитриевич");
+            editor.Edit6->setText("7");
+            editor.Edit4->setText("1");
+            editor.Button1->click();
+            EXPECT_FALSE(editor.isVisible());
+        });
+        journal.Button2->click();
+        EXPECT_EQ(DataModule6->Smena1.recNo(), row);
+        EXPECT_EQ(testsupport::cell(journal.DBGrid2, row - 1, 0), "Семёнов Артём Дмитриевич");
+        EXPECT_TRUE(prompter.noMessages());
+        // Back in add mode the lists and boxes are the add mode's again.
+        withNewRecord(journal, [&](TForm11& editor) {
+            EXPECT_TRUE(editor.LCB_id_doc->isEnabled());
+            EXPECT_TRUE(editor.Edit3->isEnabled());
+            EXPECT_EQ(editor.LCB_id_doc->listDataset(), &editor.app_spec);
+            editor.Button2->click();
+        });
+    });
+    EXPECT_EQ(value(QStringLiteral("select concat_ws(':', w_id, kol_vo, brak, time) from accounts_dep.smena where id = %1").arg(id)),
+              "11:2:0:7");
+    EXPECT_EQ(sheet(kPavlov, 1, kToday), "0");
+    EXPECT_EQ(sheet(kSemenov, 1, kToday), "7");
+}
+
+// A record whose line has left production cannot be saved in change mode: its product box stays
+// empty and "Запись" asks for every field.
+TEST_F(RecordEditorTest, ChangeModeRefusesARecordWhoseLineIsNoLongerInProduction)
+{
+    sql("update mnf_app.app_spec set state = 3 where id = 3");
+    withJournal([&](TForm45& journal) {
+        host.once<TForm11>([&](TForm11& editor) {
+            EXPECT_FALSE(editor.LCB_id_doc->hasValue());
+            editor.Edit6->setText("1");
+            editor.Button1->click();
+            EXPECT_TRUE(prompter.lastIsError(kAllFields));
+            EXPECT_TRUE(editor.isVisible());
+            editor.Button2->click();
+        });
+        journal.Button2->click();
+    });
+    EXPECT_EQ(value("select concat_ws(':', w_id, time) from accounts_dep.smena where id_doc_item = 3 and data = current_date and smena = 1"),
+              "10:6");
+}
+
+// The journal with the day's records and the editor in its brigade state, rendered for a person to
+// look at (in $VELTRO_SCREENSHOT_DIR, or a temporary folder).
+TEST_F(RecordEditorTest, ScreenshotsOfTheJournalAndTheBrigadeEditor)
+{
+    const QDir dir(qEnvironmentVariable("VELTRO_SCREENSHOT_DIR", QDir::tempPath()));
+    withJournal([&](TForm45& journal) {
+        withNewRecord(journal, [&](TForm11& editor) {
+            fill(editor, kBracket, kBracketLine, kPopov, "30", "6", "1");
+            editor.Button1->click();
+            for (int person : {kLebedev, kNovikov}) {
+                scriptWorkerPick(person);
+                editor.Button7->click();
+            }
+            EXPECT_TRUE(testsupport::saveScreenshot(&editor, dir.filePath("record-editor-brigade.png")));
+            editor.Button9->click();
+        });
+        journal.DBGrid2->selectRow(1);
+        EXPECT_TRUE(testsupport::saveScreenshot(&journal, dir.filePath("production-journal.png")));
+    });
+    EXPECT_FALSE(QImage(dir.filePath("record-editor-brigade.png")).isNull());
+    EXPECT_FALSE(QImage(dir.filePath("production-journal.png")).isNull());
+}
+
+} // namespace
+} // namespace journaltest
