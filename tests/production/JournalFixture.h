@@ -10,6 +10,7 @@
 #include "app/Unit1.h"
 #include "app/Unit23.h"
 #include "data/Unit6.h"
+#include "production/RecordEditing.h"
 #include "production/Unit11.h"
 #include "production/Unit45.h"
 #include "reference/Unit5.h"
@@ -75,17 +76,7 @@ protected:
         journal.Button1->click();
     }
 
-    // Chooses the product and then the line in the editor's boxes as a user does (each box's list
-    // closes on the choice).
-    static void chooseLine(TForm11& editor, int product, int line)
-    {
-        ASSERT_TRUE(editor.app_spec.locate("id_ii", product)) << "product " << product << " not offered";
-        editor.LCB_id_doc->choose(editor.app_spec.recNo() - 1);
-        editor.LCB_id_doc->closeUp();
-        ASSERT_TRUE(editor.app_doc_by_gds.locate("id_app_spec", line)) << "line " << line << " not offered";
-        editor.LCB_id_doc_item->choose(editor.app_doc_by_gds.recNo() - 1);
-        editor.LCB_id_doc_item->closeUp();
-    }
+    static void chooseLine(TForm11& editor, int product, int line) { recordediting::chooseLine(editor, product, line); }
 
     // The next worker pick (the personnel list in mode 11) chooses this person.
     void scriptWorkerPick(int personId) { testsupport::scriptWorkerPick(host, 11, personId); }

@@ -1,0 +1,229 @@
+// The program's end-to-end walk: one customer order's line the whole way, on the offscreen platform
+// as the users do it. The office enters the order; production launches the line from the
+// production orders list; the storekeeper chooses the issuing stores in the material demand list
+// (a short reserve refused, an equal one accepted) and issues; the shift master records every
+// operation in the journal; the finished-goods storekeeper takes the produced line into a new
+// receipt order and posts it. Each list shows each step and the database holds it. Screenshots of
+// the production orders and the material demand lists are written to $VELTRO_SCREENSHOT_DIR (or a
+// temporary folder).
+#include "orders/OrdersFixture.h"
+#include "production/RecordEditing.h"
+#include "production/Unit45.h"
+#include "production/Unit55.h"
+#include "support/Picks.h"
+#include "support/Screenshot.h"
+#include "support/UserActions.h"
+#include "warehouse/DemandScreens.h"
+#include "warehouse/Unit50.h"
+#include "warehouse/Unit51.h"
+#include "warehouse/Unit53.h"
+#include "warehouse/Unit54.h"
+
+#include <QDir>
+#include <QImage>
+
+using namespace demandtest;
+
+namespace {
+
+constexpr int kPopov = 5;          // a worker of the cutting shop
+constexpr int kBlankShop = 3;      // Участок заготовки
+constexpr int kFinishedStore = 7;  // Склад готовой продукции
+
+class OrderStoryTest : public orderstest::OrdersTest {
+protected:
+    static QString path(const QString& name)
+    {
+        return QDir(qEnvironmentVariable("VELTRO_SCREENSHOT_DIR", QDir::tempPath())).filePath(name);
+    }
+    static QString inList(TForm55& list, int line, const char* field)
+    {
+        EXPECT_TRUE(list.app_spec.locate("id", line));
+        return testsupport::cell(list.DBGridEh1, list.app_spec.recNo() - 1,
+                                 list.DBGridEh1->columnOfField(QString::fromLatin1(field)));
+    }
+    qint64 issueLine(int line, int item) const
+    {
+        return value(QStringLiteral("select id from stk_stocks.spec_out where id_app_spec = %1 and id_gds = %2").arg(line).arg(item))
+            .toLongLong();
+    }
+    // "Склады" / "Склад ГП и заготовок", driven by drive.
+    void withFinishedStock(const std::function<void(TForm50&)>& drive)
+    {
+        host.once<TForm50>([drive](TForm50& stock) { drive(stock); });
+        Form1->N14->trigger();
+    }
+    // "state:done:accept_stock" of the line.
+    QString lineState(int line) const
+    {
+        return value(QStringLiteral("select concat_ws(':', state, trim_scale(done), accept_stock) from mnf_app.app_spec where id = %1")
+                         .arg(line));
+    }
+};
+
+// 40 brackets in RAL 3005 for order 7: 40 x 0.6 = 24 of the sheet (740 on stock, 150 reserved,
+// at 95) and 40 x 0.05 = 2 of the paint (30 on stock, 16 reserved, at 450); four operations at
+// 4.50, 3.50, 5.00 and 1.20; 300 brackets on the finished-goods store at 87.40 (labour 14.07,
+// material 73.33).
+TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
+{
+    // The office: the line entered into order 7.
+    withOrderList([&](TForm41& list) {
+        withLines(list, 7, [&](TForm42& lines) { addLine(lines, {orderstest::kBracket, "40", "120", orderstest::kRal3005}); });
+    });
+    const int line = value("select id from mnf_app.app_spec where id_app_doc = 7").toInt();
+
+    // Production: launched from the production orders list, reserved, "Да".
+    host.once<TForm55>([&](TForm55& list) {
+        EXPECT_EQ(list.app_spec.field("id").asInt(), line) << "the newest order comes first";
+        EXPECT_EQ(inList(list, line, "yesno"), "Нет");
+        EXPECT_EQ(inList(list, line, "gds_need"), "24");
+        EXPECT_EQ(inList(list, line, "ral_need"), "2");
+        list.DBGridEh1->doubleClickRow(list.app_spec.recNo() - 1);
+        EXPECT_TRUE(prompter.noMessages());
+        EXPECT_EQ(inList(list, line, "yesno"), "Да");
+        EXPECT_TRUE(testsupport::saveScreenshot(&list, path("production-orders.png")));
+    });
+    Form1->N26->trigger();
+    EXPECT_EQ(value(QStringLiteral("select concat_ws(':', accept::text, state) from mnf_app.app_spec where id = %1").arg(line)),
+              "true:1");
+    const qint64 sheet = issueLine(line, 2);
+    const qint64 paint = issueLine(line, orderstest::kRal3005);
+
+    // The storekeeper: both issue lines without a store; the sheet from the raw-material store;
+    // the paint refused while the store reserves 1.999 of it, accepted at exactly 2; then issued.
+    withDemandList(host, [&](TForm47& list) {
+        EXPECT_EQ(shown(list, sheet, "s_caption"), "");
+        EXPECT_EQ(shown(list, sheet, "cnt_gds"), "24");
+        EXPECT_EQ(shown(list, paint, "s_caption"), "");
+        EXPECT_EQ(shown(list, paint, "yesno"), "Нет");
+
+        selectIssueLine(sheet);
+        list.Button1->click();
+        EXPECT_TRUE(prompter.lastIsError("Необходимо указать склад отгрузки ТМЦ!"));
+
+        withStoreChooser(host, list, sheet, [&](TForm57& chooser) {
+            EXPECT_EQ(chooser.LCB_id_stk->itemText(0), "Склад сырья - Лист 08пс 2,0 мм - 174 кг");
+            EXPECT_TRUE(testsupport::saveScreenshot(&chooser, path("issuing-store.png")));
+            chooseStore(chooser, 5);
+        });
+        EXPECT_EQ(shown(list, sheet, "s_caption"), "Склад сырья");
+
+        sql("update stk_stocks.stock set reserve = 1.999 where id_ii = 7");
+        withStoreChooser(host, list, paint, [&](TForm57& chooser) {
+            chooseStore(chooser, 5);
+            EXPECT_TRUE(prompter.lastIsError("Недостаточно ТМЦ на складе!"));
+            EXPECT_TRUE(chooser.isVisible());
+            sql("update stk_stocks.stock set reserve = 2 where id_ii = 7");
+            chooser.Button1->click();
+            EXPECT_FALSE(chooser.isVisible());
+        });
+        EXPECT_EQ(shown(list, paint, "s_caption"), "Склад сырья");
+        selectIssueLine(sheet);
+        EXPECT_TRUE(testsupport::saveScreenshot(&list, path("material-demand.png")));
+
+        list.Button1->click();
+        EXPECT_EQ(prompter.count(), 2) << "issued without a word";
+        EXPECT_EQ(shown(list, sheet, "yesno"), "Да");
+        EXPECT_EQ(shown(list, paint, "yesno"), "Да");
+    });
+    prompter.clear();
+    EXPECT_FALSE(DataModule6->spec_out.active());
+    // One progress row per operation of the bracket's process, for the line's 40.
+    const QString progress = QStringLiteral("select string_agg(concat(operation_id, ':', trim_scale(cnt), ':', trim_scale(done)), ' ' "
+                                            "order by orderby) from mnf_proc_tech.tp_operation where app_spec_id = %1")
+                                 .arg(line);
+    EXPECT_EQ(value(progress), "11:40:0 12:40:0 13:40:0 14:40:0");
+    // In state 2 with its material cost: 24 x 95 + 2 x 450.
+    EXPECT_EQ(value(QStringLiteral("select concat_ws(':', state, trim_scale(gds_price)) from mnf_app.app_spec where id = %1").arg(line)),
+              "2:3180");
+
+    // The shift master: each operation of the line recorded in the journal in its order, the 40 in
+    // one record each; the editor offers the next open operation every time.
+    host.once<TForm45>([&](TForm45& journal) {
+        const QStringList operations{"Резка", "Гибка", "Покраска", "Упаковка"};
+        for (const QString& operation : operations) {
+            host.once<TForm11>([&](TForm11& editor) {
+                recordediting::chooseLine(editor, orderstest::kBracket, line);
+                EXPECT_EQ(editor.DBText1->text(), operation);
+                EXPECT_EQ(editor.Edit3->text(), "40") << "the line's remainder";
+                testsupport::scriptWorkerPick(host, 11, kPopov);
+                editor.Button3->click();
+                editor.Edit6->setText("2");
+                editor.Edit3Exit();
+                editor.Button1->click();
+                EXPECT_TRUE(prompter.noMessages()) << operation.toStdString();
+                editor.Button2->click();
+            });
+            journal.Button1->click();
+        }
+        EXPECT_EQ(journal.DBGrid2->model()->rowCount(), DataModule6->Smena1.recordCount());
+    });
+    Form1->N27->trigger();
+    EXPECT_EQ(value(progress), "11:40:40 12:40:40 13:40:40 14:40:40");
+    EXPECT_EQ(lineState(line), "3:40:0") << "produced, not yet marked for receipt";
+    EXPECT_EQ(value(QStringLiteral("select string_agg(concat(trim_scale(cena), 'x', trim_scale(kol_vo), ':', ok), ' ' order by id) "
+                                   "from accounts_dep.smena where id_doc_item = %1").arg(line)),
+              "4.5x40:no 3.5x40:no 5x40:no 1.2x40:no");
+
+    // The finished-goods storekeeper: a new receipt order from the blanks shop into the finished
+    // goods store, filled with the line (labour 40 x 14.20 = 568) and posted.
+    withFinishedStock([&](TForm50& stock) {
+        host.once<TForm51>([&](TForm51& orders) {
+            host.once<TForm54>([&](TForm54& header) {
+                ASSERT_TRUE(header.dep_from.locate("id", kBlankShop));
+                header.lcb_dep_from->choose(header.dep_from.recNo() - 1);
+                ASSERT_TRUE(header.dep_in.locate("id", kFinishedStore));
+                header.lcb_stock->choose(header.dep_in.recNo() - 1);
+                header.Button1->click();
+            });
+            orders.Button1->click();
+            const int order = orders.stock_in.field("id").asInt();
+            EXPECT_EQ(order, value("select max(id) from stk_stocks.stock_in").toInt()) << "the new order comes first";
+
+            host.once<TForm53>([&](TForm53& receipt) {
+                EXPECT_FALSE(receipt.showsFilledOrder());
+                ASSERT_TRUE(receipt.app_spec_in.locate("id", line)) << "the produced line is offered";
+                receipt.Button1->click(); // "Принять"
+                EXPECT_EQ(lineState(line), "3:40:1");
+                EXPECT_EQ(value(QStringLiteral("select trim_scale(job_price) from mnf_app.app_spec where id = %1").arg(line)), "568");
+                receipt.Button3->click(); // "Сохранить"
+                EXPECT_TRUE(prompter.noMessages());
+                EXPECT_FALSE(receipt.isVisible());
+            });
+            orders.DBGridEh1->doubleClickRow(orders.stock_in.recNo() - 1);
+
+            // The order now shows the line read-only at its unit cost (568 + 3180) / 40.
+            host.once<TForm53>([&](TForm53& receipt) {
+                EXPECT_TRUE(receipt.showsFilledOrder());
+                ASSERT_EQ(receipt.spec_in.recordCount(), 1);
+                EXPECT_EQ(testsupport::cell(receipt.DBGridEh2, 0, 3), "93,70");
+                receipt.Button4->click();
+            });
+            orders.DBGridEh1->doubleClickRow(orders.stock_in.recNo() - 1);
+        });
+        stock.Button1->click();
+
+        // 340 brackets: (300 x 87.40 + 3748) / 340, labour (300 x 14.07 + 568) / 340, material
+        // (300 x 73.33 + 3180) / 340, each to two decimals.
+        ASSERT_TRUE(stock.stock.locate("id_ii", orderstest::kBracket));
+        EXPECT_EQ(testsupport::cell(stock.DBGridEh1, stock.stock.recNo() - 1, 2), "340");
+    });
+    EXPECT_EQ(value("select concat_ws('|', count, trim_scale(price), trim_scale(job_price), trim_scale(gds_price)) "
+                    "from stk_stocks.stock where id_ii = 13 and id_stock = 7"),
+              "340|88.14|14.09|74.06");
+    EXPECT_EQ(value("select trim_scale(cost_price) from cmn_inventory_items.inventory_items where id = 13"), "88.14");
+    EXPECT_EQ(lineState(line), "3:40:2") << "received";
+    EXPECT_EQ(value(QStringLiteral("select string_agg(distinct ok, ',') from accounts_dep.smena where id_doc_item = %1").arg(line)), "ok");
+
+    // The production orders list shows it received.
+    host.once<TForm55>([&](TForm55& list) {
+        EXPECT_EQ(inList(list, line, "yesno"), "Да");
+        EXPECT_EQ(inList(list, line, "yesno_stk"), "Да");
+    });
+    Form1->N26->trigger();
+    EXPECT_FALSE(QImage(path("production-orders.png")).isNull());
+    EXPECT_FALSE(QImage(path("material-demand.png")).isNull());
+}
+
+} // namespace
