@@ -3,9 +3,9 @@
 // production orders list; the storekeeper chooses the issuing stores in the material demand list
 // (a short reserve refused, an equal one accepted) and issues; the shift master records every
 // operation in the journal; the finished-goods storekeeper takes the produced line into a new
-// receipt order and posts it. Each list shows each step and the database holds it. Screenshots of
-// the production orders and the material demand lists are written to $VELTRO_SCREENSHOT_DIR (or a
-// temporary folder).
+// receipt order and posts it, after which the journal no longer lists its records. Each list
+// shows each step and the database holds it. Screenshots of the production orders and the material
+// demand lists are written to $VELTRO_SCREENSHOT_DIR (or a temporary folder).
 #include "orders/OrdersFixture.h"
 #include "production/RecordEditing.h"
 #include "production/Unit45.h"
@@ -215,6 +215,13 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
     EXPECT_EQ(value("select trim_scale(cost_price) from cmn_inventory_items.inventory_items where id = 13"), "88.14");
     EXPECT_EQ(lineState(line), "3:40:2") << "received";
     EXPECT_EQ(value(QStringLiteral("select string_agg(distinct ok, ',') from accounts_dep.smena where id_doc_item = %1").arg(line)), "ok");
+
+    // The journal of the day no longer lists the line's records: they are closed by the receipt.
+    host.once<TForm45>([&](TForm45& journal) {
+        EXPECT_TRUE(journal.ShiftList().active());
+        EXPECT_FALSE(journal.ShiftList().locate("id_doc_item", line));
+    });
+    Form1->N27->trigger();
 
     // The production orders list shows it received.
     host.once<TForm55>([&](TForm55& list) {
