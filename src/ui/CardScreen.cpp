@@ -92,7 +92,7 @@ QLineEdit* CardBuilder::addEdit(const QString& label, int maxLength)
 {
     auto* box = add(label, new QLineEdit);
     if (maxLength > 0)
-        box->setMaxLength(maxLength);
+        setColumnLength(box, maxLength);
     return box;
 }
 
@@ -143,7 +143,9 @@ CardBuilder::Buttons CardBuilder::finish(const QSize& clientSize, const QString&
 void CardFields::text(QLineEdit* box, const QString& param, Rule rule, bool asTyped)
 {
     fields_.push_back({box, param, rule, [box, asTyped]() -> std::optional<platform::db::Value> {
-                           return asTyped ? box->text() : box->text().trimmed();
+                           if (const auto text = readText(box, asTyped))
+                               return *text;
+                           return std::nullopt;
                        }});
 }
 

@@ -1,4 +1,5 @@
-// Numbers typed into edit boxes on their way to a bound parameter: ToDbDecimal, a check, the server's notation.
+// Numbers and texts typed into edit boxes on their way to a bound parameter: ToDbDecimal, a check,
+// the server's notation; a text checked against the length of its column.
 #pragma once
 
 #include "platform/db/Decimal.h"
@@ -36,5 +37,15 @@ std::optional<qint64> readInteger(QLineEdit* box);
 // digits only (leading zeros kept, any length); anything else gives the same message as
 // readNumber, puts the focus on the box and returns nullopt.
 std::optional<QString> readDigits(QLineEdit* box);
+
+// The length of the column a text box is saved into. The box itself takes any text (a long
+// paste is not cut short where the user cannot see it); saving refuses a text that is longer.
+void setColumnLength(QLineEdit* box, int length);
+int columnLength(const QLineEdit* box); // 0: no limit set
+
+// The text in the box (trimmed unless asTyped). A text longer than the box's column gives
+// "Слишком длинный текст в поле «<label>»: 300 знаков, не более 254." (title "Ошибка"), puts the focus
+// on the box and returns nullopt, so the caller writes nothing.
+std::optional<QString> readText(QLineEdit* box, bool asTyped = false);
 
 } // namespace ui
