@@ -365,6 +365,7 @@ void onLeave(QWidget* box, std::function<void()> handler)
 void installNumberFilter(QLineEdit* edit, NumberEntry entry)
 {
     edit->installEventFilter(new NumberFilter(edit, entry));
+    markUnsigned(edit); // none of the entries takes a sign: a pasted one is refused on saving
 }
 
 void clickPicks(QLineEdit* box, QPushButton* button)

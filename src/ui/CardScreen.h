@@ -143,7 +143,8 @@ void installWheelKeys(platform::ui::Form& form, std::initializer_list<QComboBox*
 // of the screen; not when another window or a popup takes it (a message box over the screen).
 void onLeave(QWidget* box, std::function<void()> handler);
 
-// Number entry: characters other than those allowed are dropped as they are typed.
+// Number entry: characters other than those allowed are dropped as they are typed; a sign pasted
+// into the box is refused when the number is read (markUnsigned).
 enum class NumberEntry {
     Decimal,      // Backspace, digits, "," and "."
     DecimalComma, // Backspace, digits and ","; a typed "." is entered as ","

@@ -63,11 +63,20 @@ void showTooLarge(QLineEdit* box, int maxIntegerDigits)
     box->setFocus();
 }
 
+const char* const kUnsigned = "veltroUnsigned";
+
 } // namespace
+
+void markUnsigned(QLineEdit* box)
+{
+    box->setProperty(kUnsigned, true);
+}
 
 std::optional<platform::db::Decimal> readNumber(QLineEdit* box, int maxIntegerDigits)
 {
-    const auto number = dbNumber(box->text());
+    const QString text = box->text().trimmed();
+    const bool signed_ = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'));
+    const auto number = signed_ && box->property(kUnsigned).toBool() ? std::nullopt : dbNumber(text);
     if (!number) {
         showNotANumber(box);
         return std::nullopt;

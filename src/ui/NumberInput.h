@@ -20,11 +20,15 @@ inline constexpr int kMoneyDigits = 11;
 // text is not a number ("1,2,3", "1..2", "abc", "1e9").
 std::optional<platform::db::Decimal> dbNumber(const QString& typed);
 
-// The number in the box. When the box holds something that is not a number: shows "Неверное
-// число в поле «<label>»: <text>" (title "Ошибка"; the label is the box's buddy label), puts the
-// focus on the box and returns nullopt, so the caller writes nothing. With maxIntegerDigits > 0
-// a number with more digits before the mark is refused the same way, saying it is too large
-// for the field.
+// A box whose number-entry filter takes no sign (installNumberFilter marks it): a sign that reached
+// it anyway (pasted) is refused on reading like any other character the box does not take.
+void markUnsigned(QLineEdit* box);
+
+// The number in the box. When the box holds something that is not a number (or a sign in a box
+// marked unsigned): shows "Неверное число в поле «<label>»: <text>" (title "Ошибка"; the label is
+// the box's buddy label), puts the focus on the box and returns nullopt, so the caller writes
+// nothing. With maxIntegerDigits > 0 a number with more digits before the mark is refused the same
+// way, saying it is too large for the field.
 std::optional<platform::db::Decimal> readNumber(QLineEdit* box, int maxIntegerDigits = 0);
 // A price or another amount of money: at most kMoneyDigits digits before the mark.
 std::optional<platform::db::Decimal> readMoney(QLineEdit* box);
