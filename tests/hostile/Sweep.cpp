@@ -60,6 +60,9 @@ const std::vector<NumberInput>& numberInputs()
         {"a decimal comma", QStringLiteral("12,5"), QStringLiteral("12.5"), std::nullopt, true},
         {"a decimal point", QStringLiteral("12.5"), QStringLiteral("12.5"), std::nullopt, true},
         {"nothing", QString(), QStringLiteral("0"), QStringLiteral("0"), false},
+        // More digits than any column holds: the server's refusal must reach the user in Russian.
+        {"thirty digits", QStringLiteral("123456789012345678901234567890"), QStringLiteral("123456789012345678901234567890"),
+         std::nullopt, false},
     };
     return inputs;
 }
@@ -180,6 +183,8 @@ public:
             case Kind::Digits:
                 if (in.typed.isEmpty())
                     expected = box.emptyStored;
+                else if (!in.typed.contains(QRegularExpression(QStringLiteral("[^0-9]"))))
+                    expected = in.typed; // digits are kept as typed
                 break;
             case Kind::Text:
                 break;
