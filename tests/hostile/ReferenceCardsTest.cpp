@@ -52,6 +52,23 @@ protected:
             command->trigger();
         };
     }
+    // The same for "Добавить": the card opens empty, fill puts valid values into the boxes it requires.
+    template <typename List, typename CardForm>
+    std::function<void(const Enter&)> add(QAction* command, QPushButton* List::*open, QPushButton* CardForm::*save,
+                                          std::function<void(CardForm&)> fill)
+    {
+        return [this, command, open, save, fill](const Enter& enter) {
+            host.once<List>([&](List& list) {
+                host.once<CardForm>([&](CardForm& card) {
+                    fill(card);
+                    enter(card);
+                    (card.*save)->click();
+                });
+                (list.*open)->click();
+            });
+            command->trigger();
+        };
+    }
 };
 
 QString column(const char* table, const char* name, int id)
@@ -59,6 +76,13 @@ QString column(const char* table, const char* name, int id)
     return QStringLiteral("select coalesce(%2::text, '<null>') from %1 where id = %3")
         .arg(QLatin1String(table), QLatin1String(name))
         .arg(id);
+}
+
+// The column of the row added last.
+QString newest(const char* table, const char* name)
+{
+    return QStringLiteral("select coalesce((select %2::text from %1 order by id desc limit 1), '<none>')")
+        .arg(QLatin1String(table), QLatin1String(name));
 }
 
 TEST_F(HostileReferenceTest, EveryBoxStoresWhatIsTypedOrRefusesWithoutWriting)
@@ -147,6 +171,85 @@ TEST_F(HostileReferenceTest, EveryBoxStoresWhatIsTypedOrRefusesWithoutWriting)
          }},
     };
     hostile::report("reference and items", hostile::sweep(cards, prompter, *db));
+}
+
+TEST_F(HostileReferenceTest, EveryBoxOfANewRecordStoresWhatIsTypedOrRefusesWithoutWriting)
+{
+    const char* person = "cmn_contractor.person";
+    const char* position = "hrms_staffpos.staffpos";
+    const char* kind = "cmn_inventory_items.nomenclature";
+    const char* department = "cmn_department.department";
+    const char* operationType = "mnf_operation.operation_type";
+    const char* counterparty = "cmn_contractor.jur_person";
+    const char* role = "adm_role.roles";
+    const char* item = "cmn_inventory_items.inventory_items";
+
+    const std::vector<Card> cards{
+        {"новый работник", {person},
+         {{"Фамилия", Kind::Text, member<TForm2>(&TForm2::Edit1), newest(person, "s_second_name")},
+          {"Имя", Kind::Text, member<TForm2>(&TForm2::Edit2), newest(person, "s_first_name")},
+          {"Отчество", Kind::Text, member<TForm2>(&TForm2::Edit3), newest(person, "s_third_name")}},
+         {},
+         add<TForm5, TForm2>(Form1->N1, &TForm5::Button1, &TForm2::Button1, [](TForm2& card) {
+             card.Edit1->setText("Иванов");
+             card.Edit2->setText("Иван");
+             card.Edit3->setText("Иванович");
+             card.LCB_staffpos->setKeyValue(6);
+             card.LCB_department->setKeyValue(4);
+             card.LCB_roles->setKeyValue(3);
+         })},
+        {"новая должность", {position},
+         {{"Наименование", Kind::Text, member<TForm27>(&TForm27::Edit1), newest(position, "s_caption")},
+          {"Описание", Kind::Text, member<TForm27>(&TForm27::Edit2), newest(position, "s_description")}},
+         {},
+         add<TForm26, TForm27>(Form1->N8, &TForm26::Button1, &TForm27::Button1,
+                               [](TForm27& card) { card.Edit1->setText("Шлифовщик"); })},
+        {"новый вид номенклатуры", {kind},
+         {{"Наименование", Kind::Text, member<TForm29>(&TForm29::Edit1), newest(kind, "s_caption")}},
+         {},
+         add<TForm28, TForm29>(Form1->N9, &TForm28::Button5, &TForm29::Button1, [](TForm29&) {})},
+        {"новое подразделение", {department},
+         {{"Наименование", Kind::Text, member<TForm31>(&TForm31::Edit1), newest(department, "s_caption")},
+          {"Описание", Kind::Text, member<TForm31>(&TForm31::Edit2), newest(department, "s_description")}},
+         {},
+         add<TForm30, TForm31>(Form1->N19, &TForm30::Button5, &TForm31::Button1,
+                               [](TForm31& card) { card.Edit1->setText("Участок сборки"); })},
+        {"новый вид операции", {operationType},
+         {{"Операция", Kind::Text, member<TForm9>(&TForm9::Edit1), newest(operationType, "s_caption")},
+          {"Описание", Kind::Text, member<TForm9>(&TForm9::Edit2), newest(operationType, "s_description")}},
+         {},
+         add<TForm8, TForm9>(Form1->N6, &TForm8::Button1, &TForm9::Button1,
+                             [](TForm9& card) { card.Edit1->setText("Шлифовка"); })},
+        {"новый контрагент", {counterparty},
+         {{"Полное ниамен.", Kind::Text, member<TForm14>(&TForm14::Edit1), newest(counterparty, "s_full_caption"), false},
+          {"Наименование", Kind::Text, member<TForm14>(&TForm14::Edit2), newest(counterparty, "s_caption"), false},
+          {"ИНН", Kind::Text, member<TForm14>(&TForm14::Edit3), newest(counterparty, "s_inn"), false},
+          {"ОГРН", Kind::Text, member<TForm14>(&TForm14::Edit4), newest(counterparty, "s_ogrn"), false}},
+         {},
+         add<TForm34, TForm14>(Form1->N24, &TForm34::Button1, &TForm14::Button5,
+                               [](TForm14& card) { card.Edit1->setText("ООО «Ромашка»"); })},
+        {"новая роль", {role},
+         {{"Наименование", Kind::Text, member<TForm58>(&TForm58::Edit2), newest(role, "s_caption")},
+          {"Ситемное имя", Kind::Text, member<TForm58>(&TForm58::Edit1), newest(role, "s_name")}},
+         {},
+         add<TForm35, TForm58>(Form1->N20, &TForm35::Button1, &TForm58::Button5, [](TForm58& card) {
+             card.Edit2->setText("Контролёр");
+             card.Edit1->setText("qc");
+         })},
+        {"новая ТМЦ", {item},
+         {{"Наименование", Kind::Text, member<TForm7>(&TForm7::Edit1), newest(item, "marka")},
+          {"Длина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit3), newest(item, "width")},
+          {"Толщина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit4), newest(item, "thick")},
+          {"Масса", Kind::Decimal, member<TForm7>(&TForm7::Edit2), newest(item, "massa")},
+          {"Расход краски", Kind::Decimal, member<TForm7>(&TForm7::Edit5), newest(item, "ral_cons")}},
+         {},
+         add<TForm3, TForm7>(Form1->N3, &TForm3::Button1, &TForm7::Button1, [](TForm7& card) {
+             card.Edit1->setText("Уголок 40х40");
+             card.cb_operation_state->setKeyValue(2);
+             card.cb_msm->setKeyValue(4);
+         })},
+    };
+    hostile::report("new reference records and items", hostile::sweep(cards, prompter, *db));
 }
 
 } // namespace
