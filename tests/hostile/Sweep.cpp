@@ -60,7 +60,8 @@ const std::vector<NumberInput>& numberInputs()
         {"a decimal comma", QStringLiteral("12,5"), QStringLiteral("12.5"), std::nullopt, true},
         {"a decimal point", QStringLiteral("12.5"), QStringLiteral("12.5"), std::nullopt, true},
         {"nothing", QString(), QStringLiteral("0"), QStringLiteral("0"), false},
-        // More digits than any column holds: the server's refusal must reach the user in Russian.
+        // Thirty digits: stored exactly where the column takes them (quantities), refused where it
+        // cannot (money, whole numbers).
         {"thirty digits", QStringLiteral("123456789012345678901234567890"), QStringLiteral("123456789012345678901234567890"),
          std::nullopt, false},
     };

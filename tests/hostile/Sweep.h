@@ -1,8 +1,8 @@
 // The hostile-input sweep: every text box of every card is given the texts users really type
 // (a quote, SQL, Cyrillic with quotes and the number sign, 300 characters, only blanks) and every
-// number box malformed numbers (letters, an exponent, a minus, "12,5", "12.5", nothing), and
-// each save must either store the value as typed (read back from the database) or be refused
-// with a Russian message while the tables the card writes stay exactly as they were.
+// number box malformed numbers (letters, an exponent, a minus, "12,5", "12.5", nothing, thirty
+// digits), and each save must either store the value as typed (read back from the database) or be
+// refused with a Russian message while the tables the card writes stay exactly as they were.
 //
 // A card is one table entry: how to open it ready to save (every other box filled validly),
 // its boxes (how to find each, what it holds, how to read its value back) and the tables a save
