@@ -25,7 +25,7 @@ QString longText()
 struct TextInput {
     const char* name;
     QString typed;
-    enum Rule { Stored, StoredOrTooLong, StoredTrimmedOrRequired } rule;
+    enum Rule { Stored, StoredOrTooLong, StoredTrimmedOrRequired, StoredOrRefused } rule;
 };
 
 const std::vector<TextInput>& textInputs()
@@ -36,6 +36,7 @@ const std::vector<TextInput>& textInputs()
         {"Cyrillic", QStringLiteral("Ёлка «Звезда» №5"), TextInput::Stored},
         {"300 characters", longText(), TextInput::StoredOrTooLong},
         {"only blanks", QStringLiteral("   "), TextInput::StoredTrimmedOrRequired},
+        {"a NUL character", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), TextInput::StoredOrRefused},
     };
     return inputs;
 }
@@ -153,6 +154,10 @@ public:
                 else
                     EXPECT_TRUE(refusal.contains(QStringLiteral("«%1»").arg(box.label)))
                         << "the refusal does not name the box: " << refusal.toStdString();
+                break;
+            case TextInput::StoredOrRefused:
+                if (stored)
+                    EXPECT_EQ(*stored, in.typed) << "stored " << stored->size() << " of " << in.typed.size() << " characters";
                 break;
             case TextInput::StoredTrimmedOrRequired:
                 if (stored)
