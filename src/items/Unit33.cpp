@@ -6,6 +6,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
+#include "ui/NumberInput.h"
 #include "ui/Screen.h"
 
 #include <QGridLayout>
@@ -29,6 +30,9 @@ constexpr const char* kInsertProcess =
 
 constexpr const char* kUpdateProcess =
     R"sql(UPDATE mnf_proc_tech.proc_tech SET s_caption=:s_caption, id_inventory_items=:id_inventory_items, id_gds=:id_gds where id=:id)sql";
+
+// The length of a process name (proc_tech.s_caption).
+constexpr int kNameLength = 254;
 
 constexpr const char* kDeleteOperation = R"sql(delete from mnf_operation.operation where id=:id)sql";
 
@@ -81,7 +85,7 @@ TForm33::TForm33(QWidget* parent)
     Edit2->setEnabled(false);
     Button5 = ellipsisButton();
     Edit3 = new QLineEdit;
-    Edit3->setMaxLength(254);
+    ui::setColumnLength(Edit3, kNameLength);
     Edit4 = new QLineEdit;
     Edit4->setEnabled(false);
     Button7 = ellipsisButton();
@@ -95,7 +99,9 @@ TForm33::TForm33(QWidget* parent)
     header->addWidget(new QLabel(QStringLiteral("Изделие:")), 0, 0);
     header->addWidget(Edit2, 0, 1);
     header->addWidget(Button5, 0, 2);
-    header->addWidget(new QLabel(QStringLiteral("Наименование ТП:")), 1, 0);
+    auto* nameLabel = new QLabel(QStringLiteral("Наименование ТП:"));
+    nameLabel->setBuddy(Edit3); // a refusal of the name names the box
+    header->addWidget(nameLabel, 1, 0);
     header->addWidget(Edit3, 1, 1, 1, 2);
     header->addWidget(new QLabel(QStringLiteral("Исходный ТМЦ:")), 2, 0);
     header->addWidget(Edit4, 2, 1);
@@ -178,6 +184,8 @@ void TForm33::SaveHeader()
         const QString name = Edit3->text().trimmed();
         if (Edit2->text().trimmed().isEmpty() || name.isEmpty() || Edit4->text().trimmed().isEmpty()) {
             platform::ui::Prompter::error(platform::ui::kErrorTitle, kAllFilled);
+        } else if (!ui::readText(Edit3)) {
+            // too long for the column: said so, nothing written
         } else if (platform::ui::Prompter::question(kSaveTitle, kSaveQuestion)) {
             if (Tag == kModeExisting)
                 updateHeader(name);

@@ -92,7 +92,7 @@ QLineEdit* CardBuilder::addEdit(const QString& label, int maxLength)
 {
     auto* box = add(label, new QLineEdit);
     if (maxLength > 0)
-        box->setMaxLength(maxLength);
+        setColumnLength(box, maxLength);
     return box;
 }
 
@@ -143,7 +143,9 @@ CardBuilder::Buttons CardBuilder::finish(const QSize& clientSize, const QString&
 void CardFields::text(QLineEdit* box, const QString& param, Rule rule, bool asTyped)
 {
     fields_.push_back({box, param, rule, [box, asTyped]() -> std::optional<platform::db::Value> {
-                           return asTyped ? box->text() : box->text().trimmed();
+                           if (const auto text = readText(box, asTyped))
+                               return *text;
+                           return std::nullopt;
                        }});
 }
 
@@ -363,6 +365,7 @@ void onLeave(QWidget* box, std::function<void()> handler)
 void installNumberFilter(QLineEdit* edit, NumberEntry entry)
 {
     edit->installEventFilter(new NumberFilter(edit, entry));
+    markUnsigned(edit); // none of the entries takes a sign: a pasted one is refused on saving
 }
 
 void clickPicks(QLineEdit* box, QPushButton* button)

@@ -29,7 +29,7 @@ class CardBuilder {
 public:
     CardBuilder(platform::ui::Form& form, const QString& groupTitle);
 
-    // An edit box (maxLength > 0: at most that many characters, the column's length).
+    // An edit box (maxLength > 0: the column's length; saving refuses a longer text, naming the box).
     QLineEdit* addEdit(const QString& label, int maxLength = 0);
     platform::ui::LookupCombo* addLookup(const QString& label);
     // A picked name: a read-only box with its "..." picker button (and `after`, when given,
@@ -79,7 +79,8 @@ class CardFields {
 public:
     enum Rule { Optional, Required };
 
-    // The text, trimmed (asTyped: exactly as typed, blanks included).
+    // The text, trimmed (asTyped: exactly as typed, blanks included); longer than the box's column
+    // (addEdit's maxLength): refused with its message.
     void text(QLineEdit* box, const QString& param, Rule rule = Optional, bool asTyped = false);
     // The key chosen in the lookup box; 0 when none is chosen (Optional).
     void key(platform::ui::LookupCombo* box, const QString& param, Rule rule = Optional);
@@ -142,7 +143,8 @@ void installWheelKeys(platform::ui::Form& form, std::initializer_list<QComboBox*
 // of the screen; not when another window or a popup takes it (a message box over the screen).
 void onLeave(QWidget* box, std::function<void()> handler);
 
-// Number entry: characters other than those allowed are dropped as they are typed.
+// Number entry: characters other than those allowed are dropped as they are typed; a sign pasted
+// into the box is refused when the number is read (markUnsigned).
 enum class NumberEntry {
     Decimal,      // Backspace, digits, "," and "."
     DecimalComma, // Backspace, digits and ","; a typed "." is entered as ","

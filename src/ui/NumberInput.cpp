@@ -63,11 +63,20 @@ void showTooLarge(QLineEdit* box, int maxIntegerDigits)
     box->setFocus();
 }
 
+const char* const kUnsigned = "veltroUnsigned";
+
 } // namespace
+
+void markUnsigned(QLineEdit* box)
+{
+    box->setProperty(kUnsigned, true);
+}
 
 std::optional<platform::db::Decimal> readNumber(QLineEdit* box, int maxIntegerDigits)
 {
-    const auto number = dbNumber(box->text());
+    const QString text = box->text().trimmed();
+    const bool signed_ = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'));
+    const auto number = signed_ && box->property(kUnsigned).toBool() ? std::nullopt : dbNumber(text);
     if (!number) {
         showNotANumber(box);
         return std::nullopt;
@@ -94,14 +103,71 @@ std::optional<qint64> readInteger(QLineEdit* box)
     return std::nullopt;
 }
 
+namespace {
+
+const char* const kColumnLength = "veltroColumnLength";
+
+// Characters as the server counts them (a character outside the basic plane is one, not two).
+int characters(const QString& text)
+{
+    return int(text.toUcs4().size());
+}
+
+// "1 знак", "3 знака", "300 знаков".
+QString characterCount(int n)
+{
+    const int tens = n % 100;
+    const int ones = n % 10;
+    const char* word = (tens >= 11 && tens <= 14) || ones == 0 || ones >= 5 ? "знаков" : ones == 1 ? "знак" : "знака";
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
+}
+
+// Whether the text fits the box's column; when it does not, says so and puts the focus on the box.
+bool fitsColumn(QLineEdit* box, const QString& text)
+{
+    const int length = columnLength(box);
+    const int size = characters(text);
+    if (length <= 0 || size <= length)
+        return true;
+    platform::ui::Prompter::error(platform::ui::kErrorTitle,
+                                  QStringLiteral("Слишком длинный текст%1: %2, не более %3.")
+                                      .arg(where(box), characterCount(size))
+                                      .arg(length));
+    box->setFocus();
+    return false;
+}
+
+} // namespace
+
 std::optional<QString> readDigits(QLineEdit* box)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
     const QString text = box->text().trimmed();
-    if (digits.match(text).hasMatch())
-        return text;
-    showNotANumber(box);
-    return std::nullopt;
+    if (!digits.match(text).hasMatch()) {
+        showNotANumber(box);
+        return std::nullopt;
+    }
+    if (!fitsColumn(box, text))
+        return std::nullopt;
+    return text;
+}
+
+void setColumnLength(QLineEdit* box, int length)
+{
+    box->setProperty(kColumnLength, length);
+}
+
+int columnLength(const QLineEdit* box)
+{
+    return box->property(kColumnLength).toInt();
+}
+
+std::optional<QString> readText(QLineEdit* box, bool asTyped)
+{
+    const QString text = asTyped ? box->text() : box->text().trimmed();
+    if (!fitsColumn(box, text))
+        return std::nullopt;
+    return text;
 }
 
 } // namespace ui

@@ -1,4 +1,5 @@
-// Numbers typed into edit boxes on their way to a bound parameter: ToDbDecimal, a check, the server's notation.
+// Numbers and texts typed into edit boxes on their way to a bound parameter: ToDbDecimal, a check,
+// the server's notation; a text checked against the length of its column.
 #pragma once
 
 #include "platform/db/Decimal.h"
@@ -19,11 +20,15 @@ inline constexpr int kMoneyDigits = 11;
 // text is not a number ("1,2,3", "1..2", "abc", "1e9").
 std::optional<platform::db::Decimal> dbNumber(const QString& typed);
 
-// The number in the box. When the box holds something that is not a number: shows "Неверное
-// число в поле «<label>»: <text>" (title "Ошибка"; the label is the box's buddy label), puts the
-// focus on the box and returns nullopt, so the caller writes nothing. With maxIntegerDigits > 0
-// a number with more digits before the mark is refused the same way, saying it is too large
-// for the field.
+// A box whose number-entry filter takes no sign (installNumberFilter marks it): a sign that reached
+// it anyway (pasted) is refused on reading like any other character the box does not take.
+void markUnsigned(QLineEdit* box);
+
+// The number in the box. When the box holds something that is not a number (or a sign in a box
+// marked unsigned): shows "Неверное число в поле «<label>»: <text>" (title "Ошибка"; the label is
+// the box's buddy label), puts the focus on the box and returns nullopt, so the caller writes
+// nothing. With maxIntegerDigits > 0 a number with more digits before the mark is refused the same
+// way, saying it is too large for the field.
 std::optional<platform::db::Decimal> readNumber(QLineEdit* box, int maxIntegerDigits = 0);
 // A price or another amount of money: at most kMoneyDigits digits before the mark.
 std::optional<platform::db::Decimal> readMoney(QLineEdit* box);
@@ -36,5 +41,15 @@ std::optional<qint64> readInteger(QLineEdit* box);
 // digits only (leading zeros kept, any length); anything else gives the same message as
 // readNumber, puts the focus on the box and returns nullopt.
 std::optional<QString> readDigits(QLineEdit* box);
+
+// The length of the column a text box is saved into. The box itself takes any text (a long
+// paste is not cut short where the user cannot see it); saving refuses a text that is longer.
+void setColumnLength(QLineEdit* box, int length);
+int columnLength(const QLineEdit* box); // 0: no limit set
+
+// The text in the box (trimmed unless asTyped). A text longer than the box's column gives
+// "Слишком длинный текст в поле «<label>»: 300 знаков, не более 254." (title "Ошибка"), puts the focus
+// on the box and returns nullopt, so the caller writes nothing.
+std::optional<QString> readText(QLineEdit* box, bool asTyped = false);
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "data/Unit6.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
+#include "ui/NumberInput.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -40,7 +41,7 @@ TForm39::TForm39(QWidget* parent)
     Edit1->setEnabled(false);
     DateTimePicker1 = new platform::ui::DatePicker;
     Edit2 = new QLineEdit;
-    Edit2->setMaxLength(kDocumentLength);
+    ui::setColumnLength(Edit2, kDocumentLength);
     cb_jur_person = new platform::ui::LookupCombo;
     cb_jur_person->setList(&jur_person, QStringLiteral("id"), QStringLiteral("s_full_caption"));
     cb_department = new platform::ui::LookupCombo;

@@ -98,6 +98,49 @@ TEST_F(UnitOfWorkTest, FailureAnywhereLeavesNothingBehind)
     EXPECT_EQ(conn->exec("select count(*) from acc").integer(0, "count"), 2);
 }
 
+// A text holding a NUL cannot travel as a statement's value (it would end there, the rest lost
+// unseen): it refuses the round trip before anything is sent, in the first round trip or in the
+// commit's, and the connection goes on working.
+TEST_F(UnitOfWorkTest, TextWithANulIsRefusedBeforeAnythingIsSent)
+{
+    db->adminTables("create table note (id int primary key, text varchar(20))");
+    const QString withNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    const QString refusal = QStringLiteral("Текст содержит символ с кодом 0 и не может быть сохранён.");
+    struct Case {
+        const char* name;
+        bool sendFirst; // the text goes in the commit's round trip, after one that already began the transaction
+    };
+    for (const Case c : {Case{"in the first round trip", false}, Case{"in the commit's round trip", true}}) {
+        SCOPED_TRACE(c.name);
+        try {
+            runAction(*conn, [&](UnitOfWork& work) {
+                work.exec("update acc set amount = amount + 1 where id = 1");
+                if (c.sendFirst)
+                    work.send();
+                work.exec("insert into note values (1, :text)", {{"text", withNul}});
+                work.exec("update acc set amount = amount + 1 where id = 2");
+                work.commit();
+            });
+            ADD_FAILURE() << "the text was written";
+        } catch (const DbError& e) {
+            ADD_FAILURE() << "sent to the server: " << e.message().toStdString();
+        } catch (const platform::Error& e) {
+            EXPECT_EQ(e.message(), refusal);
+        }
+        EXPECT_EQ(amounts(), "1:100,2:50");
+        EXPECT_EQ(db->adminScalar("select count(*) from note"), "0");
+        EXPECT_FALSE(conn->inTransaction());
+    }
+    try {
+        conn->exec("insert into note values (2, $1)", {Value(withNul)});
+        ADD_FAILURE() << "the text was written";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.message(), refusal);
+    }
+    conn->exec("insert into note values (3, $1)", {Value(QStringLiteral("abcd"))});
+    EXPECT_EQ(db->adminScalar("select string_agg(id || ':' || text, ',') from note"), "3:abcd");
+}
+
 // While the work holds its transaction, a statement that does not run on it is refused: a list
 // reopened meanwhile never joins the transaction by accident. Datasets named for reopening are
 // read in the commit's round trip and keep their row and, when asked, their sort.

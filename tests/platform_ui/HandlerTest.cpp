@@ -137,6 +137,7 @@ TEST(DescribeTest, ServerRefusalReadsAsAPlainSentenceChosenByItsSqlState)
         {"23502", invalid},
         {"23514", invalid},
         {"22003", "Число слишком велико для этого поля."},
+        {"22001", "Текст слишком длинный для этого поля."},
         {"22P02", badText},
         {"22007", badText},
         {"22008", badText},

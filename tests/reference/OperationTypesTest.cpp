@@ -232,7 +232,11 @@ TEST_F(OperationTypesTest, NameWithQuoteAndSemicolonRoundTripsIntoTheList)
     withList([&](TForm8& list) {
         host.once<TForm9>([&](TForm9& card) {
             card.Edit1->setText(name);
-            card.Edit2->setText(description + "лишнее"); // no more than the column holds
+            card.Edit2->setText(description + "лишнее"); // more than the column holds: refused, not cut
+            card.Button1->click();
+            EXPECT_TRUE(prompter.lastIsError("Слишком длинный текст в поле «Описание»: 4006 знаков, не более 4000."));
+            prompter.clear();
+            card.Edit2->setText(description); // the whole column
             card.Button1->click();
         });
         list.Button1->click();

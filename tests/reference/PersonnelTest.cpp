@@ -135,12 +135,28 @@ TEST_F(PersonnelTest, NameWithQuoteAndSemicolonRoundTripsIntoTheList)
     EXPECT_EQ(newestPerson("s_second_name"), surname);
 }
 
-TEST_F(PersonnelTest, OverlongNamesAreCutToFitTheCaption)
+TEST_F(PersonnelTest, OverlongNameIsRefusedNamingItsBoxAndFullLengthNamesFitTheCaption)
 {
-    const QString longName(300, QChar(0x0416)); // Ж
-    withList([&](TForm5& list) { addWorker(list, longName, longName, longName); });
+    // Each name box holds what a third of the caption can (84 characters): more is refused, not cut.
+    const QString part(TForm2::kNameLength, QChar(0x0416)); // Ж
+    const QString longName(300, QChar(0x0416));
+    const int before = employees();
+    withList([&](TForm5& list) {
+        host.once<TForm2>([&](TForm2& card) {
+            fillCard(card, part, longName, part);
+            card.Button1->click();
+            EXPECT_TRUE(prompter.lastIsError("Слишком длинный текст в поле «Имя»: 300 знаков, не более 84."));
+            EXPECT_TRUE(card.isVisible()) << "the card stays open";
+            EXPECT_EQ(card.focusWidget(), card.Edit2) << "the focus is on the box";
+            EXPECT_EQ(card.Edit2->text(), longName) << "the box keeps the whole text";
+        });
+        list.Button1->click();
+    });
+    EXPECT_EQ(employees(), before);
+
+    prompter.clear();
+    withList([&](TForm5& list) { addWorker(list, part, part, part); });
     EXPECT_TRUE(prompter.noMessages());
-    const QString part(TForm2::kNameLength, QChar(0x0416));
     EXPECT_EQ(newestPerson("s_second_name"), part);
     EXPECT_EQ(newestPerson("s_caption"), part + " " + part + " " + part);
 }

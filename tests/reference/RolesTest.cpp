@@ -257,8 +257,8 @@ TEST_F(RolesTest, NamesWithQuotesSemicolonsAndFullLengthRoundTripIntoTheList)
     const QString quoted = QStringLiteral("Начальник 'смены'; drop table adm_role.roles; --");
     const Case cases[] = {
         {quoted, QStringLiteral("o'brien;"), quoted, QStringLiteral("o'brien;")},
-        // The boxes take no more than the columns hold (254 and 30 characters).
-        {QString(300, QChar(u'Ж')), QString(40, QChar(u'q')), QString(254, QChar(u'Ж')), QString(30, QChar(u'q'))},
+        // As much as the columns hold (254 and 30 characters).
+        {QString(254, QChar(u'Ж')), QString(30, QChar(u'q')), QString(254, QChar(u'Ж')), QString(30, QChar(u'q'))},
     };
     for (const Case& c : cases) {
         withAdministration([&](TForm35& list) {
@@ -274,6 +274,34 @@ TEST_F(RolesTest, NamesWithQuotesSemicolonsAndFullLengthRoundTripIntoTheList)
         });
     }
     EXPECT_TRUE(prompter.noMessages());
+}
+
+TEST_F(RolesTest, TextLongerThanItsColumnIsRefusedNamingTheBoxAndNothingIsWritten)
+{
+    struct Case {
+        QString caption;
+        QString systemName;
+        const char* message;
+    };
+    const Case cases[] = {
+        {QString(255, QChar(u'Ж')), "qq", "Слишком длинный текст в поле «Наименование»: 255 знаков, не более 254."},
+        {"Ж", QString(31, QChar(u'q')), "Слишком длинный текст в поле «Ситемное имя»: 31 знак, не более 30."},
+    };
+    const QString before = value("select count(*) from adm_role.roles");
+    for (const Case& c : cases) {
+        prompter.clear();
+        withAdministration([&](TForm35& list) {
+            host.once<TForm58>([&](TForm58& card) {
+                card.Edit2->setText(c.caption);
+                card.Edit1->setText(c.systemName);
+                card.Button5->click();
+                EXPECT_TRUE(prompter.lastIsError(QString::fromUtf8(c.message)));
+                EXPECT_TRUE(card.isVisible()) << "the card stays open";
+            });
+            list.Button1->click();
+        });
+    }
+    EXPECT_EQ(value("select count(*) from adm_role.roles"), before);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/ScriptedPrompter.h"
 
+#include <algorithm>
+
 namespace testsupport {
 
 using platform::ui::Answer;
@@ -24,7 +26,9 @@ Answer ScriptedPrompter::show(const Message& message)
     messages_.push_back(message);
     Answer answer = Answer::Ok;
     if (platform::ui::isQuestion(message.kind)) {
-        if (answers_.empty()) {
+        if (answers_.empty() && std::find(standingYes_.begin(), standingYes_.end(), message.text) != standingYes_.end()) {
+            answer = Answer::Yes;
+        } else if (answers_.empty()) {
             ADD_FAILURE() << "Unexpected question (answered No): " << describeMessage(message);
             answer = Answer::No;
         } else {

@@ -34,6 +34,9 @@ public:
     void answerYes(const QString& expectedText = {}) { answers_.push_back({true, expectedText}); }
     void answerNo(const QString& expectedText = {}) { answers_.push_back({false, expectedText}); }
     int pendingAnswers() const { return int(answers_.size()); }
+    // A standing answer: every question with this text that has no scripted answer waiting is
+    // answered Yes (a question asked only on some paths of a screen driven many times over).
+    void alwaysAnswerYes(const QString& questionText) { standingYes_.push_back(questionText); }
 
     // Called for every message after it is recorded (e.g. to act while a message is up).
     void onMessage(std::function<void(const Message&)> hook) { hook_ = std::move(hook); }
@@ -61,6 +64,7 @@ private:
         QString expectedText;
     };
     std::deque<ScriptedAnswer> answers_;
+    std::vector<QString> standingYes_;
     std::vector<Message> messages_;
     std::function<void(const Message&)> hook_;
 };

@@ -5,6 +5,7 @@
 
 #include <libpq-fe.h>
 #include <cstring>
+#include <deque>
 #include <poll.h>
 
 namespace platform::db {
@@ -53,6 +54,8 @@ struct Wire {
         for (const auto& t : texts)
             pointers.push_back(t ? t->c_str() : nullptr);
     }
+    Wire(const Wire&) = delete;
+    Wire& operator=(const Wire&) = delete;
     int count() const { return int(pointers.size()); }
     const char* const* data() const { return pointers.empty() ? nullptr : pointers.data(); }
     std::vector<std::optional<std::string>> texts;
@@ -202,12 +205,18 @@ Connection::Sent Connection::sendAll(const std::vector<Statement>& statements)
     if (statements.empty())
         return outcome;
     PGconn* conn = d_->conn;
+    // Every value is put into its wire form before anything is sent: a value that cannot travel
+    // refuses the whole round trip while the connection is still as it was.
+    std::deque<Wire> wires; // each stays where it was made: its pointers point into itself
+    for (const Statement& s : statements)
+        wires.emplace_back(s.values);
     if (PQenterPipelineMode(conn) != 1)
         throw errorOf(nullptr, conn, statements.front());
     ++roundTrips_;
     bool sent = true;
-    for (const Statement& s : statements) {
-        const Wire wire(s.values);
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        const Statement& s = statements[i];
+        const Wire& wire = wires[i];
         if (PQsendQueryParams(conn, s.sql.c_str(), wire.count(), nullptr, wire.data(), nullptr, nullptr, 0) != 1) {
             sent = false;
             break;

@@ -1,5 +1,6 @@
 #include "platform/db/Value.h"
 
+#include "platform/db/Error.h"
 
 namespace platform::db {
 
@@ -43,7 +44,13 @@ std::optional<std::string> Value::toWire() const
         std::optional<std::string> operator()(std::int64_t v) const { return std::to_string(v); }
         std::optional<std::string> operator()(const Decimal& v) const { return v.toString().toStdString(); }
         std::optional<std::string> operator()(bool v) const { return std::string(v ? "true" : "false"); }
-        std::optional<std::string> operator()(const QString& v) const { return v.toStdString(); }
+        std::optional<std::string> operator()(const QString& v) const
+        {
+            // A value travels as a C string: a NUL would end it there and the rest be lost unseen.
+            if (v.contains(QChar(0)))
+                throw platform::Error(QStringLiteral("Текст содержит символ с кодом 0 и не может быть сохранён."));
+            return v.toStdString();
+        }
         std::optional<std::string> operator()(const QDate& v) const
         {
             if (!v.isValid())

@@ -1,0 +1,65 @@
+// Hostile input into the two boxes of the login window: a name or password with a quote, SQL,
+// Cyrillic, 300 characters or only blanks is a failed login with the program's Russian message,
+// never an SQL error, and nothing in the database changes. A failed login ends the program, so
+// each case starts afresh.
+#include "app/Unit1.h"
+#include "app/Unit23.h"
+#include "support/AppFixture.h"
+
+#include <ostream>
+
+namespace {
+
+struct Case {
+    const char* name;
+    QString login;
+    QString password;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString kLong(300, QChar(u'Ж'));
+
+const Case kCases[] = {
+    {"QuoteInTheName", QStringLiteral("O'Brien"), QStringLiteral("x")},
+    {"SqlInTheName", QStringLiteral("'; drop table adm_user.users; --"), QStringLiteral("x")},
+    {"CyrillicInTheName", QStringLiteral("Ёлка «Звезда» №5"), QStringLiteral("x")},
+    {"LongName", kLong, QStringLiteral("x")},
+    {"QuoteInThePassword", QStringLiteral("master"), QStringLiteral("O'Brien")},
+    {"SqlInThePassword", QStringLiteral("master"), QStringLiteral("' or '1'='1")},
+    {"CyrillicInThePassword", QStringLiteral("master"), QStringLiteral("Ёлка «Звезда» №5")},
+    {"LongPassword", QStringLiteral("master"), kLong},
+    {"BlanksForThePassword", QStringLiteral("master"), QStringLiteral("   ")},
+};
+
+class HostileLoginTest : public testsupport::DemoAppTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(HostileLoginTest, IsAFailedLoginThatChangesNothing)
+{
+    const Case& c = GetParam();
+    const QString tables = QStringLiteral(
+        "select md5(string_agg(t, '|' order by t)) from (select u::text as t from adm_user.users u "
+        "union all select p::text from cmn_contractor.person p union all select r::text from adm_role.roles r) rows");
+    const QString before = value(tables);
+    host.on<TForm1>([](TForm1& main) {
+        ADD_FAILURE() << "the main window was shown";
+        main.closeModal(platform::ui::mrCancel);
+    });
+    Form23->deactivateForm();
+    Form23->activateForm();
+    Form23->Edit1->setText(c.login);
+    Form23->Edit2->setText(c.password);
+    Form23->Button1->click();
+    ASSERT_EQ(prompter.count(), 1) << testsupport::describeMessage(prompter.messages().front());
+    EXPECT_TRUE(prompter.lastIsError("Подключение к БД отсутсвует (Data Source: veltro_erp_dev)"));
+    EXPECT_EQ(terminations(), 1);
+    EXPECT_EQ(value(tables), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, HostileLoginTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace

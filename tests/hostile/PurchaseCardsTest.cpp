@@ -1,0 +1,54 @@
+// Hostile input into the cards of a purchase request: its line and the line's price, opened as a
+// user opens them over the demo plant, the other boxes filled validly.
+#include "hostile/Sweep.h"
+#include "purchasing/PurchasingFixture.h"
+
+namespace {
+
+using hostile::Box;
+using hostile::Card;
+using hostile::Kind;
+using hostile::member;
+using Enter = std::function<void(platform::ui::Form&)>;
+
+class HostilePurchasingTest : public purchasingtest::PurchasingTest {};
+
+TEST_F(HostilePurchasingTest, PurchaseLineAndPriceBoxesStoreWhatIsTypedOrRefuseWithoutWriting)
+{
+    const QString added = QStringLiteral(
+        "select coalesce((select %1::text from stk_purchase.purchase_spec where id_purchase_doc = 2 and id_gds = 1), "
+        "'<none>')");
+    const QString tube = QStringLiteral(
+        "select coalesce(gds_price::text, '<null>') from stk_purchase.purchase_spec where id_purchase_doc = 1 and id_gds = 3");
+    const QStringList tables{"stk_purchase.purchase_spec", "stk_purchase.purchase_doc"};
+    const std::vector<Card> cards{
+        {"строка заявки на закупку", tables,
+         {{"Количество:", Kind::Decimal, member<TForm63>(&TForm63::Edit3), added.arg("cnt")},
+          {"Цена:", Kind::Decimal, member<TForm63>(&TForm63::Edit1), added.arg("gds_price")}},
+         [this] { sql("delete from stk_purchase.purchase_spec where id_purchase_doc = 2 and id_gds = 1"); },
+         [this](const Enter& enter) {
+             withLinesOf(2, [&](TForm62& lines) {
+                 withLineEditor(lines, [&](TForm63& editor) {
+                     fillLine(editor, {purchasingtest::kSheet15, "100", "91"});
+                     enter(editor);
+                     editor.Button1->click();
+                 });
+             });
+         }},
+        {"цена строки заявки на закупку", tables,
+         {{"Цена:", Kind::Decimal, member<TForm66>(&TForm66::Edit1), tube}},
+         {},
+         [this](const Enter& enter) {
+             withLinesOf(1, [&](TForm62& lines) {
+                 selectLine(lines, purchasingtest::kTube);
+                 withPriceEditor(lines, [&](TForm66& editor) {
+                     enter(editor);
+                     editor.Button1->click();
+                 });
+             });
+         }},
+    };
+    hostile::report("purchase requests", hostile::sweep(cards, prompter, *db));
+}
+
+} // namespace

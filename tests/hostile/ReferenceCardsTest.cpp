@@ -1,0 +1,255 @@
+// Hostile input into the reference cards and the item cards: every box of each, changed on a demo
+// row through its list as the main menu opens it.
+#include "app/Unit1.h"
+#include "data/Unit6.h"
+#include "hostile/Sweep.h"
+#include "items/Unit10.h"
+#include "items/Unit3.h"
+#include "items/Unit33.h"
+#include "items/Unit4.h"
+#include "items/Unit7.h"
+#include "reference/Unit14.h"
+#include "reference/Unit2.h"
+#include "reference/Unit26.h"
+#include "reference/Unit27.h"
+#include "reference/Unit28.h"
+#include "reference/Unit29.h"
+#include "reference/Unit30.h"
+#include "reference/Unit31.h"
+#include "reference/Unit34.h"
+#include "reference/Unit35.h"
+#include "reference/Unit5.h"
+#include "reference/Unit58.h"
+#include "reference/Unit8.h"
+#include "reference/Unit9.h"
+#include "support/AppFixture.h"
+
+namespace {
+
+using hostile::Box;
+using hostile::Card;
+using hostile::Kind;
+using hostile::member;
+using Enter = std::function<void(platform::ui::Form&)>;
+
+class HostileReferenceTest : public testsupport::DemoAppTest {
+protected:
+    // Opens the list from the menu command, makes the row current, opens the card with the list's
+    // button and, on the card, enters the text and clicks the card's save button.
+    template <typename List, typename CardForm>
+    std::function<void(const Enter&)> change(QAction* command, platform::db::Dataset& rows, int id,
+                                             QPushButton* List::*open, QPushButton* CardForm::*save)
+    {
+        return [this, command, rows = &rows, id, open, save](const Enter& enter) {
+            host.once<List>([&](List& list) {
+                EXPECT_TRUE(rows->locate("id", id)) << "row " << id << " not listed";
+                host.once<CardForm>([&](CardForm& card) {
+                    enter(card);
+                    (card.*save)->click();
+                });
+                (list.*open)->click();
+            });
+            command->trigger();
+        };
+    }
+    // The same for "Добавить": the card opens empty, fill puts valid values into the boxes it requires.
+    template <typename List, typename CardForm>
+    std::function<void(const Enter&)> add(QAction* command, QPushButton* List::*open, QPushButton* CardForm::*save,
+                                          std::function<void(CardForm&)> fill)
+    {
+        return [this, command, open, save, fill](const Enter& enter) {
+            host.once<List>([&](List& list) {
+                host.once<CardForm>([&](CardForm& card) {
+                    fill(card);
+                    enter(card);
+                    (card.*save)->click();
+                });
+                (list.*open)->click();
+            });
+            command->trigger();
+        };
+    }
+};
+
+QString column(const char* table, const char* name, int id)
+{
+    return QStringLiteral("select coalesce(%2::text, '<null>') from %1 where id = %3")
+        .arg(QLatin1String(table), QLatin1String(name))
+        .arg(id);
+}
+
+// The column of the row added last.
+QString newest(const char* table, const char* name)
+{
+    return QStringLiteral("select coalesce((select %2::text from %1 order by id desc limit 1), '<none>')")
+        .arg(QLatin1String(table), QLatin1String(name));
+}
+
+TEST_F(HostileReferenceTest, EveryBoxStoresWhatIsTypedOrRefusesWithoutWriting)
+{
+    auto* dm = DataModule6;
+    const char* person = "cmn_contractor.person";
+    const char* position = "hrms_staffpos.staffpos";
+    const char* kind = "cmn_inventory_items.nomenclature";
+    const char* department = "cmn_department.department";
+    const char* operationType = "mnf_operation.operation_type";
+    const char* counterparty = "cmn_contractor.jur_person";
+    const char* role = "adm_role.roles";
+    const char* item = "cmn_inventory_items.inventory_items";
+    const char* process = "mnf_proc_tech.proc_tech";
+    const char* operation = "mnf_operation.operation";
+    prompter.alwaysAnswerYes(QStringLiteral("Сохранить изменения?")); // the process editor asks before saving
+
+    const std::vector<Card> cards{
+        {"работник", {person},
+         {{"Фамилия", Kind::Text, member<TForm2>(&TForm2::Edit1), column(person, "s_second_name", 2)},
+          {"Имя", Kind::Text, member<TForm2>(&TForm2::Edit2), column(person, "s_first_name", 2)},
+          {"Отчество", Kind::Text, member<TForm2>(&TForm2::Edit3), column(person, "s_third_name", 2)}},
+         {},
+         change<TForm5, TForm2>(Form1->N1, dm->workers, 2, &TForm5::Button2, &TForm2::Button1)},
+        {"должность", {position},
+         {{"Наименование", Kind::Text, member<TForm27>(&TForm27::Edit1), column(position, "s_caption", 6)},
+          {"Описание", Kind::Text, member<TForm27>(&TForm27::Edit2), column(position, "s_description", 6)}},
+         {},
+         change<TForm26, TForm27>(Form1->N8, dm->staffpos, 6, &TForm26::Button2, &TForm27::Button1)},
+        {"вид номенклатуры", {kind},
+         {{"Наименование", Kind::Text, member<TForm29>(&TForm29::Edit1), column(kind, "s_caption", 4)}},
+         {},
+         change<TForm28, TForm29>(Form1->N9, dm->nomenclature, 4, &TForm28::Button2, &TForm29::Button1)},
+        {"подразделение", {department},
+         {{"Наименование", Kind::Text, member<TForm31>(&TForm31::Edit1), column(department, "s_caption", 3)},
+          {"Описание", Kind::Text, member<TForm31>(&TForm31::Edit2), column(department, "s_description", 3)}},
+         {},
+         change<TForm30, TForm31>(Form1->N19, dm->department, 3, &TForm30::Button2, &TForm31::Button1)},
+        {"вид операции", {operationType},
+         {{"Операция", Kind::Text, member<TForm9>(&TForm9::Edit1), column(operationType, "s_caption", 7)},
+          {"Описание", Kind::Text, member<TForm9>(&TForm9::Edit2), column(operationType, "s_description", 7)}},
+         {},
+         change<TForm8, TForm9>(Form1->N6, dm->operation_type, 7, &TForm8::Button2, &TForm9::Button1)},
+        {"контрагент", {counterparty},
+         {{"Полное ниамен.", Kind::Text, member<TForm14>(&TForm14::Edit1), column(counterparty, "s_full_caption", 7), false},
+          {"Наименование", Kind::Text, member<TForm14>(&TForm14::Edit2), column(counterparty, "s_caption", 7), false},
+          {"ИНН", Kind::Text, member<TForm14>(&TForm14::Edit3), column(counterparty, "s_inn", 7), false},
+          {"ОГРН", Kind::Text, member<TForm14>(&TForm14::Edit4), column(counterparty, "s_ogrn", 7), false}},
+         {},
+         change<TForm34, TForm14>(Form1->N24, dm->jur_person, 7, &TForm34::Button2, &TForm14::Button5)},
+        {"роль", {role},
+         {{"Наименование", Kind::Text, member<TForm58>(&TForm58::Edit2), column(role, "s_caption", 7)},
+          {"Ситемное имя", Kind::Text, member<TForm58>(&TForm58::Edit1), column(role, "s_name", 7)}},
+         {},
+         change<TForm35, TForm58>(Form1->N20, dm->role, 7, &TForm35::Button2, &TForm58::Button5)},
+        {"ТМЦ", {item},
+         {{"Наименование", Kind::Text, member<TForm7>(&TForm7::Edit1), column(item, "marka", 1)},
+          {"Длина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit3), column(item, "width", 1)},
+          {"Толщина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit4), column(item, "thick", 1)},
+          {"Масса", Kind::Decimal, member<TForm7>(&TForm7::Edit2), column(item, "massa", 1)},
+          {"Расход краски", Kind::Decimal, member<TForm7>(&TForm7::Edit5), column(item, "ral_cons", 1)}},
+         {},
+         change<TForm3, TForm7>(Form1->N3, dm->inventory_items, 1, &TForm3::Button2, &TForm7::Button1)},
+        {"техпроцесс", {process},
+         {{"Наименование ТП:", Kind::Text, member<TForm33>(&TForm33::Edit3), column(process, "s_caption", 7)}},
+         {},
+         change<TForm4, TForm33>(Form1->N4, dm->proc_tech, 7, &TForm4::Button2, &TForm33::Button6)},
+        {"операция техпроцесса", {operation},
+         {{"№ по порядку", Kind::Integer, member<TForm10>(&TForm10::Edit1), column(operation, "orderby", 8)},
+          {"Цена", Kind::Decimal, member<TForm10>(&TForm10::Edit3), column(operation, "price", 8)}},
+         {},
+         [this, dm](const Enter& enter) {
+             host.once<TForm4>([&](TForm4& list) {
+                 EXPECT_TRUE(dm->proc_tech.locate("id", 4));
+                 host.once<TForm33>([&](TForm33& editor) {
+                     ASSERT_TRUE(dm->operation.locate("id", 8));
+                     host.once<TForm10>([&](TForm10& card) {
+                         enter(card);
+                         card.Button3->click();
+                     });
+                     editor.DBGrid1->doubleClickRow(dm->operation.recNo() - 1);
+                 });
+                 list.Button2->click();
+             });
+             Form1->N4->trigger();
+         }},
+    };
+    hostile::report("reference and items", hostile::sweep(cards, prompter, *db));
+}
+
+TEST_F(HostileReferenceTest, EveryBoxOfANewRecordStoresWhatIsTypedOrRefusesWithoutWriting)
+{
+    const char* person = "cmn_contractor.person";
+    const char* position = "hrms_staffpos.staffpos";
+    const char* kind = "cmn_inventory_items.nomenclature";
+    const char* department = "cmn_department.department";
+    const char* operationType = "mnf_operation.operation_type";
+    const char* counterparty = "cmn_contractor.jur_person";
+    const char* role = "adm_role.roles";
+    const char* item = "cmn_inventory_items.inventory_items";
+
+    const std::vector<Card> cards{
+        {"новый работник", {person},
+         {{"Фамилия", Kind::Text, member<TForm2>(&TForm2::Edit1), newest(person, "s_second_name")},
+          {"Имя", Kind::Text, member<TForm2>(&TForm2::Edit2), newest(person, "s_first_name")},
+          {"Отчество", Kind::Text, member<TForm2>(&TForm2::Edit3), newest(person, "s_third_name")}},
+         {},
+         add<TForm5, TForm2>(Form1->N1, &TForm5::Button1, &TForm2::Button1, [](TForm2& card) {
+             card.Edit1->setText("Иванов");
+             card.Edit2->setText("Иван");
+             card.Edit3->setText("Иванович");
+             card.LCB_staffpos->setKeyValue(6);
+             card.LCB_department->setKeyValue(4);
+             card.LCB_roles->setKeyValue(3);
+         })},
+        {"новая должность", {position},
+         {{"Наименование", Kind::Text, member<TForm27>(&TForm27::Edit1), newest(position, "s_caption")},
+          {"Описание", Kind::Text, member<TForm27>(&TForm27::Edit2), newest(position, "s_description")}},
+         {},
+         add<TForm26, TForm27>(Form1->N8, &TForm26::Button1, &TForm27::Button1,
+                               [](TForm27& card) { card.Edit1->setText("Шлифовщик"); })},
+        {"новый вид номенклатуры", {kind},
+         {{"Наименование", Kind::Text, member<TForm29>(&TForm29::Edit1), newest(kind, "s_caption")}},
+         {},
+         add<TForm28, TForm29>(Form1->N9, &TForm28::Button5, &TForm29::Button1, [](TForm29&) {})},
+        {"новое подразделение", {department},
+         {{"Наименование", Kind::Text, member<TForm31>(&TForm31::Edit1), newest(department, "s_caption")},
+          {"Описание", Kind::Text, member<TForm31>(&TForm31::Edit2), newest(department, "s_description")}},
+         {},
+         add<TForm30, TForm31>(Form1->N19, &TForm30::Button5, &TForm31::Button1,
+                               [](TForm31& card) { card.Edit1->setText("Участок сборки"); })},
+        {"новый вид операции", {operationType},
+         {{"Операция", Kind::Text, member<TForm9>(&TForm9::Edit1), newest(operationType, "s_caption")},
+          {"Описание", Kind::Text, member<TForm9>(&TForm9::Edit2), newest(operationType, "s_description")}},
+         {},
+         add<TForm8, TForm9>(Form1->N6, &TForm8::Button1, &TForm9::Button1,
+                             [](TForm9& card) { card.Edit1->setText("Шлифовка"); })},
+        {"новый контрагент", {counterparty},
+         {{"Полное ниамен.", Kind::Text, member<TForm14>(&TForm14::Edit1), newest(counterparty, "s_full_caption"), false},
+          {"Наименование", Kind::Text, member<TForm14>(&TForm14::Edit2), newest(counterparty, "s_caption"), false},
+          {"ИНН", Kind::Text, member<TForm14>(&TForm14::Edit3), newest(counterparty, "s_inn"), false},
+          {"ОГРН", Kind::Text, member<TForm14>(&TForm14::Edit4), newest(counterparty, "s_ogrn"), false}},
+         {},
+         add<TForm34, TForm14>(Form1->N24, &TForm34::Button1, &TForm14::Button5,
+                               [](TForm14& card) { card.Edit1->setText("ООО «Ромашка»"); })},
+        {"новая роль", {role},
+         {{"Наименование", Kind::Text, member<TForm58>(&TForm58::Edit2), newest(role, "s_caption")},
+          {"Ситемное имя", Kind::Text, member<TForm58>(&TForm58::Edit1), newest(role, "s_name")}},
+         {},
+         add<TForm35, TForm58>(Form1->N20, &TForm35::Button1, &TForm58::Button5, [](TForm58& card) {
+             card.Edit2->setText("Контролёр");
+             card.Edit1->setText("qc");
+         })},
+        {"новая ТМЦ", {item},
+         {{"Наименование", Kind::Text, member<TForm7>(&TForm7::Edit1), newest(item, "marka")},
+          {"Длина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit3), newest(item, "width")},
+          {"Толщина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit4), newest(item, "thick")},
+          {"Масса", Kind::Decimal, member<TForm7>(&TForm7::Edit2), newest(item, "massa")},
+          {"Расход краски", Kind::Decimal, member<TForm7>(&TForm7::Edit5), newest(item, "ral_cons")}},
+         {},
+         add<TForm3, TForm7>(Form1->N3, &TForm3::Button1, &TForm7::Button1, [](TForm7& card) {
+             card.Edit1->setText("Уголок 40х40");
+             card.cb_operation_state->setKeyValue(2);
+             card.cb_msm->setKeyValue(4);
+         })},
+    };
+    hostile::report("new reference records and items", hostile::sweep(cards, prompter, *db));
+}
+
+} // namespace
