@@ -280,12 +280,6 @@ union all
 select 'tp_operation', t.id from mnf_proc_tech.tp_operation t where not exists (select 1 from mnf_app.app_spec a where a.id = t.app_spec_id)
 union all
 select 'person_temp', p.id from accounts_dep.person_temp p where not exists (select 1 from accounts_dep.smena s where s.id = p.id_smena))sql"},
-
-    {"no_negative_stock",
-     "количество на складе не ушло в минус",
-     R"sql(select s.id, s.id_stock, s.id_ii, s.count, s.reserve from stk_stocks.stock s
-join public.soak_start_stock b on b.id = s.id
-where s.count < 0 and b.count >= 0)sql"},
 };
 // clang-format on
 

@@ -53,8 +53,10 @@ constexpr const char* kIssueLineWithoutStore = R"sql(select x.id,
 from (select so.id, so.id_gds from stk_stocks.spec_out so where not so.accept and so.id_stock_out = 0
       order by so.id limit 6) x order by random() limit 1)sql";
 // Mostly lines whose product has operations to do: the others stay refused for ever ("Нет опреаций!").
+// Paint lines (nomenclature kind 7) are never issued on their own: the issue screen ignores them.
 constexpr const char* kIssueLineWithStore = R"sql(select id from (select so.id from stk_stocks.spec_out so
-  where not so.accept and so.id_stock_out <> 0
+  join cmn_inventory_items.inventory_items ii on ii.id = so.id_gds
+  where not so.accept and so.id_stock_out <> 0 and ii.id_nom <> 7
     and ($1 or exists (select 1 from mnf_app.app_spec a join mnf_proc_tech.proc_tech pt on pt.id_inventory_items = a.id_ii
                        join mnf_operation.operation o on o.id_proc_tech = pt.id where a.id = so.id_app_spec))
   order by so.id limit 6) x order by random() limit 1)sql";
@@ -86,7 +88,10 @@ order by id desc limit 1)sql";
 constexpr const char* kMarkedLine = "select id from mnf_app.app_spec where accept_stock = 1 order by random() limit 1";
 constexpr const char* kSoakOrder = "select id from mnf_app.app_doc where id > $1 order by random() limit 1";
 constexpr const char* kSoakReceiptOrder = "select id from stk_stocks.stock_in where id > $1 order by random() limit 1";
-constexpr const char* kSoakNewLine = R"sql(select id from mnf_app.app_spec where state = 0 and id > $1
+// A new line of a customer order (the lines of orders production raised stay: their order is
+// deleted whole or not at all, so a raised order always has its line).
+constexpr const char* kSoakNewLine = R"sql(select a.id from mnf_app.app_spec a join mnf_app.app_doc d on d.id = a.id_app_doc
+where a.state = 0 and a.id > $1 and d.id_app_spec is null
 order by random() limit 1)sql";
 constexpr const char* kStartIds = R"sql(select coalesce((select max(id) from mnf_app.app_doc), 0) as app_doc,
   coalesce((select max(id) from mnf_app.app_spec), 0) as app_spec, coalesce((select max(id) from stk_stocks.stock_in), 0) as stock_in)sql";
