@@ -582,6 +582,8 @@ begin
      for update;
   select * into rec from accounts_dep.smena where id = s_id for update;
   if not found then
+    -- the record went meanwhile (its line's works cleared): its list goes too
+    delete from accounts_dep.person_temp where id_smena = s_id;
     return;
   end if;
 

@@ -343,6 +343,30 @@ TEST_F(WorkRecordTest, TwoRecordsOfOneWorkerShiftAndDayAtTheSameMomentBothCount)
     EXPECT_EQ(sheet(kIvanov), "12 +0");
 }
 
+// A brigade never outlives its record: clearing the line's works takes the brigades listed for its
+// records with them, a member added to a record already gone is not listed, and dividing a record
+// that went meanwhile empties what was listed for it.
+TEST_F(WorkRecordTest, BrigadeGoesWithItsRecord)
+{
+    const auto listed = [&] { return db->adminScalar("select count(*) from accounts_dep.person_temp"); };
+    const qint64 id = record(work(1, kCutting, kIvanov, "30", 0, 6)).recordId;
+    movements::addBrigadeMember(*conn, id, kPetrov);
+    movements::addBrigadeMember(*conn, id, kSidorov);
+    const qint64 kept = record(work(2, kCutting, kIvanov, "5", 0, 1)).recordId;
+    movements::addBrigadeMember(*conn, kept, kPetrov);
+    ASSERT_EQ(movements::clearWorks(*conn, 1).outcome, WorksCleared::Outcome::Cleared);
+    EXPECT_EQ(db->adminScalar("select string_agg(id_smena || ':' || id_person, ' ') from accounts_dep.person_temp"),
+              QStringLiteral("%1:2").arg(kept)) << "the other line's brigade stays";
+
+    movements::addBrigadeMember(*conn, id, kSidorov);
+    EXPECT_EQ(listed(), "1");
+
+    db->admin(QStringLiteral("insert into accounts_dep.person_temp (id_smena, id_person) values (%1, 3)").arg(id));
+    movements::divideAmongBrigade(*conn, id);
+    EXPECT_EQ(listed(), "1");
+    EXPECT_EQ(records(1), "");
+}
+
 // A brigade divided while another workstation saves a record of one of its members for the same
 // shift and day: the member's cell counts both. Petrov's row is made by the other workstation at
 // that moment (the division waits for it and uses it), or it exists and the other workstation
