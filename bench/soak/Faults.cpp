@@ -99,6 +99,13 @@ void runFaults(const Options& options, std::uint64_t seed, const std::atomic<boo
                         c.pipeline({Statement{hold.lock, {}},
                                     Statement{"select pg_sleep($1)", {Value(QString::number(seconds))}}});
                         figures.faults.add(hold.kind);
+                    } catch (const platform::db::DbError& e) {
+                        // The holder takes its rows in its own order: it may meet a workstation
+                        // the other way round, and the server ends one of the two.
+                        if (e.sqlState() == QLatin1String("40P01") || e.sqlState() == QLatin1String("55P03"))
+                            figures.faults.add(std::string(hold.kind) + " (взаимоблокировка или ожидание)");
+                        else
+                            figures.unexpectedError("удержание блокировки", e.message().toStdString());
                     } catch (const platform::Error& e) {
                         figures.unexpectedError("удержание блокировки", e.message().toStdString());
                     }

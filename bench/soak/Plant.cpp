@@ -45,6 +45,8 @@ constexpr const char* kRawItems = R"sql(select id, id_msm, cost_price from cmn_i
 // The hot few: the candidates nearest the head of the queue, one of them at random.
 constexpr const char* kNewLine = R"sql(select id from (select a.id from mnf_app.app_spec a where a.state = 0
   order by a.id limit 6) x order by random() limit 1)sql";
+// Any new line: the head of the queue may be short for a long while (its blanks are still made).
+constexpr const char* kAnyNewLine = R"sql(select a.id from mnf_app.app_spec a where a.state = 0 order by random() limit 1)sql";
 constexpr const char* kOpenOrder = R"sql(select id from (select d.id from mnf_app.app_doc d
   where d.id > $1 and not exists (select 1 from mnf_app.app_spec a where a.id_app_doc = d.id and a.state <> 0)
   order by d.id desc limit 4) x order by random() limit 1)sql";
@@ -256,17 +258,25 @@ private:
         line.material = p.material;
         line.price = p.cost + Decimal(between(10, 500));
         line.cost = p.cost;
-        if (movements::addOrderLine(connection_, line) == movements::LineAdding::Added)
-            done("заказ: строка добавлена");
-        else
-            refused("заказ: изделие уже в заказе");
+        try {
+            if (movements::addOrderLine(connection_, line) == movements::LineAdding::Added)
+                done("заказ: строка добавлена");
+            else
+                refused("заказ: изделие уже в заказе");
+        } catch (const DbError& e) {
+            // The order deleted at another workstation at this moment: the key refuses the line
+            // (the movement has no refusal of its own for it; the screen shows the server's refusal).
+            if (e.sqlState() != QLatin1String("23503"))
+                throw;
+            refused("заказ: заказ удалён в это время (23503)");
+        }
     }
 
     // ---- Launching ----
 
     void reserve()
     {
-        const auto line = pick(kNewLine);
+        const auto line = pick(chance(50) ? kNewLine : kAnyNewLine);
         if (!line)
             return;
         const qint64 id = line->integer(0, "id");
