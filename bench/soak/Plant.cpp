@@ -210,7 +210,11 @@ private:
         else if (state == "40P01" || state == "40001")
             refused("столкновение после повторов (" + state.toStdString() + ")");
         else
-            figures_.unexpectedError("ошибка сервера " + state.toStdString(), e.message().toStdString());
+            figures_.unexpectedError("ошибка сервера " + state.toStdString(),
+                                     e.message().toStdString() + " [" + e.statement().left(60).simplified().toStdString()
+                                         + "] после: " + lastError_);
+        lastError_ = state.toStdString() + " " + e.message().left(60).toStdString() + " ["
+            + e.statement().left(60).simplified().toStdString() + "]";
     }
 
     std::optional<Result> pick(const char* sql, const std::vector<Value>& values = {})
@@ -607,6 +611,7 @@ private:
     qint64 startReceipt_ = 0;
     std::vector<Product> products_;
     std::vector<RawItem> raw_;
+    std::string lastError_; // the error before, for the report of an unexpected one
 };
 
 } // namespace
