@@ -106,6 +106,12 @@ constexpr const char* kInsertReceiptOrder = R"sql(INSERT INTO stk_stocks.stock_i
 VALUES(:date_in, '0', :id_jur_pers, :id_department) returning id)sql";
 constexpr const char* kInsertReceiptLine = R"sql(INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, price)
 VALUES(:id_gds, :id_stock_in, :id_msm, :cnt_gds, :price))sql";
+constexpr const char* kInsertRequest = R"sql(INSERT INTO stk_purchase.purchase_doc( id_jur_person, id_person, d_in)
+VALUES(:id_jur_person, :id_person, :d_in) returning id)sql";
+constexpr const char* kInsertRequestLine = R"sql(INSERT INTO stk_purchase.purchase_spec(id_gds, cnt, id_purchase_doc, gds_price)
+SELECT cast(:id_gds as t_id), cast(:cnt as numeric), pd.id, cast(:gds_price as t_money)
+FROM stk_purchase.purchase_doc pd WHERE pd.id = :id_purchase_doc FOR KEY SHARE
+on conflict (id_purchase_doc, id_gds) do nothing returning id)sql";
 constexpr const char* kPriceLine = R"sql(UPDATE stk_purchase.purchase_spec SET gds_price=:gds_price where id=:id and state<>2)sql";
 constexpr const char* kMoveLine =
     R"sql(UPDATE stk_purchase.purchase_spec SET state=:state WHERE id=:id and state=:shown and gds_price<>0)sql";
@@ -151,7 +157,7 @@ public:
             {4, [this] { changeRecord(); }},      {4, [this] { brigade(); }},
             {1, [this] { clearWorks(); }},        {4, [this] { rawReceipt(); }},
             {6, [this] { acceptRaw(); }},         {3, [this] { purchaseLine(); }},
-            {3, [this] { copyPurchase(); }},      {5, [this] { markProduced(); }},
+            {3, [this] { copyPurchase(); }},      {2, [this] { newRequest(); }},      {5, [this] { markProduced(); }},
             {5, [this] { postFinished(); }},      {2, [this] { deleteLine(); }},
             {1, [this] { deleteOrder(); }},       {1, [this] { deleteReceiptOrder(); }},
             {1, [this] { unmark(); }},
@@ -458,6 +464,24 @@ private:
         case A::LineGone: refused("приход сырья: строки нет"); return;
         case A::ZeroTotal: refused("приход сырья: итог 0"); return;
         }
+    }
+
+    // A purchase request of the supply department with a line or two, priced or not yet.
+    void newRequest()
+    {
+        platform::db::runAction(connection_, [&](UnitOfWork& work) {
+            const auto request = work.query(kInsertRequest, {{"id_jur_person", between(2, 7)}, {"id_person", anyPerson()},
+                                                             {"d_in", QDate::currentDate().addDays(between(1, 10))}});
+            work.send();
+            for (int n = between(1, 2); n > 0; --n) {
+                const RawItem& item = raw_[std::size_t(between(0, int(raw_.size()) - 1))];
+                work.exec(kInsertRequestLine, {{"id_gds", item.id}, {"cnt", Decimal(between(20, 300))},
+                                               {"id_purchase_doc", request->integer(0, "id")},
+                                               {"gds_price", chance(50) ? item.cost : Decimal(0)}});
+            }
+            work.commit();
+        });
+        done("закупка: заявка со строками");
     }
 
     void purchaseLine()
