@@ -532,15 +532,24 @@ $$;
 
 -- The time-sheet rule for one worker, shift and date: that day's column of the worker's row
 -- for the shift, month and year holds the sum of the hours of his work records of that shift
--- and date. The row is created when absent.
+-- and date. The row is created when absent and locked before the hours are added up, so a
+-- record of the same worker, shift and day saved at this moment at another workstation is
+-- waited for and counted (adding up first and then waiting for the row would write a sum without
+-- it; two workstations creating the row at once would clash on its key).
 create function accounts_dep.apply_time_sheet(worker integer, shift integer, work_date date)
 returns void
 language plpgsql as $$
 declare
   day_column text := 'd' || extract(day from work_date)::integer;
   hours      integer;
-  updated    integer;
 begin
+  insert into accounts_dep.h_tabel (w_id, smena, month, year)
+  values (worker, shift, extract(month from work_date)::integer, extract(year from work_date)::integer)
+  on conflict (w_id, smena, month, year) do nothing;
+  perform 1 from accounts_dep.h_tabel h
+   where h.w_id = worker and h.smena = shift
+     and h.month = extract(month from work_date)::integer and h.year = extract(year from work_date)::integer
+     for update;
   select coalesce(sum(s.time), 0) into hours
     from accounts_dep.smena s
    where s.w_id = worker and s.smena = shift and s.data = work_date;
@@ -548,13 +557,6 @@ begin
                    where w_id = $2 and smena = $3 and month = $4 and year = $5', day_column)
     using hours, worker, shift, extract(month from work_date)::integer,
           extract(year from work_date)::integer;
-  get diagnostics updated = row_count;
-  if updated = 0 then
-    execute format('insert into accounts_dep.h_tabel (w_id, smena, month, year, %I)
-                    values ($2, $3, $4, $5, $1)', day_column)
-      using hours, worker, shift, extract(month from work_date)::integer,
-            extract(year from work_date)::integer;
-  end if;
 end
 $$;
 
@@ -580,6 +582,8 @@ begin
      for update;
   select * into rec from accounts_dep.smena where id = s_id for update;
   if not found then
+    -- the record went meanwhile (its line's works cleared): its list goes too
+    delete from accounts_dep.person_temp where id_smena = s_id;
     return;
   end if;
 
@@ -592,6 +596,18 @@ begin
            group by pt.id_person) p;
 
   n := 1 + cardinality(members);
+  -- The members' time-sheet rows, made when missing and locked in the order of the workers
+  -- (as the movements lock several rows), before any of their cells is worked out.
+  if n > 1 and rec.data is not null and rec.smena is not null then
+    insert into accounts_dep.h_tabel (w_id, smena, month, year)
+    select m, rec.smena, extract(month from rec.data)::integer, extract(year from rec.data)::integer
+      from unnest(members) m order by m
+    on conflict (w_id, smena, month, year) do nothing;
+    perform 1 from accounts_dep.h_tabel h
+     where h.w_id = any(members) and h.smena = rec.smena
+       and h.month = extract(month from rec.data)::integer and h.year = extract(year from rec.data)::integer
+     order by h.w_id for update;
+  end if;
   if n > 1 then
     qty_share  := trim_scale(trunc(coalesce(rec.kol_vo, 0) / n, 6));
     brak_share := coalesce(rec.brak, 0) / n;

@@ -74,7 +74,10 @@ constexpr const char* kChangeRecord = R"sql(update accounts_dep.SMENA set w_id=:
 
 // ---- The brigade ----
 
-constexpr const char* kAddMember = R"sql(insert into accounts_dep.person_temp(id_smena, id_person) values(:s_id,:p_id))sql";
+// Only onto a record that is still there (held for the statement, so the line's works cleared at
+// this moment either wait for the member or leave no record to list him for).
+constexpr const char* kAddMember = R"sql(insert into accounts_dep.person_temp(id_smena, id_person)
+select :s_id::integer, :p_id::numeric where exists (select 1 from accounts_dep.smena s where s.id = :s_id::integer for key share))sql";
 constexpr const char* kRemoveMember = R"sql(delete from accounts_dep.person_temp where id=:id)sql";
 constexpr const char* kDivide = R"sql(select accounts_dep.divide_between_person(:s_id))sql";
 constexpr const char* kDropBrigade = R"sql(delete from accounts_dep.person_temp where id_smena = :s_id)sql";
@@ -104,6 +107,9 @@ join cmn_inventory_items.inventory_items ii on ii.id = s.i_id
 where s.id_doc_item = :line::numeric and s.id_gds_use is not null
 group by s.id_gds_use order by s.id_gds_use)sql";
 
+// The brigades listed for the line's records (not divided yet) go with the records.
+constexpr const char* kDeleteLineBrigades = R"sql(delete from accounts_dep.person_temp
+where id_smena in (select s.id from accounts_dep.smena s where s.id_doc_item = :line::numeric))sql";
 constexpr const char* kDeleteLineRecords = R"sql(delete from accounts_dep.smena where id_doc_item=:line::numeric)sql";
 constexpr const char* kGiveBack = R"sql(UPDATE stk_stocks.stock SET reserve=reserve+:mass::numeric, count=count+:mass::numeric WHERE id_ii=:material::numeric)sql";
 constexpr const char* kLineBackInProduction = R"sql(UPDATE mnf_app.app_spec SET done=0, state=2 WHERE id=:line::int)sql";
@@ -261,6 +267,7 @@ WorksCleared clearWorks(platform::db::Connection& connection, qint64 lineId, con
             result.outcome = WorksCleared::Outcome::NotIssued;
             return result;
         }
+        work.exec(kDeleteLineBrigades, line);
         work.exec(kDeleteLineRecords, line);
         for (int row = 0; row < cells->rows(); ++row) {
             result.records += int(cells->integer(row, "records"));

@@ -72,7 +72,8 @@ enum class RecordChange {
 RecordChange changeRecord(platform::db::Connection& connection, qint64 recordId, int workerId, int hours,
                           const platform::db::Reopens& reopen = {});
 
-// The brigade of a record: the people listed for it until it is divided.
+// The brigade of a record: the people listed for it until it is divided. A member is listed only
+// while the record is there (a record gone with its line's works gets nobody).
 void addBrigadeMember(platform::db::Connection& connection, qint64 recordId, int personId,
                       const platform::db::Reopens& reopen = {});
 void removeBrigadeMember(platform::db::Connection& connection, qint64 memberRowId,
@@ -99,7 +100,8 @@ struct WorksCleared {
 
 // Clears a line's works: gives back to the count and the reserve of every stock row of the
 // material what the records took (the product's mass times the quantity recorded in the line's
-// first operation; the paint, which recording never takes, stays as it is), removes the records,
+// first operation; the paint, which recording never takes, stays as it is), removes the records
+// with the brigades listed for them,
 // sets every time-sheet cell they filled to the hours of what remains, and puts the line back in
 // production (state 2) with `done` 0 on the line and on every operation.
 WorksCleared clearWorks(platform::db::Connection& connection, qint64 lineId,

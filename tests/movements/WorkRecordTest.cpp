@@ -343,6 +343,67 @@ TEST_F(WorkRecordTest, TwoRecordsOfOneWorkerShiftAndDayAtTheSameMomentBothCount)
     EXPECT_EQ(sheet(kIvanov), "12 +0");
 }
 
+// A brigade never outlives its record: clearing the line's works takes the brigades listed for its
+// records with them, a member added to a record already gone is not listed, and dividing a record
+// that went meanwhile empties what was listed for it.
+TEST_F(WorkRecordTest, BrigadeGoesWithItsRecord)
+{
+    const auto listed = [&] { return db->adminScalar("select count(*) from accounts_dep.person_temp"); };
+    const qint64 id = record(work(1, kCutting, kIvanov, "30", 0, 6)).recordId;
+    movements::addBrigadeMember(*conn, id, kPetrov);
+    movements::addBrigadeMember(*conn, id, kSidorov);
+    const qint64 kept = record(work(2, kCutting, kIvanov, "5", 0, 1)).recordId;
+    movements::addBrigadeMember(*conn, kept, kPetrov);
+    ASSERT_EQ(movements::clearWorks(*conn, 1).outcome, WorksCleared::Outcome::Cleared);
+    EXPECT_EQ(db->adminScalar("select string_agg(id_smena || ':' || id_person, ' ') from accounts_dep.person_temp"),
+              QStringLiteral("%1:2").arg(kept)) << "the other line's brigade stays";
+
+    movements::addBrigadeMember(*conn, id, kSidorov);
+    EXPECT_EQ(listed(), "1");
+
+    db->admin(QStringLiteral("insert into accounts_dep.person_temp (id_smena, id_person) values (%1, 3)").arg(id));
+    movements::divideAmongBrigade(*conn, id);
+    EXPECT_EQ(listed(), "1");
+    EXPECT_EQ(records(1), "");
+}
+
+// A brigade divided while another workstation saves a record of one of its members for the same
+// shift and day: the member's cell counts both. Petrov's row is made by the other workstation at
+// that moment (the division waits for it and uses it), or it exists and the other workstation
+// holds it with a record of 3 hours not yet committed (the division waits and adds the 3 hours).
+TEST_F(WorkRecordTest, BrigadeDividedWhileAMembersRecordIsSavedCountsBoth)
+{
+    struct Case {
+        const char* name;
+        const char* before;  // committed first
+        const char* other;   // held by the other workstation until the division waits
+        const char* petrov;  // Petrov's cell on the 17th afterwards
+    };
+    const Case cases[] = {
+        {"row made meanwhile", "", "insert into accounts_dep.h_tabel (w_id, smena, month, year) values (2, 1, 3, 2025)",
+         "6 +0"},
+        {"record saved meanwhile", "insert into accounts_dep.h_tabel (w_id, smena, month, year) values (2, 1, 3, 2025)",
+         "insert into accounts_dep.smena (w_id, smena, data, time, kol_vo, id_doc_item, o_id, i_id) "
+         "values (2, 1, '2025-03-17', 3, 1, 2, 1, 2); select accounts_dep.apply_time_sheet(2, 1, '2025-03-17')",
+         "9 +0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->admin("delete from accounts_dep.smena; delete from accounts_dep.h_tabel; delete from accounts_dep.person_temp");
+        if (*c.before)
+            db->admin(c.before);
+        const qint64 id = record(work(1, kCutting, kIvanov, "30", 0, 6)).recordId;
+        movements::addBrigadeMember(*conn, id, kPetrov);
+        testsupport::OtherWorkstation holder(*db);
+        holder.hold(c.other);
+        holder.commitWhenSomeoneWaits();
+        EXPECT_NO_THROW(movements::divideAmongBrigade(*conn, id));
+        EXPECT_EQ(holder.finish(), "");
+        EXPECT_EQ(sheet(kPetrov), c.petrov);
+        EXPECT_EQ(sheet(kIvanov), "6 +0");
+    }
+}
+
 // A statement in the middle fails: recording leaves no record, no time-sheet row, no progress and
 // the stock as it was; clearing leaves the records, the cells and the stock as they were.
 TEST_F(WorkRecordTest, FailureInTheMiddleLeavesEverythingAsBefore)

@@ -2,10 +2,12 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/UnitOfWork.h"
 #include "support/TestDatabase.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace platform::db;
 using testsupport::DbTest;
@@ -197,4 +199,95 @@ TEST_F(DbTest, ConnectionEndedByTheServerIsOpenedAgainForTheNextStatement)
     const Result r = conn->exec("select pg_backend_pid() as pid, current_user as who");
     EXPECT_NE(QString::number(r.integer(0, "pid")), pid);
     EXPECT_EQ(r.string(0, "who"), "sys");
+}
+
+// The server process ends while the round trip's last statement runs (its farewell arrives with
+// that statement's answer): every workstation's next statement and unit of work run as before.
+TEST_F(DbTest, ServerProcessEndingWithTheLastStatementLeavesTheConnectionUsable)
+{
+    db->adminTables("create table r (id int primary key)");
+    const std::vector<Statement> endings[] = {
+        {{"select pg_terminate_backend(pg_backend_pid())", {}}},
+        {{"select 1", {}}, {"select pg_terminate_backend(pg_backend_pid())", {}}},
+        {{"select pg_terminate_backend(pg_backend_pid())", {}}, {"select 1", {}}},
+    };
+    int id = 0;
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.size());
+        ++id;
+        EXPECT_THROW(conn->pipeline(ending), DbError);
+        EXPECT_NO_THROW(runAction(*conn, [&](UnitOfWork& work) {
+            work.exec("insert into r values (:id)", {{"id", id}});
+            work.commit();
+        }));
+        EXPECT_THROW(runAction(*conn, [&](UnitOfWork& work) {
+                         work.query("select 1 as one");
+                         work.send();
+                         work.exec("select pg_terminate_backend(pg_backend_pid())");
+                         work.exec("insert into r values (:id)", {{"id", 100 + id}});
+                         work.commit();
+                     }),
+                     DbError);
+        EXPECT_NO_THROW(EXPECT_EQ(text(conn->exec("select 'ещё здесь'")), "ещё здесь"));
+    }
+    EXPECT_EQ(db->adminScalar("select string_agg(id::text, ' ' order by id) from r"), "1 2 3");
+}
+
+// A statement in the middle of a round trip of several is cancelled, or its server process is
+// ended, while it runs (another workstation's administrator, a server restart): the round trip
+// fails, and the connection serves the next statement and the next unit of work as before
+// (opened again when the server ended it).
+TEST_F(DbTest, RoundTripInterruptedInTheMiddleLeavesTheConnectionUsable)
+{
+    db->adminTables("create table r (id int primary key)");
+    struct Case {
+        const char* name;
+        const char* fault;
+        bool inWork; // through a unit of work, or conn->pipeline()
+    };
+    const Case cases[] = {
+        {"cancelled in a unit of work", "pg_cancel_backend", true},
+        {"ended in a unit of work", "pg_terminate_backend", true},
+        {"cancelled in a pipeline", "pg_cancel_backend", false},
+        {"ended in a pipeline", "pg_terminate_backend", false},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        const QString pid = QString::number(conn->exec("select pg_backend_pid() as pid").integer(0, "pid"));
+        std::thread fault([&] {
+            for (int i = 0; i < 500; ++i) {
+                if (db->adminScalar("select count(*) from pg_stat_activity where pid = " + pid
+                                    + " and query like '%pg_sleep%' and state = 'active'") == "1")
+                    break;
+                QThread::msleep(10);
+            }
+            db->admin(QStringLiteral("select %1(%2)").arg(QString::fromLatin1(c.fault), pid));
+        });
+        if (c.inWork) {
+            EXPECT_THROW(runAction(*conn, [&](UnitOfWork& work) {
+                             work.query("select 1 as one");
+                             work.query("select pg_sleep(5)");
+                             work.query("insert into r values (:id)", {{"id", id}});
+                             work.send();
+                             work.commit();
+                         }),
+                         DbError);
+        } else {
+            EXPECT_THROW(conn->pipeline({{"select 1", {}}, {"select pg_sleep(5)", {}}, {"select 2", {}}}), DbError);
+        }
+        fault.join();
+        for (int i = 0; i < 200 && c.fault == std::string("pg_terminate_backend")
+                        && db->adminScalar("select count(*) from pg_stat_activity where pid = " + pid) != "0";
+             ++i)
+            QThread::msleep(10);
+        EXPECT_NO_THROW(EXPECT_EQ(text(conn->exec("select 'ещё здесь'")), "ещё здесь"));
+        EXPECT_NO_THROW(runAction(*conn, [&](UnitOfWork& work) {
+            work.exec("insert into r values (:id)", {{"id", 100 + id}});
+            work.commit();
+        }));
+        EXPECT_EQ(db->adminScalar(QStringLiteral("select count(*) from r where id = %1").arg(100 + id)), "1");
+    }
+    EXPECT_EQ(db->adminScalar("select count(*) from r where id < 100"), "0");
 }

@@ -71,6 +71,13 @@ void receiveNotice(void* lost, const PGresult* message)
         *static_cast<bool*>(lost) = true;
 }
 
+// A refusal after which the server closes the connection (FATAL: terminating connection ...).
+bool endsConnection(const PGresult* result)
+{
+    const char* severity = result ? PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED) : nullptr;
+    return severity && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0);
+}
+
 } // namespace
 
 DbError errorOf(const PGresult* result, PGconn* conn, const Statement& statement)
@@ -153,7 +160,9 @@ void Connection::reconnectIfLost()
     pollfd socket{PQsocket(d_->conn), POLLIN, 0};
     if (socket.fd >= 0 && ::poll(&socket, 1, 0) > 0 && PQconsumeInput(d_->conn) == 1)
         PQisBusy(d_->conn); // hands a farewell to the notice receiver
-    if (PQstatus(d_->conn) == CONNECTION_OK && !d_->lost)
+    // A round trip the server broke off may leave libpq in pipeline mode with answers it will
+    // never get: such a connection is opened again too.
+    if (PQstatus(d_->conn) == CONNECTION_OK && !d_->lost && PQpipelineStatus(d_->conn) == PQ_PIPELINE_OFF)
         return;
     PQreset(d_->conn);
     ++roundTrips_;
@@ -177,8 +186,11 @@ Result Connection::exec(const std::string& sql, const std::vector<Value>& values
     ++roundTrips_;
     Result result(raw);
     const ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
+        if (!raw || endsConnection(raw))
+            d_->lost = true; // opened again before the next round trip
         throw errorOf(raw, d_->conn, statement);
+    }
     return result;
 }
 
@@ -210,8 +222,10 @@ Connection::Sent Connection::sendAll(const std::vector<Statement>& statements)
     std::deque<Wire> wires; // each stays where it was made: its pointers point into itself
     for (const Statement& s : statements)
         wires.emplace_back(s.values);
-    if (PQenterPipelineMode(conn) != 1)
+    if (PQenterPipelineMode(conn) != 1) {
+        d_->lost = true;
         throw errorOf(nullptr, conn, statements.front());
+    }
     ++roundTrips_;
     bool sent = true;
     for (std::size_t i = 0; i < statements.size(); ++i) {
@@ -224,7 +238,8 @@ Connection::Sent Connection::sendAll(const std::vector<Statement>& statements)
     }
     if (!sent || PQpipelineSync(conn) != 1) {
         const DbError error = errorOf(nullptr, conn, statements.front());
-        PQexitPipelineMode(conn);
+        if (PQexitPipelineMode(conn) != 1)
+            d_->lost = true;
         throw error;
     }
 
@@ -234,6 +249,7 @@ Connection::Sent Connection::sendAll(const std::vector<Statement>& statements)
     for (const Statement& s : statements) {
         PGresult* raw = PQgetResult(conn);
         if (!raw) { // the connection broke before this statement's answer
+            d_->lost = true;
             if (!failure) {
                 failure = errorOf(nullptr, conn, s);
                 outcome.failedAt = results.size();
@@ -244,6 +260,8 @@ Connection::Sent Connection::sendAll(const std::vector<Statement>& statements)
         while (PGresult* extra = PQgetResult(conn)) // a statement's answer ends with a null
             PQclear(extra);
         const ExecStatusType status = PQresultStatus(raw);
+        if (status == PGRES_FATAL_ERROR && endsConnection(raw))
+            d_->lost = true; // the server has closed it: the answers after this one never come
         if (status == PGRES_FATAL_ERROR && !failure) {
             failure = errorOf(raw, conn, s);
             outcome.failedAt = results.size();
@@ -258,7 +276,9 @@ Connection::Sent Connection::sendAll(const std::vector<Statement>& statements)
                 break;
         }
     }
-    PQexitPipelineMode(conn);
+    // Still busy (answers missing): opened again before the next round trip.
+    if (PQexitPipelineMode(conn) != 1)
+        d_->lost = true;
     return outcome;
 }
 

@@ -136,9 +136,13 @@ void UnitOfWork::roundTrip(bool commits)
     const std::size_t firstReopen = statements.size();
     for (const QueuedReopen& r : reopens)
         statements.push_back(r.statement);
-    w.begun = w.begun || begins;
     Connection::Sent sent;
     try {
+        // A transaction that begins here begins on a connection opened again when the server has
+        // ended the one before (a transaction already begun cannot move to another).
+        if (begins)
+            connection_.reconnectIfLost();
+        w.begun = w.begun || begins;
         sent = connection_.sendAll(statements);
     } catch (...) {
         w.failed = true;
