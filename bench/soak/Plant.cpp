@@ -268,17 +268,16 @@ private:
         line.material = p.material;
         line.price = p.cost + Decimal(between(10, 500));
         line.cost = p.cost;
-        try {
-            if (movements::addOrderLine(connection_, line) == movements::LineAdding::Added)
-                done("заказ: строка добавлена");
-            else
-                refused("заказ: изделие уже в заказе");
-        } catch (const DbError& e) {
-            // The order deleted at another workstation at this moment: the key refuses the line
-            // (the movement has no refusal of its own for it; the screen shows the server's refusal).
-            if (e.sqlState() != QLatin1String("23503"))
-                throw;
-            refused("заказ: заказ удалён в это время (23503)");
+        switch (movements::addOrderLine(connection_, line)) {
+        case movements::LineAdding::Added:
+            done("заказ: строка добавлена");
+            break;
+        case movements::LineAdding::SameProduct:
+            refused("заказ: изделие уже в заказе");
+            break;
+        case movements::LineAdding::OrderGone:
+            refused("заказ: заказ удалён в это время");
+            break;
         }
     }
 

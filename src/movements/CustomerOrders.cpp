@@ -4,8 +4,12 @@ namespace movements {
 
 namespace {
 
+// The order is held against its delete for the insert: an order deleted at this very moment gets
+// no line, and the count below tells that from a product already in the order.
 constexpr const char* kInsertLine =
-    R"sql(INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price, cost_price)VALUES(:id_ii, :cnt, :id_app_doc, :id_ral,:id_gds, :price, :cost_price)
+    R"sql(INSERT INTO mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price, cost_price)
+SELECT cast(:id_ii as t_id), cast(:cnt as numeric), ad.id, cast(:id_ral as t_id), cast(:id_gds as t_id), cast(:price as t_money), cast(:cost_price as t_money)
+FROM mnf_app.app_doc ad WHERE ad.id = :id_app_doc FOR KEY SHARE
 on conflict (id_app_doc, id_ii) do nothing returning id)sql";
 
 constexpr const char* kLockOrder = R"sql(select id from mnf_app.app_doc where id=:id for update)sql";
@@ -29,9 +33,12 @@ LineAdding addOrderLine(platform::db::Connection& connection, const NewOrderLine
                                                        {"id_gds", line.material},
                                                        {"price", line.price},
                                                        {"cost_price", line.cost}});
+        const auto order = work.query(kOrderExists, {{"id", line.order}});
         work.reopen(reopen);
         work.commit();
-        return inserted->empty() ? LineAdding::SameProduct : LineAdding::Added;
+        if (!inserted->empty())
+            return LineAdding::Added;
+        return order->integer(0, "n") > 0 ? LineAdding::SameProduct : LineAdding::OrderGone;
     });
 }
 

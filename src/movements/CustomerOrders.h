@@ -21,10 +21,10 @@ struct NewOrderLine {
     platform::db::Decimal cost; // the product's cost when the line is written
 };
 
-enum class LineAdding { Added, SameProduct };
+enum class LineAdding { Added, SameProduct, OrderGone };
 
 // Adds the line in state 0. One product once per order: the unique index refuses a second line,
-// also one another workstation writes at the same moment.
+// also one another workstation writes at the same moment. An order deleted meanwhile gets no line.
 LineAdding addOrderLine(platform::db::Connection& connection, const NewOrderLine& line,
                         const platform::db::Reopens& reopen = {});
 

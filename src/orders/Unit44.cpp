@@ -25,6 +25,7 @@ constexpr const char* kCountSameProduct =
 
 
 const QString kSameProduct = QStringLiteral("Такая позиция есть в спецификации!");
+const QString kOrderGone = QStringLiteral("Заявка удалена другим пользователем.");
 const QString kNoPaint = QStringLiteral("Необходимо указать RAL!");
 const QString kBelowCost = QStringLiteral("Цена ниже себестоимости! Принять цену?");
 
@@ -124,8 +125,10 @@ void TForm44::Button1Click()
     // One product once per order, also when another workstation writes it after the check above.
     auto& lines = Form42->app_spec;
     const movements::NewOrderLine line{orderId, ProductId, *quantity, paint, MaterialId, *price, cost};
-    if (movements::addOrderLine(lines.connection(), line, {{&lines, false}}) == movements::LineAdding::SameProduct) {
-        platform::ui::Prompter::error(platform::ui::kErrorTitle, kSameProduct);
+    const movements::LineAdding added = movements::addOrderLine(lines.connection(), line, {{&lines, false}});
+    if (added != movements::LineAdding::Added) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle,
+                                      added == movements::LineAdding::SameProduct ? kSameProduct : kOrderGone);
         return;
     }
     closeModal(platform::ui::mrOk);

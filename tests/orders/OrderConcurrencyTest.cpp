@@ -33,6 +33,22 @@ TEST_F(OrderConcurrencyTest, SameProductAddedToOneOrderAtTheSameMomentGivesOneLi
     EXPECT_EQ(value("select string_agg(cnt::text, ',') from mnf_app.app_spec where id_app_doc = 7"), "3");
 }
 
+// Another workstation deletes order 7 while this one adds a line to it: the insert waits for the
+// delete, writes nothing and says the order is gone (not that the product is already there).
+TEST_F(OrderConcurrencyTest, LineAddedToAnOrderDeletedAtTheSameMomentSaysTheOrderIsGone)
+{
+    testsupport::OtherWorkstation other(*db);
+    other.hold("delete from mnf_app.app_doc where id = 7");
+    other.commitWhenSomeoneWaits();
+    withEditorOn(7, [&](TForm44& editor) {
+        fillLine(editor, {kShelf, "1", "450"});
+        editor.Button1->click();
+        EXPECT_TRUE(prompter.lastIsError("Заявка удалена другим пользователем."));
+    });
+    EXPECT_EQ(other.finish(), "");
+    EXPECT_EQ(value("select count(*) from mnf_app.app_spec where id_app_doc = 7"), "0");
+}
+
 // Production accepts a line of order 4 at the moment the office deletes the order: the delete
 // waits for the acceptance, sees the accepted line and is refused; the order keeps its lines.
 TEST_F(OrderConcurrencyTest, OrderDeletedWhileProductionAcceptsItsLineIsRefusedAndKeepsItsLines)
