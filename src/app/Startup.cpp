@@ -167,7 +167,7 @@ void createOtherScreens()
     create(Form65);
     create(Form66);
 
-    // Screens the original program did not have, after all of its own: the time sheet, the
+    // Screens added to the program later, after all of the fixed order: the time sheet, the
     // piece-rate pay and a worker's records of the month.
     create(Form67);
     create(Form68);
