@@ -285,6 +285,23 @@ TEST_F(DataControlsTest, LookupComboKeyAndSelectionFollowEachOther)
 
 // "Closed up" means the drop-down list that was open has closed: Qt hides the popup of a box on its
 // own (the box hidden, disabled, its window deactivated), and that is no closing by the user.
+// A lookup box builds no drop-down until it opens, yet measures as QComboBox does for twelve
+// characters and an icon, in every style of the program.
+TEST_F(DataControlsTest, LookupComboIsAsWideAsTwelveCharactersInEveryStyle)
+{
+    for (const QString& name : StyleManager::styleNames()) {
+        ASSERT_TRUE(StyleManager::apply(name, false)) << name.toStdString();
+        LookupCombo lookup;
+        QComboBox plain;
+        plain.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        plain.setMinimumContentsLength(12);
+        plain.addItem(QStringLiteral("Название много длиннее двенадцати знаков"));
+        EXPECT_EQ(lookup.sizeHint(), plain.sizeHint()) << name.toStdString();
+        EXPECT_EQ(lookup.minimumSizeHint(), plain.minimumSizeHint()) << name.toStdString();
+    }
+    StyleManager::apply(StyleManager::kDefaultStyle);
+}
+
 TEST_F(DataControlsTest, LookupComboClosesUpOnlyWhenItsListWasOpen)
 {
     Dataset paints(*conn);

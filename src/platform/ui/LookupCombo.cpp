@@ -3,20 +3,23 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QListView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QtMath>
 
 namespace platform::ui {
 
 LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent), model_(new DatasetModel(nullptr, this))
 {
     setEditable(false);
-    // Long lists: no measuring of every entry for the size hint or the drop-down.
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(12);
-    if (auto* list = qobject_cast<QListView*>(view()))
-        list->setUniformItemSizes(true);
+    // Long lists: no measuring of every entry for the size hint (sizeHint below) or the drop-down
+    // (uniform rows, set when it first opens). Nothing here builds the drop-down itself: twenty
+    // boxes are created at start-up and most are never opened.
+    setMinimumContentsLength(kMinimumContentsLength);
     setModel(model_);
-    setModelColumn(0);
     setCurrentIndex(-1);
     // After QComboBox's own handling of the reset (which picks some row), show the kept key.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { runGuarded([this] { listReset(); }); });
@@ -61,7 +64,37 @@ void LookupCombo::choose(int row)
 void LookupCombo::showPopup()
 {
     open_ = true;
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
     QComboBox::showPopup();
+}
+
+QSize LookupCombo::sizeHint() const
+{
+    // As QComboBox::AdjustToMinimumContentsLengthWithIcon gives it: the width of so many "X" and
+    // an icon, the height of a line of text or an icon, with the style's frame and arrow.
+    if (!sizeHint_.isValid()) {
+        const QFontMetrics metrics = fontMetrics();
+        const QSize icon = iconSize();
+        QSize contents(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+                       qMax(qMax(qCeil(QFontMetricsF(metrics).height()), 14) + 2, icon.height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        sizeHint_ = style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+    }
+    return sizeHint_;
+}
+
+QSize LookupCombo::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void LookupCombo::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        sizeHint_ = QSize();
+    QComboBox::changeEvent(event);
 }
 
 void LookupCombo::hidePopup()

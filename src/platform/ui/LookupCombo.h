@@ -36,6 +36,8 @@ public:
 
     void showPopup() override;
     void hidePopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     // The user chose a row (mouse, keyboard or wheel).
@@ -44,7 +46,12 @@ signals:
     // closes: Qt's own calls to hidePopup (the box hidden, disabled, its window deactivated) do not count.
     void closedUp();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    static constexpr int kMinimumContentsLength = 12; // characters the box is wide enough for
+
     void listReset();
     void userActivated(int row);
     int rowOfKey(qint64 key) const;
@@ -56,6 +63,7 @@ private:
     QString listField_;
     qint64 key_ = -1; // the key asked for or chosen; -1 for none
     bool open_ = false; // the drop-down list is shown
+    mutable QSize sizeHint_;
 };
 
 } // namespace platform::ui
