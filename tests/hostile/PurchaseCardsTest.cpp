@@ -5,11 +5,7 @@
 
 namespace {
 
-using hostile::Box;
-using hostile::Card;
-using hostile::Kind;
-using hostile::member;
-using Enter = std::function<void(platform::ui::Form&)>;
+using namespace hostile;
 
 class HostilePurchasingTest : public purchasingtest::PurchasingTest {};
 

@@ -24,13 +24,11 @@
 #include "reference/Unit9.h"
 #include "support/AppFixture.h"
 
+#include <map>
+
 namespace {
 
-using hostile::Box;
-using hostile::Card;
-using hostile::Kind;
-using hostile::member;
-using Enter = std::function<void(platform::ui::Form&)>;
+using namespace hostile;
 
 class HostileReferenceTest : public testsupport::DemoAppTest {
 protected:
@@ -71,6 +69,50 @@ protected:
     }
 };
 
+const char* const kPerson = "cmn_contractor.person";
+const char* const kPosition = "hrms_staffpos.staffpos";
+const char* const kKind = "cmn_inventory_items.nomenclature";
+const char* const kDepartment = "cmn_department.department";
+const char* const kOperationType = "mnf_operation.operation_type";
+const char* const kCounterparty = "cmn_contractor.jur_person";
+const char* const kRole = "adm_role.roles";
+const char* const kItem = "cmn_inventory_items.inventory_items";
+
+// The statement that reads a column of the card's row back (the row changed, or the one added).
+using ReadBack = std::function<QString(const char* table, const char* column)>;
+
+// The boxes of the reference and item cards, whether a record is changed or added.
+struct ReferenceBoxes {
+    std::vector<Box> person, position, kind, department, operationType, counterparty, role, item;
+};
+
+ReferenceBoxes referenceBoxes(const ReadBack& read)
+{
+    return {
+        {{"Фамилия", Kind::Text, member<TForm2>(&TForm2::Edit1), read(kPerson, "s_second_name")},
+         {"Имя", Kind::Text, member<TForm2>(&TForm2::Edit2), read(kPerson, "s_first_name")},
+         {"Отчество", Kind::Text, member<TForm2>(&TForm2::Edit3), read(kPerson, "s_third_name")}},
+        {{"Наименование", Kind::Text, member<TForm27>(&TForm27::Edit1), read(kPosition, "s_caption")},
+         {"Описание", Kind::Text, member<TForm27>(&TForm27::Edit2), read(kPosition, "s_description")}},
+        {{"Наименование", Kind::Text, member<TForm29>(&TForm29::Edit1), read(kKind, "s_caption")}},
+        {{"Наименование", Kind::Text, member<TForm31>(&TForm31::Edit1), read(kDepartment, "s_caption")},
+         {"Описание", Kind::Text, member<TForm31>(&TForm31::Edit2), read(kDepartment, "s_description")}},
+        {{"Операция", Kind::Text, member<TForm9>(&TForm9::Edit1), read(kOperationType, "s_caption")},
+         {"Описание", Kind::Text, member<TForm9>(&TForm9::Edit2), read(kOperationType, "s_description")}},
+        {{"Полное ниамен.", Kind::Text, member<TForm14>(&TForm14::Edit1), read(kCounterparty, "s_full_caption"), false},
+         {"Наименование", Kind::Text, member<TForm14>(&TForm14::Edit2), read(kCounterparty, "s_caption"), false},
+         {"ИНН", Kind::Text, member<TForm14>(&TForm14::Edit3), read(kCounterparty, "s_inn"), false},
+         {"ОГРН", Kind::Text, member<TForm14>(&TForm14::Edit4), read(kCounterparty, "s_ogrn"), false}},
+        {{"Наименование", Kind::Text, member<TForm58>(&TForm58::Edit2), read(kRole, "s_caption")},
+         {"Ситемное имя", Kind::Text, member<TForm58>(&TForm58::Edit1), read(kRole, "s_name")}},
+        {{"Наименование", Kind::Text, member<TForm7>(&TForm7::Edit1), read(kItem, "marka")},
+         {"Длина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit3), read(kItem, "width")},
+         {"Толщина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit4), read(kItem, "thick")},
+         {"Масса", Kind::Decimal, member<TForm7>(&TForm7::Edit2), read(kItem, "massa")},
+         {"Расход краски", Kind::Decimal, member<TForm7>(&TForm7::Edit5), read(kItem, "ral_cons")}},
+    };
+}
+
 QString column(const char* table, const char* name, int id)
 {
     return QStringLiteral("select coalesce(%2::text, '<null>') from %1 where id = %3")
@@ -88,64 +130,48 @@ QString newest(const char* table, const char* name)
 TEST_F(HostileReferenceTest, EveryBoxStoresWhatIsTypedOrRefusesWithoutWriting)
 {
     auto* dm = DataModule6;
-    const char* person = "cmn_contractor.person";
-    const char* position = "hrms_staffpos.staffpos";
-    const char* kind = "cmn_inventory_items.nomenclature";
-    const char* department = "cmn_department.department";
-    const char* operationType = "mnf_operation.operation_type";
-    const char* counterparty = "cmn_contractor.jur_person";
-    const char* role = "adm_role.roles";
-    const char* item = "cmn_inventory_items.inventory_items";
+    // The row each card changes.
+    const std::map<QString, int> ids{{kPerson, 2},     {kPosition, 6},     {kKind, 4}, {kDepartment, 3},
+                                     {kOperationType, 7}, {kCounterparty, 7}, {kRole, 7}, {kItem, 1}};
+    const ReferenceBoxes boxes =
+        referenceBoxes([&](const char* table, const char* name) { return column(table, name, ids.at(table)); });
     const char* process = "mnf_proc_tech.proc_tech";
     const char* operation = "mnf_operation.operation";
     prompter.alwaysAnswerYes(QStringLiteral("Сохранить изменения?")); // the process editor asks before saving
 
     const std::vector<Card> cards{
-        {"работник", {person},
-         {{"Фамилия", Kind::Text, member<TForm2>(&TForm2::Edit1), column(person, "s_second_name", 2)},
-          {"Имя", Kind::Text, member<TForm2>(&TForm2::Edit2), column(person, "s_first_name", 2)},
-          {"Отчество", Kind::Text, member<TForm2>(&TForm2::Edit3), column(person, "s_third_name", 2)}},
+        {"работник", {kPerson},
+         boxes.person,
          {},
-         change<TForm5, TForm2>(Form1->N1, dm->workers, 2, &TForm5::Button2, &TForm2::Button1)},
-        {"должность", {position},
-         {{"Наименование", Kind::Text, member<TForm27>(&TForm27::Edit1), column(position, "s_caption", 6)},
-          {"Описание", Kind::Text, member<TForm27>(&TForm27::Edit2), column(position, "s_description", 6)}},
+         change<TForm5, TForm2>(Form1->N1, dm->workers, ids.at(kPerson), &TForm5::Button2, &TForm2::Button1)},
+        {"должность", {kPosition},
+         boxes.position,
          {},
-         change<TForm26, TForm27>(Form1->N8, dm->staffpos, 6, &TForm26::Button2, &TForm27::Button1)},
-        {"вид номенклатуры", {kind},
-         {{"Наименование", Kind::Text, member<TForm29>(&TForm29::Edit1), column(kind, "s_caption", 4)}},
+         change<TForm26, TForm27>(Form1->N8, dm->staffpos, ids.at(kPosition), &TForm26::Button2, &TForm27::Button1)},
+        {"вид номенклатуры", {kKind},
+         boxes.kind,
          {},
-         change<TForm28, TForm29>(Form1->N9, dm->nomenclature, 4, &TForm28::Button2, &TForm29::Button1)},
-        {"подразделение", {department},
-         {{"Наименование", Kind::Text, member<TForm31>(&TForm31::Edit1), column(department, "s_caption", 3)},
-          {"Описание", Kind::Text, member<TForm31>(&TForm31::Edit2), column(department, "s_description", 3)}},
+         change<TForm28, TForm29>(Form1->N9, dm->nomenclature, ids.at(kKind), &TForm28::Button2, &TForm29::Button1)},
+        {"подразделение", {kDepartment},
+         boxes.department,
          {},
-         change<TForm30, TForm31>(Form1->N19, dm->department, 3, &TForm30::Button2, &TForm31::Button1)},
-        {"вид операции", {operationType},
-         {{"Операция", Kind::Text, member<TForm9>(&TForm9::Edit1), column(operationType, "s_caption", 7)},
-          {"Описание", Kind::Text, member<TForm9>(&TForm9::Edit2), column(operationType, "s_description", 7)}},
+         change<TForm30, TForm31>(Form1->N19, dm->department, ids.at(kDepartment), &TForm30::Button2, &TForm31::Button1)},
+        {"вид операции", {kOperationType},
+         boxes.operationType,
          {},
-         change<TForm8, TForm9>(Form1->N6, dm->operation_type, 7, &TForm8::Button2, &TForm9::Button1)},
-        {"контрагент", {counterparty},
-         {{"Полное ниамен.", Kind::Text, member<TForm14>(&TForm14::Edit1), column(counterparty, "s_full_caption", 7), false},
-          {"Наименование", Kind::Text, member<TForm14>(&TForm14::Edit2), column(counterparty, "s_caption", 7), false},
-          {"ИНН", Kind::Text, member<TForm14>(&TForm14::Edit3), column(counterparty, "s_inn", 7), false},
-          {"ОГРН", Kind::Text, member<TForm14>(&TForm14::Edit4), column(counterparty, "s_ogrn", 7), false}},
+         change<TForm8, TForm9>(Form1->N6, dm->operation_type, ids.at(kOperationType), &TForm8::Button2, &TForm9::Button1)},
+        {"контрагент", {kCounterparty},
+         boxes.counterparty,
          {},
-         change<TForm34, TForm14>(Form1->N24, dm->jur_person, 7, &TForm34::Button2, &TForm14::Button5)},
-        {"роль", {role},
-         {{"Наименование", Kind::Text, member<TForm58>(&TForm58::Edit2), column(role, "s_caption", 7)},
-          {"Ситемное имя", Kind::Text, member<TForm58>(&TForm58::Edit1), column(role, "s_name", 7)}},
+         change<TForm34, TForm14>(Form1->N24, dm->jur_person, ids.at(kCounterparty), &TForm34::Button2, &TForm14::Button5)},
+        {"роль", {kRole},
+         boxes.role,
          {},
-         change<TForm35, TForm58>(Form1->N20, dm->role, 7, &TForm35::Button2, &TForm58::Button5)},
-        {"ТМЦ", {item},
-         {{"Наименование", Kind::Text, member<TForm7>(&TForm7::Edit1), column(item, "marka", 1)},
-          {"Длина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit3), column(item, "width", 1)},
-          {"Толщина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit4), column(item, "thick", 1)},
-          {"Масса", Kind::Decimal, member<TForm7>(&TForm7::Edit2), column(item, "massa", 1)},
-          {"Расход краски", Kind::Decimal, member<TForm7>(&TForm7::Edit5), column(item, "ral_cons", 1)}},
+         change<TForm35, TForm58>(Form1->N20, dm->role, ids.at(kRole), &TForm35::Button2, &TForm58::Button5)},
+        {"ТМЦ", {kItem},
+         boxes.item,
          {},
-         change<TForm3, TForm7>(Form1->N3, dm->inventory_items, 1, &TForm3::Button2, &TForm7::Button1)},
+         change<TForm3, TForm7>(Form1->N3, dm->inventory_items, ids.at(kItem), &TForm3::Button2, &TForm7::Button1)},
         {"техпроцесс", {process},
          {{"Наименование ТП:", Kind::Text, member<TForm33>(&TForm33::Edit3), column(process, "s_caption", 7)}},
          {},
@@ -175,20 +201,11 @@ TEST_F(HostileReferenceTest, EveryBoxStoresWhatIsTypedOrRefusesWithoutWriting)
 
 TEST_F(HostileReferenceTest, EveryBoxOfANewRecordStoresWhatIsTypedOrRefusesWithoutWriting)
 {
-    const char* person = "cmn_contractor.person";
-    const char* position = "hrms_staffpos.staffpos";
-    const char* kind = "cmn_inventory_items.nomenclature";
-    const char* department = "cmn_department.department";
-    const char* operationType = "mnf_operation.operation_type";
-    const char* counterparty = "cmn_contractor.jur_person";
-    const char* role = "adm_role.roles";
-    const char* item = "cmn_inventory_items.inventory_items";
+    const ReferenceBoxes boxes = referenceBoxes(newest);
 
     const std::vector<Card> cards{
-        {"новый работник", {person},
-         {{"Фамилия", Kind::Text, member<TForm2>(&TForm2::Edit1), newest(person, "s_second_name")},
-          {"Имя", Kind::Text, member<TForm2>(&TForm2::Edit2), newest(person, "s_first_name")},
-          {"Отчество", Kind::Text, member<TForm2>(&TForm2::Edit3), newest(person, "s_third_name")}},
+        {"новый работник", {kPerson},
+         boxes.person,
          {},
          add<TForm5, TForm2>(Form1->N1, &TForm5::Button1, &TForm2::Button1, [](TForm2& card) {
              card.Edit1->setText("Иванов");
@@ -198,50 +215,39 @@ TEST_F(HostileReferenceTest, EveryBoxOfANewRecordStoresWhatIsTypedOrRefusesWitho
              card.LCB_department->setKeyValue(4);
              card.LCB_roles->setKeyValue(3);
          })},
-        {"новая должность", {position},
-         {{"Наименование", Kind::Text, member<TForm27>(&TForm27::Edit1), newest(position, "s_caption")},
-          {"Описание", Kind::Text, member<TForm27>(&TForm27::Edit2), newest(position, "s_description")}},
+        {"новая должность", {kPosition},
+         boxes.position,
          {},
          add<TForm26, TForm27>(Form1->N8, &TForm26::Button1, &TForm27::Button1,
                                [](TForm27& card) { card.Edit1->setText("Шлифовщик"); })},
-        {"новый вид номенклатуры", {kind},
-         {{"Наименование", Kind::Text, member<TForm29>(&TForm29::Edit1), newest(kind, "s_caption")}},
+        {"новый вид номенклатуры", {kKind},
+         boxes.kind,
          {},
          add<TForm28, TForm29>(Form1->N9, &TForm28::Button5, &TForm29::Button1, [](TForm29&) {})},
-        {"новое подразделение", {department},
-         {{"Наименование", Kind::Text, member<TForm31>(&TForm31::Edit1), newest(department, "s_caption")},
-          {"Описание", Kind::Text, member<TForm31>(&TForm31::Edit2), newest(department, "s_description")}},
+        {"новое подразделение", {kDepartment},
+         boxes.department,
          {},
          add<TForm30, TForm31>(Form1->N19, &TForm30::Button5, &TForm31::Button1,
                                [](TForm31& card) { card.Edit1->setText("Участок сборки"); })},
-        {"новый вид операции", {operationType},
-         {{"Операция", Kind::Text, member<TForm9>(&TForm9::Edit1), newest(operationType, "s_caption")},
-          {"Описание", Kind::Text, member<TForm9>(&TForm9::Edit2), newest(operationType, "s_description")}},
+        {"новый вид операции", {kOperationType},
+         boxes.operationType,
          {},
          add<TForm8, TForm9>(Form1->N6, &TForm8::Button1, &TForm9::Button1,
                              [](TForm9& card) { card.Edit1->setText("Шлифовка"); })},
-        {"новый контрагент", {counterparty},
-         {{"Полное ниамен.", Kind::Text, member<TForm14>(&TForm14::Edit1), newest(counterparty, "s_full_caption"), false},
-          {"Наименование", Kind::Text, member<TForm14>(&TForm14::Edit2), newest(counterparty, "s_caption"), false},
-          {"ИНН", Kind::Text, member<TForm14>(&TForm14::Edit3), newest(counterparty, "s_inn"), false},
-          {"ОГРН", Kind::Text, member<TForm14>(&TForm14::Edit4), newest(counterparty, "s_ogrn"), false}},
+        {"новый контрагент", {kCounterparty},
+         boxes.counterparty,
          {},
          add<TForm34, TForm14>(Form1->N24, &TForm34::Button1, &TForm14::Button5,
                                [](TForm14& card) { card.Edit1->setText("ООО «Ромашка»"); })},
-        {"новая роль", {role},
-         {{"Наименование", Kind::Text, member<TForm58>(&TForm58::Edit2), newest(role, "s_caption")},
-          {"Ситемное имя", Kind::Text, member<TForm58>(&TForm58::Edit1), newest(role, "s_name")}},
+        {"новая роль", {kRole},
+         boxes.role,
          {},
          add<TForm35, TForm58>(Form1->N20, &TForm35::Button1, &TForm58::Button5, [](TForm58& card) {
              card.Edit2->setText("Контролёр");
              card.Edit1->setText("qc");
          })},
-        {"новая ТМЦ", {item},
-         {{"Наименование", Kind::Text, member<TForm7>(&TForm7::Edit1), newest(item, "marka")},
-          {"Длина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit3), newest(item, "width")},
-          {"Толщина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit4), newest(item, "thick")},
-          {"Масса", Kind::Decimal, member<TForm7>(&TForm7::Edit2), newest(item, "massa")},
-          {"Расход краски", Kind::Decimal, member<TForm7>(&TForm7::Edit5), newest(item, "ral_cons")}},
+        {"новая ТМЦ", {kItem},
+         boxes.item,
          {},
          add<TForm3, TForm7>(Form1->N3, &TForm3::Button1, &TForm7::Button1, [](TForm7& card) {
              card.Edit1->setText("Уголок 40х40");

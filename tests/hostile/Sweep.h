@@ -28,6 +28,9 @@ enum class Kind {
     Digits,  // digits kept as text (a document number)
 };
 
+// What a card's save runs on the opened card before saving: types the input into its box.
+using Enter = std::function<void(platform::ui::Form&)>;
+
 struct Box {
     QString label; // the label the card shows beside the box, as a refusal names it
     Kind kind;
@@ -45,7 +48,7 @@ struct Card {
     // Makes the database ready for one more save (an insert-only card removes what the last one added).
     std::function<void()> reset = {};
     // Opens the card ready to save, runs enter on it, then saves (and leaves it, saved or refused).
-    std::function<void(const std::function<void(platform::ui::Form&)>& enter)> save;
+    std::function<void(const Enter& enter)> save;
 };
 
 // Runs every hostile input through every box of the cards; returns the number of boxes covered.

@@ -5,10 +5,7 @@
 
 namespace {
 
-using hostile::Card;
-using hostile::Kind;
-using hostile::member;
-using Enter = std::function<void(platform::ui::Form&)>;
+using namespace hostile;
 using namespace journaltest;
 
 class HostileWorkRecordTest : public JournalTest {};
