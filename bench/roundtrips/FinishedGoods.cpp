@@ -1,6 +1,7 @@
 // Finished goods: a new receipt order, deleting one, marking lines for receipt and unmarking them,
 // posting them.
 #include "RoundTrips.h"
+#include "support/DropDown.h"
 
 #include "app/Unit1.h"
 #include "warehouse/Unit50.h"
@@ -73,8 +74,8 @@ void addFinishedGoodsActions(std::vector<Action>& actions, Plant& plant)
                            Measure m;
                            withOrders(plant, [&](TForm51& orders) {
                                plant.ui.host.once<TForm54>([&](TForm54& editor) {
-                                   editor.lcb_dep_from->choose(0);
-                                   editor.lcb_stock->choose(0);
+                                   testsupport::chooseInDropDownWithKeys(editor.lcb_dep_from, 0);
+                                   testsupport::chooseInDropDownWithKeys(editor.lcb_stock, 0);
                                    m = measure([&] { editor.Button1->click(); });
                                });
                                orders.Button1->click();

@@ -2,6 +2,7 @@
 // editor, the brigade of a new record, clearing a line's works from the production orders the
 // journal opens.
 #include "RoundTrips.h"
+#include "support/DropDown.h"
 
 #include "app/Unit1.h"
 #include "data/Unit6.h"
@@ -39,11 +40,9 @@ void withNewRecord(Plant& plant, TForm45& journal, const std::function<void(TFor
 {
     plant.ui.host.once<TForm11>([drive](TForm11& editor) {
         editor.app_spec.locate(QStringLiteral("id_ii"), kBracket);
-        editor.LCB_id_doc->choose(editor.app_spec.recNo() - 1);
-        editor.LCB_id_doc->closeUp();
+        testsupport::chooseInDropDownWithKeys(editor.LCB_id_doc, editor.app_spec.recNo() - 1);
         editor.app_doc_by_gds.locate(QStringLiteral("id_app_spec"), kBracketLine);
-        editor.LCB_id_doc_item->choose(editor.app_doc_by_gds.recNo() - 1);
-        editor.LCB_id_doc_item->closeUp();
+        testsupport::chooseInDropDownWithKeys(editor.LCB_id_doc_item, editor.app_doc_by_gds.recNo() - 1);
         editor.pickSetWorker(kPopov);
         editor.Edit1->setText(QStringLiteral("Попов Дмитрий Александрович"));
         editor.Edit3->setText(QStringLiteral("10"));

@@ -1,5 +1,6 @@
 // Operation editor: the proposed number, what an insert and an update write, the type picked in
 // the operation type list, the results offered, deleting, and refused saves.
+#include "support/DropDown.h"
 #include "items/ProcessScreens.h"
 
 #include "reference/Unit8.h"
@@ -75,7 +76,7 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
             ASSERT_EQ(operation.cb_operation_state->count(), 2);
             EXPECT_EQ(operation.cb_operation_state->itemText(0), "Готовая продукция");
             EXPECT_EQ(operation.cb_operation_state->itemText(1), "Заготовки");
-            operation.cb_operation_state->choose(0);
+            testsupport::chooseInDropDownWithKeys(operation.cb_operation_state, 0);
             operation.Edit3->setText("12,5");
             operation.Button3->click();
             EXPECT_FALSE(operation.isVisible());
@@ -109,7 +110,7 @@ TEST_F(OperationEditorTest, ChangeShowsTheOperationAndUpdatesItInPlace)
             EXPECT_EQ(operation.cb_operation_state->currentText(), "Готовая продукция") << "result 0 is shown";
             EXPECT_EQ(operation.cb_operation_state->keyValue(), 0);
             operation.Edit1->setText("7");
-            operation.cb_operation_state->choose(1);
+            testsupport::chooseInDropDownWithKeys(operation.cb_operation_state, 1);
             operation.Edit3->setText("40.25");
             operation.Button3->click();
         });

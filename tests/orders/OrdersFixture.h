@@ -12,6 +12,7 @@
 #include "orders/Unit44.h"
 #include "reference/Unit34.h"
 #include "reference/Unit5.h"
+#include "support/DropDown.h"
 #include "support/AppFixture.h"
 #include "support/Picks.h"
 #include "support/QtPrinters.h"
@@ -107,7 +108,7 @@ protected:
         editor.Edit1->setText(in.price);
         if (in.paint != 0) {
             ASSERT_TRUE(editor.ral.locate("id", in.paint));
-            editor.LCB_ral->choose(editor.ral.recNo() - 1);
+            testsupport::chooseInDropDownWithKeys(editor.LCB_ral, editor.ral.recNo() - 1);
         }
     }
 

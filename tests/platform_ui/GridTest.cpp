@@ -6,6 +6,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/StyleManager.h"
+#include "support/DropDown.h"
 #include "support/ScreenTest.h"
 #include "support/Screenshot.h"
 #include "support/TestDatabase.h"
@@ -21,6 +22,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -269,7 +272,8 @@ TEST_F(DataControlsTest, LookupComboKeyAndSelectionFollowEachOther)
 
     std::vector<qint64> chosen;
     QObject::connect(&combo, &LookupCombo::keyChosen, [&](qint64 key) { chosen.push_back(key); });
-    combo.choose(3);
+    combo.show();
+    testsupport::clickInDropDown(&combo, 3);
     EXPECT_EQ(chosen, std::vector<qint64>({9}));
     EXPECT_EQ(combo.keyValue(), 9);
     EXPECT_EQ(paints.field("s_code").asString(), "RAL 5005 Синий");
@@ -319,15 +323,71 @@ TEST_F(DataControlsTest, LookupComboClosesUpOnlyWhenItsListWasOpen)
     combo->setEnabled(true);
     window.hide();
     window.show();
+    QApplication::processEvents();
     EXPECT_EQ(closedUp, 0);
 
-    combo->showPopup();
-    combo->hidePopup();
+    // Opened and closed with Esc: closed up once, with nothing chosen.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4);
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QApplication::processEvents();
     EXPECT_EQ(closedUp, 1);
+    EXPECT_FALSE(combo->hasValue());
     combo->hidePopup();
+    QApplication::processEvents();
     EXPECT_EQ(closedUp, 1);
-    combo->closeUp();
-    EXPECT_EQ(closedUp, 2);
+}
+
+// A handler of the closing reads the row the user chose, whichever way it was chosen: Qt hides
+// the drop-down before it applies the row clicked or taken with Enter there.
+TEST_F(DataControlsTest, LookupComboClosesUpOnTheRowChosenWithTheMouseOrTheKeys)
+{
+    Dataset lines(*conn);
+    lines.setSql("select * from (values (2, 'Заявка 2'), (5, 'Заявка 5'), (8, 'Заявка 8'), (9, 'Брак')) as t(id, s_caption)"
+                 " order by id");
+    lines.open();
+    QWidget window;
+    auto* combo = new LookupCombo(&window);
+    combo->setList(&lines, "id", "s_caption");
+    window.show();
+    struct Seen {
+        qint64 key;
+        QString shown;
+        QString current;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(combo, &LookupCombo::closedUp, [&] {
+        seen.push_back({combo->keyValue(), combo->currentText(), lines.field("s_caption").asString()});
+    });
+
+    struct Case {
+        const char* way;
+        std::function<void()> choose;
+        qint64 key;
+        QString caption;
+    };
+    const Case cases[] = {
+        {"a click on the row", [&] { testsupport::clickInDropDown(combo, 2); }, 8, "Заявка 8"},
+        {"another click", [&] { testsupport::clickInDropDown(combo, 0); }, 2, "Заявка 2"},
+        {"arrows and Enter", [&] { testsupport::chooseInDropDownWithKeys(combo, 1); }, 5, "Заявка 5"},
+        {"first letters and Enter", [&] { testsupport::typeInDropDown(combo, "Бр"); }, 9, "Брак"},
+        {"the Up arrow on the closed box",
+         [&] {
+             combo->setFocus();
+             QTest::keyClick(combo, Qt::Key_Up);
+             QApplication::processEvents();
+         },
+         8, "Заявка 8"},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        c.choose();
+        ASSERT_EQ(seen.size(), 1u) << c.way;
+        EXPECT_EQ(seen[0].key, c.key) << c.way;
+        EXPECT_EQ(seen[0].shown, c.caption) << c.way;
+        EXPECT_EQ(seen[0].current, c.caption) << c.way << ": the list's current record";
+    }
 }
 
 TEST_F(DataControlsTest, DataTextShowsTheCurrentRowsField)

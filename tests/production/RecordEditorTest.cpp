@@ -103,11 +103,15 @@ TEST_F(RecordEditorTest, SaveRefusesWithoutWorkerOrAboveTheRemainderAndTakesTheR
         int worker;
         const char* quantity;
         QString message; // empty: recorded
+        const char* defects = "0";
     };
     const Case cases[] = {
         {"no worker picked", 0, "10", kAllFields},
         {"one more than remains", kPopov, "201", kTooMany},
         {"not a number", kPopov, "1,2,3", QStringLiteral("Неверное число в поле «Кол-во»: 1,2,3")},
+        {"half a piece", kPopov, "12,5", QStringLiteral("В поле «Кол-во» должно быть целое число: 12,5")},
+        {"blanks only", kPopov, "   ", QStringLiteral("Неверное число в поле «Кол-во»: ")},
+        {"half a piece of defects", kPopov, "12", QStringLiteral("Неверное число в поле «Брак»: 1,5"), "1,5"},
         {"the remainder itself", kPopov, "200", QString()},
     };
     withJournal([&](TForm45& journal) {
@@ -115,7 +119,8 @@ TEST_F(RecordEditorTest, SaveRefusesWithoutWorkerOrAboveTheRemainderAndTakesTheR
             SCOPED_TRACE(c.name);
             prompter.clear();
             withNewRecord(journal, [&](TForm11& editor) {
-                fill(editor, kBracket, kBracketLine, c.worker, QString::fromLatin1(c.quantity), "8");
+                fill(editor, kBracket, kBracketLine, c.worker, QString::fromLatin1(c.quantity), "8",
+                     QString::fromLatin1(c.defects));
                 prompter.clear();
                 editor.Button1->click();
                 if (c.message.isEmpty()) {
@@ -135,6 +140,62 @@ TEST_F(RecordEditorTest, SaveRefusesWithoutWorkerOrAboveTheRemainderAndTakesTheR
         << "the line's counter starts again for the next operation";
     EXPECT_EQ(value("select string_agg(done::text, ' ' order by orderby) from mnf_proc_tech.tp_operation where app_spec_id = 4"),
               "200 0 0 0");
+}
+
+// Two lines of the bracket in production, in two orders: the master picks one line, then the
+// other, with the mouse and with the keys. The editor shows the line picked last (its remainder,
+// its first open operation and rate), and "Запись" records on it, never on the one picked before.
+TEST_F(RecordEditorTest, TheRecordLandsOnTheLineShownWhicheverWayItWasPicked)
+{
+    // Order 2's bracket line copied into a new order, 50 pieces with the cutting done: its first
+    // open operation is the second of the process.
+    const int other = value(R"sql(
+        with doc as (insert into mnf_app.app_doc (id_jur_person, id_person, m_id)
+                     select id_jur_person, id_person, m_id from mnf_app.app_doc where id = 2 returning id),
+        line as (insert into mnf_app.app_spec (id_app_doc, id_ii, cnt, id_ral, id_gds, price, cost_price, state)
+                 select doc.id, id_ii, 50, id_ral, id_gds, price, cost_price, 2 from mnf_app.app_spec, doc where app_spec.id = 4
+                 returning id),
+        ops as (insert into mnf_proc_tech.tp_operation (app_spec_id, tp_id, operation_id, cnt, done, orderby)
+                select line.id, tp_id, operation_id, 50, case when orderby = 1 then 50 else 0 end, orderby
+                from mnf_proc_tech.tp_operation, line where app_spec_id = 4)
+        select id from line)sql").toInt();
+    const QString secondOperation = value(
+        "select ot.s_caption || ':' || replace(trim_scale(o.price)::text, '.', ',') from mnf_proc_tech.tp_operation t"
+        " join mnf_operation.operation o on o.id = t.operation_id join mnf_operation.operation_type ot on ot.id = o.id_type"
+        " where t.app_spec_id = 4 and t.orderby = 2");
+    ASSERT_NE(secondOperation, "Резка:4,5");
+    const QString otherOrder = value("select id_app_doc from mnf_app.app_spec where id = " + QString::number(other));
+
+    withJournal([&](TForm45& journal) {
+        for (const auto picking : {recordediting::Picking::Mouse, recordediting::Picking::Keys}) {
+            SCOPED_TRACE(picking == recordediting::Picking::Mouse ? "mouse" : "keys");
+            withNewRecord(journal, [&](TForm11& editor) {
+                recordediting::chooseLine(editor, kBracket, kBracketLine, picking);
+                EXPECT_EQ(editor.Edit3->text(), "200");
+                recordediting::chooseLine(editor, kBracket, other, picking);
+                EXPECT_TRUE(editor.LCB_id_doc_item->currentText().contains("ЗВП №" + otherOrder + " ")) << "the box shows it";
+                EXPECT_EQ(editor.Edit3->text(), value("select 50 - done from mnf_app.app_spec where id = " + QString::number(other)));
+                scriptWorkerPick(kPopov);
+                editor.Button3->click();
+                editor.Edit3->setText("10");
+                editor.Edit6->setText("2");
+                editor.Edit3Exit();
+                EXPECT_EQ(editor.DBText1->text() + ":" + editor.Edit7->text(), secondOperation);
+                editor.Button1->click();
+                EXPECT_TRUE(prompter.noMessages());
+                editor.Button2->click();
+            });
+        }
+    });
+    EXPECT_EQ(todays(kBracketLine), "") << "nothing recorded on the line picked first";
+    EXPECT_EQ(todays(other), "5:10:0:2 5:10:0:2");
+    EXPECT_EQ(value(QString("select string_agg(done::text, ' ' order by orderby) from mnf_proc_tech.tp_operation"
+                            " where app_spec_id = %1").arg(other)),
+              "50 20 0 0");
+    EXPECT_EQ(value(QString("select count(*) from accounts_dep.smena s join mnf_app.app_spec l on l.id = s.id_doc_item"
+                            " where s.id_doc_item = %1 and s.id_doc = l.id_app_doc").arg(other)),
+              "2")
+        << "recorded against the order of the line shown";
 }
 
 // "Выход" (or Esc) after a save keeps the record and drops the brigade that was not divided.

@@ -4,6 +4,7 @@
 
 #include "data/Unit6.h"
 #include "platform/ui/Form.h"
+#include "support/DropDown.h"
 #include "support/ScriptedModalHost.h"
 #include "support/UserActions.h"
 #include "warehouse/Unit36.h"
@@ -48,7 +49,7 @@ inline void withStoreChooser(testsupport::ScriptedModalHost& host, TForm47& list
 inline void chooseStore(TForm57& chooser, qint64 storeId)
 {
     ASSERT_TRUE(chooser.stk_id.locate("id", storeId)) << "store " << storeId << " not offered";
-    chooser.LCB_id_stk->choose(chooser.stk_id.recNo() - 1);
+    testsupport::chooseInDropDownWithKeys(chooser.LCB_id_stk, chooser.stk_id.recNo() - 1);
     chooser.Button1->click();
 }
 

@@ -3,6 +3,7 @@
 #include "FinishedGoodsFixture.h"
 
 #include "movements/FinishedReceipt.h"
+#include "support/DropDown.h"
 #include "support/Screenshot.h"
 #include "support/Workstation.h"
 
@@ -65,7 +66,7 @@ TEST_F(FinishedGoodsTest, NewOrderNeedsDepartmentAndStoreAndIsListedFirst)
             editor.Button1->click();
             EXPECT_TRUE(prompter.lastIsError("Все поля должны быть заполнены!"));
             ASSERT_TRUE(editor.dep_from.locate("id", 3));
-            editor.lcb_dep_from->choose(editor.dep_from.recNo() - 1);
+            testsupport::chooseInDropDownWithKeys(editor.lcb_dep_from, editor.dep_from.recNo() - 1);
             prompter.clear();
             editor.Button1->click();
             EXPECT_TRUE(prompter.lastIsError("Все поля должны быть заполнены!"));
@@ -73,7 +74,7 @@ TEST_F(FinishedGoodsTest, NewOrderNeedsDepartmentAndStoreAndIsListedFirst)
             EXPECT_EQ(value(orders), "5");
 
             ASSERT_TRUE(editor.dep_in.locate("id", 6));
-            editor.lcb_stock->choose(editor.dep_in.recNo() - 1);
+            testsupport::chooseInDropDownWithKeys(editor.lcb_stock, editor.dep_in.recNo() - 1);
             editor.DateT->setDate(QDate(2031, 3, 5));
             editor.Button1->click();
             EXPECT_FALSE(editor.isVisible());

@@ -53,14 +53,6 @@ qint64 LookupCombo::keyValue() const
     return dataset_->fieldAt(row, keyField_).asInt64();
 }
 
-void LookupCombo::choose(int row)
-{
-    if (row < 0 || row >= count())
-        return;
-    setCurrentIndex(row);
-    userActivated(row);
-}
-
 void LookupCombo::showPopup()
 {
     open_ = true;
@@ -100,13 +92,25 @@ void LookupCombo::changeEvent(QEvent* event)
 void LookupCombo::hidePopup()
 {
     QComboBox::hidePopup();
-    if (open_)
-        closeUp();
+    if (!open_)
+        return;
+    open_ = false;
+    // Qt hides the list before it applies the row clicked or chosen there (QComboBox reports that
+    // row after this returns, in the same event): the notice goes with the choice or, when the
+    // list closed without one (Esc, a click elsewhere), once that event is done.
+    closing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (closing_)
+                runGuarded([this] { finishClosing(); });
+        },
+        Qt::QueuedConnection);
 }
 
-void LookupCombo::closeUp()
+void LookupCombo::finishClosing()
 {
-    open_ = false;
+    closing_ = false;
     emit closedUp();
 }
 
@@ -117,11 +121,13 @@ void LookupCombo::listReset()
 
 void LookupCombo::userActivated(int row)
 {
-    if (row < 0 || !dataset_ || !dataset_->active() || row >= dataset_->recordCount())
-        return;
-    key_ = dataset_->fieldAt(row, keyField_).asInt64();
-    dataset_->setRecNo(row + 1);
-    emit keyChosen(key_);
+    if (row >= 0 && dataset_ && dataset_->active() && row < dataset_->recordCount()) {
+        key_ = dataset_->fieldAt(row, keyField_).asInt64();
+        dataset_->setRecNo(row + 1);
+        emit keyChosen(key_);
+    }
+    if (!open_) // chosen from the list just closed, or on the closed box
+        finishClosing();
 }
 
 int LookupCombo::rowOfKey(qint64 key) const

@@ -29,11 +29,6 @@ public:
     qint64 keyValue() const;
     bool hasValue() const { return currentIndex() >= 0; }
 
-    // What a user's choice of the row (0-based, in list order) does, for code and tests.
-    void choose(int row);
-    // What closing the drop-down list does (after a choice or not), for code and tests.
-    void closeUp();
-
     void showPopup() override;
     void hidePopup() override;
     QSize sizeHint() const override;
@@ -42,8 +37,11 @@ public:
 signals:
     // The user chose a row (mouse, keyboard or wheel).
     void keyChosen(qint64 key);
-    // The drop-down list closed (whether or not the choice changed). Only a list that was open
-    // closes: Qt's own calls to hidePopup (the box hidden, disabled, its window deactivated) do not count.
+    // The user is done choosing: the drop-down list closed (whether or not the choice changed),
+    // or a row was chosen with the keys or the wheel on the closed box. It comes after the row
+    // chosen is shown, is the dataset's current record and keyChosen has been sent. Only a list
+    // that was open closes: Qt's own calls to hidePopup (the box hidden, disabled, its window
+    // deactivated) do not count.
     void closedUp();
 
 protected:
@@ -54,6 +52,7 @@ private:
 
     void listReset();
     void userActivated(int row);
+    void finishClosing();
     int rowOfKey(qint64 key) const;
     void showKey();
 
@@ -63,6 +62,7 @@ private:
     QString listField_;
     qint64 key_ = -1; // the key asked for or chosen; -1 for none
     bool open_ = false; // the drop-down list is shown
+    bool closing_ = false; // the list has closed and closedUp is still to be sent
     mutable QSize sizeHint_;
 };
 
