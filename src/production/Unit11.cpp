@@ -371,18 +371,18 @@ void TForm11::Edit3Exit()
     leaveQuantity();
 }
 
-bool TForm11::leaveQuantity()
+std::optional<Decimal> TForm11::leaveQuantity()
 {
     if (!hoursAreWhole())
-        return false;
-    if (Edit3->text().trimmed().isEmpty())
+        return std::nullopt;
+    if (Edit3->text().isEmpty())
         Edit3->setText(QStringLiteral("0"));
     if (tp_operation.active() && !tp_operation.isEmpty())
         Price = tp_operation.field(QStringLiteral("price")).asNumber();
-    const auto quantity = ui::readNumber(Edit3);
+    const auto quantity = ui::readPieces(Edit3); // pieces are whole
     if (quantity)
         showAmount(*quantity);
-    return quantity.has_value();
+    return quantity;
 }
 
 void TForm11::Edit6Exit()
@@ -398,8 +398,8 @@ void TForm11::Edit4Exit()
 
 void TForm11::Button1Click()
 {
-    const auto quantity = ui::readNumber(Edit3);
-    if (!quantity || !leaveQuantity())
+    const auto quantity = leaveQuantity();
+    if (!quantity)
         return;
     if (!ui::requireFilled({Edit1, Edit3, Edit4, Edit6, LCB_id_doc, LCB_id_doc_item}))
         return;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 class TForm11 : public ui::Screen, public ui::WorkerPickCaller11 {
     Q_OBJECT
@@ -102,7 +103,8 @@ private:
     void saveChange(int hours);
     void enterBrigadeState();
     bool hoursAreWhole();
-    bool leaveQuantity(); // what leaving the quantity does; false when a box holds no number
+    // What leaving the quantity does; the quantity, or nullopt when a box holds no fit number.
+    std::optional<platform::db::Decimal> leaveQuantity();
     void showAmount(const platform::db::Decimal& quantity);
 
     bool opened_ = false; // activated since shown (a picker closing activates it again)

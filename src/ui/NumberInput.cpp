@@ -93,6 +93,25 @@ std::optional<platform::db::Decimal> readMoney(QLineEdit* box)
     return readNumber(box, kMoneyDigits);
 }
 
+std::optional<platform::db::Decimal> readPieces(QLineEdit* box)
+{
+    if (!box->text().isEmpty() && box->text().trimmed().isEmpty()) {
+        showNotANumber(box);
+        return std::nullopt;
+    }
+    const auto number = readNumber(box);
+    if (number && number->rounded(0) != *number) {
+        const QString label = boxLabel(box);
+        platform::ui::Prompter::error(platform::ui::kErrorTitle,
+                                      QStringLiteral("%1 должно быть целое число: %2")
+                                          .arg(label.isEmpty() ? QStringLiteral("Здесь") : QStringLiteral("В поле «%1»").arg(label),
+                                               box->text().trimmed()));
+        box->setFocus();
+        return std::nullopt;
+    }
+    return number;
+}
+
 std::optional<qint64> readInteger(QLineEdit* box)
 {
     static const QRegularExpression digits(QStringLiteral("^\\d{1,15}$"));

@@ -37,6 +37,11 @@ std::optional<platform::db::Decimal> readMoney(QLineEdit* box);
 // readNumber, puts the focus on the box and returns nullopt.
 std::optional<qint64> readInteger(QLineEdit* box);
 
+// A count of pieces: the number in the box, which must be whole ("12,5" gives "В поле «<label>»
+// должно быть целое число: 12,5"). An empty box reads 0; blanks only are no number. Either refusal
+// puts the focus on the box and returns nullopt.
+std::optional<platform::db::Decimal> readPieces(QLineEdit* box);
+
 // A number kept as text, such as a document number: the box's text, trimmed, when it is empty or
 // digits only (leading zeros kept, any length); anything else gives the same message as
 // readNumber, puts the focus on the box and returns nullopt.

@@ -33,7 +33,7 @@ TEST_F(HostileWorkRecordTest, RecordBoxesStoreWhatIsTypedOrRefuseWithoutWriting)
         };
         const std::vector<Card> cards{
             {"запись о работе", tables,
-             {{"Кол-во", Kind::Decimal, member<TForm11>(&TForm11::Edit3), newest.arg("kol_vo").arg(kBracketLine)},
+             {{"Кол-во", Kind::Integer /* pieces are whole */, member<TForm11>(&TForm11::Edit3), newest.arg("kol_vo").arg(kBracketLine)},
               {"Время", Kind::Integer, member<TForm11>(&TForm11::Edit6), newest.arg("time").arg(kBracketLine)},
               {"Брак", Kind::Integer, member<TForm11>(&TForm11::Edit4), newest.arg("brak").arg(kBracketLine)}},
              reset,
