@@ -118,12 +118,20 @@ platform::db::Dataset& TForm45::ShiftList() const
 
 void TForm45::FormActivate()
 {
-    {
+    // Opened, the journal starts on today; back from its own dialogs (the record editor, the
+    // orders) it keeps the date the master chose.
+    if (!opened_) {
+        opened_ = true;
         const QSignalBlocker quiet(DateT);
         DateT->setDate(QDate::currentDate());
     }
     showWeekend();
     openShiftLists();
+}
+
+void TForm45::FormClose()
+{
+    opened_ = false;
 }
 
 void TForm45::openShiftLists()

@@ -16,6 +16,7 @@ class TForm45 : public ui::Screen {
 public:
     explicit TForm45(QWidget* parent = nullptr);
     void FormActivate() override;
+    void FormClose() override;
 
     // The list of the selected shift: Smena1 to Smena4 for ShiftNo 1 to 4 (4 is overtime),
     // Smena1 for any other value.
@@ -49,6 +50,7 @@ public:
     QPushButton* Button4;
 
 private:
+    bool opened_ = false; // activated since shown (its own dialogs closing activate it again)
     // Reads the four lists of the date in DateT again, in one round trip.
     void openShiftLists();
     void showWeekend();

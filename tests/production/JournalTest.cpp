@@ -89,16 +89,43 @@ TEST_F(JournalTest, OpensOnTodayAndEachShiftShowsItsRecordsOfTheDateChosen)
             "values (current_date, 1, 11, 14, 16, 55, 1, 0, 3, 'no', 2, 3)");
         journal.Button8->click();
         EXPECT_EQ(shown(journal), "Павлов Роман Юрьевич:2:6 Семёнов Артём Дмитриевич:1:3");
-
-        // Another day chosen; opened again, the journal is on today with the shift kept.
-        journal.RadioButton4->click();
-        journal.DateT->setDate(kToday.addDays(-30));
-        journal.deactivateForm();
-        journal.activateForm();
-        EXPECT_EQ(journal.DateT->date(), kToday);
-        EXPECT_EQ(journal.ShiftNo, 4);
-        EXPECT_EQ(shown(journal), "Степанов Виктор Павлович:1:2");
     });
+}
+
+// The master enters yesterday's records: the journal keeps the date chosen while its record
+// editor comes and goes (each new record starts on it), and starts on today when opened again
+// from the menu, with the shift kept.
+TEST_F(JournalTest, KeepsTheDateChosenBetweenRecordsAndStartsOnTodayWhenOpenedAgain)
+{
+    const QDate yesterday = kToday.addDays(-1);
+    login("master", "master1", [&](TForm1& main) {
+        host.once<TForm45>([&](TForm45& journal) {
+            journal.RadioButton4->click();
+            journal.DateT->setDate(yesterday);
+            for (const char* quantity : {"10", "5"}) {
+                withNewRecord(journal, [&](TForm11& editor) {
+                    EXPECT_EQ(editor.DTimeP->date(), yesterday);
+                    fill(editor, kBracket, kBracketLine, kPopov, quantity, "2");
+                    editor.Button1->click();
+                    editor.Button2->click();
+                });
+                EXPECT_EQ(journal.DateT->date(), yesterday);
+            }
+            EXPECT_EQ(shown(journal), "Попов Дмитрий Александрович:10:2 Попов Дмитрий Александрович:5:2");
+            journal.Button4->click();
+        });
+        main.N27->trigger();
+        host.once<TForm45>([&](TForm45& journal) {
+            EXPECT_EQ(journal.DateT->date(), kToday);
+            EXPECT_EQ(journal.ShiftNo, 4);
+            EXPECT_EQ(shown(journal), "Степанов Виктор Павлович:1:2");
+            journal.Button4->click();
+        });
+        main.N27->trigger();
+    });
+    EXPECT_EQ(value("select string_agg(kol_vo || '@' || (data = current_date - 1), ' ' order by id) from accounts_dep.smena"
+                    " where id_doc_item = 4"),
+              "10@true 5@true");
 }
 
 // Records taken into finished goods ("ok") are listed but not opened: neither "Изменить" nor a
