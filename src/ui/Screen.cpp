@@ -18,6 +18,7 @@ namespace {
 // them waits until then, as most screens are never opened in a run) and centres it each time it
 // is shown, as its variant says.
 class Placer : public QObject {
+    Q_OBJECT // found among the form's children by its type, not mistaken for another child (a timer)
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -161,3 +162,5 @@ QPixmap backgroundPicture(const QSize& size)
 }
 
 } // namespace ui
+
+#include "Screen.moc"

@@ -12,7 +12,12 @@
 #include "ui/Screen.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <functional>
 
 using namespace testsupport;
@@ -279,6 +284,35 @@ TEST_F(CommonBehaviourTest, CardShowsWithTheFocusInItsFirstInputBox)
         });
         card.showModal();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A screen whose window set-up runs after it has made a timer of its own.
+class TimedScreen : public platform::ui::Form {
+public:
+    TimedScreen()
+    {
+        new QTimer(this);
+        auto* layout = new QVBoxLayout(this);
+        auto* wide = new QLabel(QString(80, QLatin1Char('Ш')));
+        layout->addWidget(wide);
+        resize(50, 20);
+        ui::setupWindow(*this, ui::WindowVariant::CentreDesktop);
+    }
+};
+
+TEST(WindowSetupTest, AScreenWithATimerIsSizedToItsControlsAndCentredWhenShown)
+{
+    TimedScreen screen;
+    screen.show();
+    QApplication::processEvents();
+    EXPECT_GE(screen.width(), screen.minimumSizeHint().width());
+    EXPECT_EQ(screen.minimumWidth(), screen.maximumWidth()) << "the size is fixed on first show";
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((screen.frameGeometry().center() - desktop.center()).manhattanLength(), 2);
 }
 
 } // namespace
