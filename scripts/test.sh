@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
 # Runs the whole test suite on a fresh machine: installs what is missing, builds, starts a
 # throwaway PostgreSQL cluster, loads the template and demo databases, runs CTest, stops the cluster.
+#   scripts/test.sh [--sanitize] [ctest args]
+# --sanitize: the suite built with AddressSanitizer and UndefinedBehaviorSanitizer (in
+# build-sanitize/), each test stopping at its first finding.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+builddir=build
+if [ "${1:-}" = --sanitize ]; then
+  shift
+  export VELTRO_BUILD=sanitize
+  builddir=build-sanitize
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
 scripts/setup.sh
 scripts/build.sh
 cluster=$(scripts/pg.sh dir test)
@@ -17,5 +28,5 @@ export VELTRO_PGHOST=$cluster/socket
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$cluster/runtime}
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-cd build
+cd "$builddir"
 ctest --output-on-failure -j "$(nproc)" "$@"
