@@ -21,21 +21,24 @@ TForm55* Form55 = nullptr;
 
 namespace {
 
-// Every production order line whose product has a process and whose paint is an item, newest
-// order first, with what its material and paint need and what the stores hold of them: the sums of
-// the distinct stock counts of the product's process materials and of the paint. The sums are
-// worked out once per item and joined, not once per listed line (and the paint's rows are not
-// crossed with every process): the same figures at a cost that grows with the lines alone.
+// Every production order line whose product has a process and whose paint is an item or none
+// (id_ral 0: an unpainted line, such as the blanks ordered for a line, shows no paint and needs
+// none), newest order first, with what its material and paint need and what the stores hold of
+// them: the sums of the distinct stock counts of the product's process materials and of the
+// paint. The sums are worked out once per item and joined, not once per listed line (and the
+// paint's rows are not crossed with every process): the same figures at a cost that grows with the
+// lines alone.
 constexpr const char* kLines = R"sql(SELECT as1.id, as1.cnt-as1.done as cnt_done, as1.cnt, as1.done, as1.id_ii, ii.marka ii_s_caption, m.s_identification as msm_s_caption, as1.id_app_doc, ii.ral_cons, as1.job_price, as1.gds_price, ii.ral_cons*cnt as ral_need, ii2.marka as ral_s_caption, ii.massa*as1.cnt as gds_need, ii1.marka as gds_s_caption, ii1.id as id_gds, ii1.id_type as id_type_gds, case when ad.id_app_doc=0 then NULL else ad.id_app_doc end  as ad_id_app_doc, ad.d_mnf, ad.d_out, ad.id_jur_person, ad.id_person, ad.id_app_spec, gs.stk_gds, rs.stk_ral, case when as1.accept then 'Да' else 'Нет' end as yesno,as1.accept, ii.massa*as1.cnt as massa_gds, as1.id_ral, case when as1.accept_stock=2 then 'Да' else 'Нет' end as yesno_stk,as1.accept_stock
 FROM mnf_app.app_spec as1
 join cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id
 join cmn_msm.msm m on m.id = ii.id_msm
-join cmn_inventory_items.inventory_items ii2 on ii2.id = as1.id_ral
+left join cmn_inventory_items.inventory_items ii2 on ii2.id = as1.id_ral
 join mnf_proc_tech.proc_tech pt on pt.id_inventory_items = ii.id
 join cmn_inventory_items.inventory_items ii1 on ii1.id = pt.id_gds
 join mnf_app.app_doc ad on ad.id = as1.id_app_doc
 left join (select pt.id_inventory_items, sum(distinct s.count) as stk_gds from stk_stocks.stock s, mnf_proc_tech.proc_tech pt where s.id_ii = pt.id_gds group by pt.id_inventory_items) gs on gs.id_inventory_items = ii.id
 left join (select s.id_ii, sum(distinct s.count) as stk_ral from stk_stocks.stock s group by s.id_ii) rs on rs.id_ii = as1.id_ral
+where as1.id_ral = 0 or ii2.id is not null
 group by ii.id, as1.id, ii.marka, m.s_identification,ii.ral_cons,ii2.marka,ii.massa, ii2.massa, ii1.marka, ii1.id, ad.id_app_doc, ad.d_mnf, ad.d_out, ad.id_jur_person, ad.id_person, ad.id_app_spec, gs.stk_gds, rs.stk_ral order by as1.id_app_doc DESC, as1.id desc)sql";
 
 // An in-house order for stock: counterparty 1, the login's person and user, made and shipped today.
@@ -136,6 +139,9 @@ void TForm55::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs
         switch (outcome) {
         case RaiseOutcome::Raised:
             requestRaised = !blanks;
+            // The order for blanks is listed too (newest first, above the line): the line stays current.
+            if (blanks)
+                app_spec.locate("id", lineId);
             break;
         case RaiseOutcome::AlreadyRaised:
             Prompter::error(kErrorTitle, blanks ? kBlanksOrderExists : kPurchaseRequestExists);

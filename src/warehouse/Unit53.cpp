@@ -19,11 +19,12 @@ TForm53* Form53 = nullptr;
 namespace {
 
 // job_price_s: the labour of the line summed from its work records; one_price: the line's whole
-// cost (labour and material), not a unit price.
+// cost (labour and material), not a unit price. An unpainted line (id_ral 0) is listed with no paint;
+// a line whose paint is no item, not at all.
 constexpr const char* kReadyLines = R"sql(select as2.*, ii.marka, ii2.marka as ral_s_caption, 
 (select sum(s.cena*s.kol_vo)::t_money from accounts_dep.smena s where s.i_id=as2.id_ii and s.id_doc_item=as2.id)::t_money as job_price_s, 
 (as2.job_price + as2.gds_price)::t_money as one_price, case when as2.accept_stock=1 then '+' else '-' end as plus
-from mnf_app.app_spec as2, cmn_inventory_items.inventory_items ii, cmn_inventory_items.inventory_items ii2 where as2.state = 3 and ii.id=as2.id_ii and accept_stock<>2 and ii2.id = as2.id_ral 
+from mnf_app.app_spec as2 left join cmn_inventory_items.inventory_items ii2 on ii2.id = as2.id_ral, cmn_inventory_items.inventory_items ii where as2.state = 3 and ii.id=as2.id_ii and accept_stock<>2 and (as2.id_ral = 0 or ii2.id is not null) 
 order by ii.marka, id_app_doc)sql";
 
 // A line of no quantity shows no unit price (rather than the whole order failing to open).

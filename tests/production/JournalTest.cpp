@@ -128,6 +128,23 @@ TEST_F(JournalTest, KeepsTheDateChosenBetweenRecordsAndStartsOnTodayWhenOpenedAg
               "10@true 5@true");
 }
 
+// A record is listed whatever its line's paint or its operation: today's welding of the rack
+// with the operation's type gone shows no operation, and with the line unpainted no colour.
+TEST_F(JournalTest, RecordWithoutOperationTypeOrPaintIsListed)
+{
+    sql("update mnf_operation.operation set id_type = null where id = 16");
+    withJournal([&](TForm45& journal) {
+        EXPECT_EQ(shown(journal), "Павлов Роман Юрьевич:2:6");
+        EXPECT_EQ(testsupport::cell(journal.DBGrid2, 0, 2), "") << "no operation";
+        EXPECT_EQ(testsupport::cell(journal.DBGrid2, 0, 4), "RAL 3005");
+
+        sql("update mnf_app.app_spec set id_ral = 0 where id = 3");
+        journal.Button8->click(); // "Обновить"
+        EXPECT_EQ(shown(journal), "Павлов Роман Юрьевич:2:6");
+        EXPECT_EQ(testsupport::cell(journal.DBGrid2, 0, 4), "") << "no colour";
+    });
+}
+
 // Records taken into finished goods ("ok") are listed but not opened: neither "Изменить" nor a
 // double click shows the editor, and nothing changes.
 TEST_F(JournalTest, ChangeOnAnAcceptedRecordOpensNothing)

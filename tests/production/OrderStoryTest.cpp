@@ -4,8 +4,11 @@
 // (a short reserve refused, an equal one accepted) and issues; the shift master records every
 // operation in the journal; the finished-goods storekeeper takes the produced line into a new
 // receipt order and posts it, after which the journal no longer lists its records. Each list
-// shows each step and the database holds it. Screenshots of the production orders and the material
-// demand lists are written to $VELTRO_SCREENSHOT_DIR (or a temporary folder).
+// shows each step and the database holds it. An unpainted line goes the same way with its material
+// alone, and the lists show the painted and unpainted lines of one order side by side. Screenshots
+// of the production orders and the material demand lists are written to $VELTRO_SCREENSHOT_DIR (or
+// a temporary folder).
+#include "app/Unit23.h"
 #include "orders/OrdersFixture.h"
 #include "production/RecordEditing.h"
 #include "production/Unit45.h"
@@ -15,6 +18,8 @@
 #include "support/Screenshot.h"
 #include "support/UserActions.h"
 #include "warehouse/DemandScreens.h"
+#include "warehouse/Unit46.h"
+#include "warehouse/Unit48.h"
 #include "warehouse/Unit50.h"
 #include "warehouse/Unit51.h"
 #include "warehouse/Unit53.h"
@@ -53,6 +58,20 @@ protected:
     {
         host.once<TForm50>([drive](TForm50& stock) { drive(stock); });
         Form1->N14->trigger();
+    }
+    // Logs in as the shift master (the journal lists the records of the login's day) and runs
+    // inMain in the main window; the program then ends as after closing it.
+    void asShiftMaster(const std::function<void()>& inMain)
+    {
+        host.once<TForm1>([&](TForm1& main) {
+            inMain();
+            main.closeModal(platform::ui::mrCancel);
+        });
+        Form23->deactivateForm();
+        Form23->activateForm();
+        Form23->Edit1->setText("master");
+        Form23->Edit2->setText("master1");
+        Form23->Button1->click();
     }
     // "state:done:accept_stock" of the line.
     QString lineState(int line) const
@@ -232,6 +251,230 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
     Form1->N26->trigger();
     EXPECT_FALSE(QImage(path("production-orders.png")).isNull());
     EXPECT_FALSE(QImage(path("material-demand.png")).isNull());
+}
+
+// 20 shelves, unpainted, for order 7: 20 x 3.1 = 62 of the galvanised sheet (150 on stock, none
+// reserved, at 110) and no paint at all; three operations at 6.00, 5.00 and 2.00; the shelf's
+// finished-goods row is sold out (0 at 390). The line goes every step a painted one goes, with
+// only its material: no paint need, no paint issue line, no paint store to choose, no paint reserve.
+TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
+{
+    // The reserves of every item but the sheet: no paint is reserved at any step.
+    const QString otherReserves = QStringLiteral("select string_agg(concat(id_ii, ':', trim_scale(reserve)), ' ' order by id_ii, "
+                                                 "id_stock) from stk_stocks.stock where id_ii <> 4");
+    const QString otherReservesBefore = value(otherReserves);
+
+    // The office: the line entered into order 7 without a colour.
+    withOrderList([&](TForm41& list) {
+        withLines(list, 7, [&](TForm42& lines) { addLine(lines, {orderstest::kShelf, "20", "520"}); });
+    });
+    const int line = value("select id from mnf_app.app_spec where id_app_doc = 7").toInt();
+    ASSERT_EQ(value(QStringLiteral("select id_ral from mnf_app.app_spec where id = %1").arg(line)), "0");
+
+    // Production: the line listed with its material need and no paint, then launched.
+    host.once<TForm55>([&](TForm55& list) {
+        ASSERT_TRUE(list.app_spec.locate("id", line)) << "the unpainted line is listed";
+        EXPECT_EQ(inList(list, line, "ii_s_caption"), "Полка ПЛ-800");
+        EXPECT_EQ(inList(list, line, "cnt_done"), "20");
+        EXPECT_EQ(inList(list, line, "yesno"), "Нет");
+        EXPECT_EQ(inList(list, line, "ral_s_caption"), "");
+        EXPECT_EQ(inList(list, line, "ral_need"), "0");
+        EXPECT_EQ(inList(list, line, "stk_ral"), "");
+        EXPECT_EQ(inList(list, line, "gds_s_caption"), "Лист оцинкованный 0,7 мм");
+        EXPECT_EQ(inList(list, line, "gds_need"), "62");
+        EXPECT_EQ(inList(list, line, "stk_gds"), "150");
+        list.DBGridEh1->doubleClickRow(list.app_spec.recNo() - 1);
+        EXPECT_TRUE(prompter.noMessages());
+        EXPECT_EQ(inList(list, line, "yesno"), "Да");
+    });
+    Form1->N26->trigger();
+    EXPECT_EQ(value(QStringLiteral("select concat_ws(':', accept::text, state) from mnf_app.app_spec where id = %1").arg(line)),
+              "true:1");
+    // One issue line, of the sheet: its need at its unit cost, no store yet; the sheet's reserve
+    // raised by 62 and no other.
+    EXPECT_EQ(value(QStringLiteral("select string_agg(concat_ws(':', id_gds, id_stock_out, trim_scale(cnt_gds), trim_scale(price), "
+                                   "accept::text), ' ' order by id) from stk_stocks.spec_out where id_app_spec = %1")
+                        .arg(line)),
+              "4:0:62:110:false");
+    EXPECT_EQ(value(otherReserves), otherReservesBefore) << "no paint reserved";
+    EXPECT_EQ(value("select trim_scale(reserve) from stk_stocks.stock where id_ii = 4"), "62");
+    const qint64 sheet = issueLine(line, 4);
+
+    // The storekeeper: the sheet's store chosen, the line issued without a word about paint.
+    withDemandList(host, [&](TForm47& list) {
+        EXPECT_EQ(shown(list, sheet, "marka"), "Лист оцинкованный 0,7 мм");
+        EXPECT_EQ(shown(list, sheet, "cnt_gds"), "62");
+        EXPECT_EQ(shown(list, sheet, "s_caption"), "");
+        withStoreChooser(host, list, sheet, [&](TForm57& chooser) {
+            EXPECT_EQ(chooser.LCB_id_stk->itemText(0), "Склад сырья - Лист оцинкованный 0,7 мм - 62 кг");
+            chooseStore(chooser, 5);
+        });
+        EXPECT_EQ(shown(list, sheet, "s_caption"), "Склад сырья");
+        selectIssueLine(sheet);
+        list.Button1->click();
+        EXPECT_TRUE(prompter.noMessages());
+        EXPECT_EQ(shown(list, sheet, "yesno"), "Да");
+    });
+    const QString progress = QStringLiteral("select string_agg(concat(operation_id, ':', trim_scale(cnt), ':', trim_scale(done)), ' ' "
+                                            "order by orderby) from mnf_proc_tech.tp_operation where app_spec_id = %1")
+                                 .arg(line);
+    EXPECT_EQ(value(progress), "20:20:0 21:20:0 22:20:0");
+    // In state 2 with the sheet's cost alone: 62 x 110.
+    EXPECT_EQ(value(QStringLiteral("select concat_ws(':', state, trim_scale(gds_price)) from mnf_app.app_spec where id = %1").arg(line)),
+              "2:6820");
+
+    // The shift master: the three operations recorded, each listed in the journal with no colour.
+    asShiftMaster([&] {
+        host.once<TForm45>([&](TForm45& journal) {
+            const QStringList operations{"Резка", "Гибка", "Упаковка"};
+            for (const QString& operation : operations) {
+                host.once<TForm11>([&](TForm11& editor) {
+                    recordediting::chooseLine(editor, orderstest::kShelf, line);
+                    EXPECT_EQ(editor.DBText1->text(), operation);
+                    EXPECT_EQ(editor.Edit3->text(), "20") << "the line's remainder";
+                    testsupport::scriptWorkerPick(host, 11, kPopov);
+                    editor.Button3->click();
+                    editor.Edit6->setText("2");
+                    editor.Edit3Exit();
+                    editor.Button1->click();
+                    EXPECT_TRUE(prompter.noMessages()) << operation.toStdString();
+                    editor.Button2->click();
+                });
+                journal.Button1->click();
+            }
+            QStringList listed;
+            for (int row = 0; row < journal.DBGrid2->model()->rowCount(); ++row)
+                if (testsupport::cell(journal.DBGrid2, row, 1) == "Полка ПЛ-800")
+                    listed << testsupport::cell(journal.DBGrid2, row, 2) + ":" + testsupport::cell(journal.DBGrid2, row, 4) + ":"
+                                  + testsupport::cell(journal.DBGrid2, row, 6);
+            listed.sort();
+            EXPECT_EQ(listed.join(' '), "Гибка::20 Резка::20 Упаковка::20") << "operation:colour:quantity";
+        });
+        Form1->N27->trigger();
+    });
+    EXPECT_EQ(value(progress), "20:20:20 21:20:20 22:20:20");
+    EXPECT_EQ(lineState(line), "3:20:0");
+    // The first operation took the 62 out of the sheet's stock and reserve; no paint was touched.
+    EXPECT_EQ(value("select concat_ws(':', trim_scale(count), trim_scale(reserve)) from stk_stocks.stock where id_ii = 4"), "88:0");
+    EXPECT_EQ(value(otherReserves), otherReservesBefore);
+
+    // The finished-goods storekeeper: the produced line offered with no paint, taken into a new
+    // receipt order (labour 20 x 13.00 = 260) and posted.
+    withFinishedStock([&](TForm50& stock) {
+        host.once<TForm51>([&](TForm51& orders) {
+            host.once<TForm54>([&](TForm54& header) {
+                ASSERT_TRUE(header.dep_from.locate("id", kBlankShop));
+                header.lcb_dep_from->choose(header.dep_from.recNo() - 1);
+                ASSERT_TRUE(header.dep_in.locate("id", kFinishedStore));
+                header.lcb_stock->choose(header.dep_in.recNo() - 1);
+                header.Button1->click();
+            });
+            orders.Button1->click();
+            host.once<TForm53>([&](TForm53& receipt) {
+                ASSERT_TRUE(receipt.app_spec_in.locate("id", line)) << "the produced unpainted line is offered";
+                const int row = receipt.app_spec_in.recNo() - 1;
+                EXPECT_EQ(testsupport::cell(receipt.DBGridEh1, row, 0), "Полка ПЛ-800");
+                EXPECT_EQ(testsupport::cell(receipt.DBGridEh1, row, 1), "20");
+                EXPECT_EQ(testsupport::cell(receipt.DBGridEh1, row, 2), "") << "no paint";
+                receipt.Button1->click(); // "Принять"
+                EXPECT_EQ(lineState(line), "3:20:1");
+                EXPECT_EQ(value(QStringLiteral("select trim_scale(job_price) from mnf_app.app_spec where id = %1").arg(line)), "260");
+                receipt.Button3->click(); // "Сохранить"
+                EXPECT_TRUE(prompter.noMessages());
+                EXPECT_FALSE(receipt.isVisible());
+            });
+            orders.DBGridEh1->doubleClickRow(orders.stock_in.recNo() - 1);
+        });
+        stock.Button1->click();
+
+        // 20 shelves, the sold-out row filled: (260 + 6820) / 20 = 354, labour 13, material 341.
+        ASSERT_TRUE(stock.stock.locate("id_ii", orderstest::kShelf));
+        EXPECT_EQ(testsupport::cell(stock.DBGridEh1, stock.stock.recNo() - 1, 2), "20");
+    });
+    EXPECT_EQ(value("select concat_ws('|', count, trim_scale(price), trim_scale(job_price), trim_scale(gds_price)) "
+                    "from stk_stocks.stock where id_ii = 15 and id_stock = 7"),
+              "20|354|13|341");
+    EXPECT_EQ(value("select trim_scale(cost_price) from cmn_inventory_items.inventory_items where id = 15"), "354");
+    EXPECT_EQ(lineState(line), "3:20:2") << "received";
+    EXPECT_EQ(value(QStringLiteral("select concat(count(*), ':', string_agg(distinct ok, ',')) from accounts_dep.smena where id_doc_item = %1")
+                        .arg(line)),
+              "3:ok");
+}
+
+// Order 4 holds a painted and an unpainted line: 9, 60 cabinets in RAL 9016 (0.35 each), and 10,
+// 30 shelves without paint. Every list of the flow shows both, the unpainted one with no paint:
+// the production orders, the reserve of each product's lines, and, once both are produced with a
+// record of today each, the journal of the shift and the finished-goods receipt.
+TEST_F(OrderStoryTest, PaintedAndUnpaintedLinesOfOneOrderSideBySideInTheLists)
+{
+    struct Line {
+        int id;
+        int product;
+        QString paint;
+        QString paintNeed;
+    };
+    const Line lines[] = {{9, orderstest::kCabinet, "RAL 9016", "21"}, {10, orderstest::kShelf, "", "0"}};
+
+    host.once<TForm55>([&](TForm55& list) {
+        for (const Line& l : lines) {
+            SCOPED_TRACE(l.id);
+            ASSERT_TRUE(list.app_spec.locate("id", l.id)) << "line listed";
+            EXPECT_EQ(inList(list, l.id, "id_app_doc"), "4");
+            EXPECT_EQ(inList(list, l.id, "ral_s_caption"), l.paint);
+            EXPECT_EQ(inList(list, l.id, "ral_need"), l.paintNeed);
+        }
+    });
+    Form1->N26->trigger();
+
+    // "Производство" / "Номенклатура": each product's lines in "Резерв ТМЦ".
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.id);
+        host.once<TForm46>([&](TForm46& products) {
+            ASSERT_TRUE(products.app_spec.locate("id_ii", l.product));
+            host.once<TForm48>([&](TForm48& reserve) {
+                ASSERT_TRUE(DataModule6->app_spec.locate("id", l.id)) << "line listed";
+                const int row = DataModule6->app_spec.recNo() - 1;
+                EXPECT_EQ(testsupport::cell(reserve.DBGridEh1, row, reserve.DBGridEh1->columnOfField("ral_s_caption")), l.paint);
+                EXPECT_EQ(testsupport::cell(reserve.DBGridEh1, row, reserve.DBGridEh1->columnOfField("ral_need")), l.paintNeed);
+            });
+            products.DBGridEh1->doubleClickRow(products.app_spec.recNo() - 1);
+        });
+        Form1->N25->trigger();
+    }
+    EXPECT_EQ(host.shows<TForm48>(), 2);
+
+    // Both produced, each with a record of today in shift 1 (Попов: 60 assembled, 30 packed).
+    sql("update mnf_app.app_spec set accept = true, state = 3 where id in (9, 10); "
+        "insert into accounts_dep.smena (data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, ok, id_doc, id_doc_item, id_gds_use) "
+        "values (current_date, 1, 5, 12, 9, 25, 60, 0, 4, 'no', 4, 9, 9), (current_date, 1, 5, 15, 22, 2, 30, 0, 2, 'no', 4, 10, 4)");
+
+    asShiftMaster([&] {
+        host.once<TForm45>([&](TForm45& journal) {
+            QStringList listed; // product:operation:colour:quantity of order 4's records
+            for (int row = 0; row < journal.DBGrid2->model()->rowCount(); ++row)
+                if (testsupport::cell(journal.DBGrid2, row, 12) == "4")
+                    listed << QStringList{testsupport::cell(journal.DBGrid2, row, 1), testsupport::cell(journal.DBGrid2, row, 2),
+                                          testsupport::cell(journal.DBGrid2, row, 4), testsupport::cell(journal.DBGrid2, row, 6)}
+                                  .join(':');
+            EXPECT_EQ(listed.join(" | "), "Полка ПЛ-800:Упаковка::30 | Шкаф распределительный ШР-1:Сборка:RAL 9016:60");
+        });
+        Form1->N27->trigger();
+    });
+
+    withFinishedStock([&](TForm50& stock) {
+        host.once<TForm51>([&](TForm51& orders) {
+            ASSERT_TRUE(orders.stock_in.locate("id", 5)) << "the empty order of the finished-goods store";
+            host.once<TForm53>([&](TForm53& receipt) {
+                for (const Line& l : lines) {
+                    SCOPED_TRACE(l.id);
+                    ASSERT_TRUE(receipt.app_spec_in.locate("id", l.id)) << "line offered";
+                    EXPECT_EQ(testsupport::cell(receipt.DBGridEh1, receipt.app_spec_in.recNo() - 1, 2), l.paint);
+                }
+            });
+            orders.DBGridEh1->doubleClickRow(orders.stock_in.recNo() - 1);
+        });
+        stock.Button1->click();
+    });
 }
 
 } // namespace

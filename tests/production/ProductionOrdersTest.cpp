@@ -55,7 +55,7 @@ TEST_F(ProductionOrdersTest, LineCoveredByStockIsLaunchedAndShowsItsReserve)
         ASSERT_EQ(list.DBGridEh1->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
             EXPECT_EQ(list.DBGridEh1->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
-        EXPECT_EQ(list.app_spec.recordCount(), 12) << "every line but the unpainted one";
+        EXPECT_EQ(list.app_spec.recordCount(), 13) << "every line, the unpainted one too";
         EXPECT_EQ(list.app_spec.field("id").asInt(), 13) << "newest order first";
         EXPECT_TRUE(list.Button2->isDefault());
         EXPECT_TRUE(list.Button1->isHidden()) << "\"Очистить работы\" is the journal's";
