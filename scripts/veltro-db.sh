@@ -22,6 +22,7 @@
 # PGPASSWORD and ~/.pgpass work as for psql. Passwords are read from the terminal, or, when
 # standard input is no terminal, one line each from standard input.
 set -euo pipefail
+shopt -s nullglob
 root=$(cd "$(dirname "$0")/.." && pwd)
 migrations=${VELTRO_MIGRATIONS:-$root/db/migrations}
 dbname=veltro_erp
