@@ -22,7 +22,7 @@ void createGroupLogins(const TestDatabase& db)
              "('vt_lookup', 'veltro_login')) v(name, grp) LOOP "
              "IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = u.name) THEN "
              "BEGIN EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE %I', u.name, 'pw1', u.grp); "
-             "EXCEPTION WHEN duplicate_object THEN NULL; END; END IF; END LOOP; END $$");
+             "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END; END IF; END LOOP; END $$");
 }
 
 // Every row of every table of the database, as one checksum.
@@ -42,7 +42,9 @@ protected:
     // Logs in through the login window and runs inMain in the main window.
     void login(const QString& name, const QString& password, const std::function<void(TForm1&)>& inMain)
     {
+        bool shown = false;
         host.once<TForm1>([&](TForm1& main) {
+            shown = true;
             inMain(main);
             main.closeModal(platform::ui::mrCancel);
         });
@@ -51,7 +53,7 @@ protected:
         Form23->Edit1->setText(name);
         Form23->Edit2->setText(password);
         Form23->Button1->click();
-        ASSERT_EQ(host.shows<TForm1>(), 1);
+        ASSERT_TRUE(shown) << "logged in";
     }
 };
 
@@ -167,8 +169,9 @@ TEST_F(RightsTest, TheProgramDisablesWhatTheLoginsGroupsMayNotDo)
 TEST_F(RightsTest, ARefusedCommandReadsAsMissingRightsAndChangesNothing)
 {
     const QString sentence = QStringLiteral("Недостаточно прав для этого действия.");
-    const QString before = value(kEverything);
+    QString before; // taken once logged in: the version gate may have raised the stamp
     login("econom", "econom1", [&](TForm1& main) {
+        before = value(kEverything);
         ASSERT_FALSE(main.N28->isEnabled());
         main.N28->setEnabled(true);
         prompter.answerYes();
@@ -183,6 +186,7 @@ TEST_F(RightsTest, ARefusedCommandReadsAsMissingRightsAndChangesNothing)
     const QString question = QStringLiteral(
         "Очистить работы по строке? Все записи о работах по ней будут удалены, материал вернётся на склад и в резерв.");
     login("clerk_a", "clerk1", [&](TForm1& main) {
+        before = value(kEverything);
         host.once<TForm45>([&](TForm45& journal) {
             host.once<TForm55>([&](TForm55& orders) {
                 ASSERT_FALSE(orders.Button1->isEnabled());
