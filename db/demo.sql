@@ -1,5 +1,5 @@
 -- VELTRO.ERP demo: a small plant making painted cabinets, brackets, shelving and shelves from
--- sheet steel, tube and RAL powder paints. Loaded after schema.sql, as the superuser.
+-- sheet steel, tube and RAL powder paints. Loaded after the schema (scripts/db-init.sh), as the superuser.
 -- Dates are relative to the day of loading, so that the production journal opens on today's
 -- records.
 --
@@ -22,14 +22,17 @@
 set client_min_messages = warning;
 
 ------------------------------------------------------------------------------------------
--- Login users (cluster-wide roles, members of veltro_users)
+-- Login users (cluster-wide roles), each a member of its group only
 ------------------------------------------------------------------------------------------
 
 do $$
 declare
   u record;
+  g text;
 begin
-  for u in select * from (values ('master', 'master1'), ('clerk_a', 'clerk1'), ('econom', 'econom1')) v(name, password)
+  for u in select * from (values ('master', 'master1', 'veltro_master'), ('clerk_a', 'clerk1', 'veltro_clerk'),
+                                 ('clerk_b', 'clerk2', 'veltro_clerk'), ('clerk_c', 'clerk3', 'veltro_clerk'),
+                                 ('econom', 'econom1', 'veltro_economist')) v(name, password, grp)
   loop
     if not exists (select 1 from pg_roles where rolname = u.name) then
       begin
@@ -37,10 +40,14 @@ begin
       exception when duplicate_object then null;
       end;
     end if;
-    if not exists (select 1 from pg_auth_members m
-                   join pg_roles r on r.oid = m.roleid and r.rolname = 'veltro_users'
-                   join pg_roles l on l.oid = m.member and l.rolname = u.name) then
-      execute format('grant veltro_users to %I', u.name);
+    -- a cluster kept from earlier versions had every login in veltro_users
+    foreach g in array array['veltro_users', 'veltro_administrator', 'veltro_master', 'veltro_clerk', 'veltro_economist'] loop
+      if g <> u.grp and exists (select 1 from pg_auth_members m where m.roleid = g::regrole and m.member = u.name::regrole) then
+        execute format('revoke %I from %I', g, u.name);
+      end if;
+    end loop;
+    if not exists (select 1 from pg_auth_members m where m.roleid = u.grp::regrole and m.member = u.name::regrole) then
+      execute format('grant %I to %I', u.grp, u.name);
     end if;
     execute format('alter role %I set datestyle = %L', u.name, 'ISO, DMY');
   end loop;

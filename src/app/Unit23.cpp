@@ -8,6 +8,7 @@
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
 #include "production/Unit45.h"
+#include "production/Unit55.h"
 #include "ui/Screen.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,14 @@
 
 using platform::db::ConnectionSettings;
 using platform::ui::connectHandler;
+
+namespace {
+
+// The group roles of the logged-in user, directly or through other roles.
+constexpr const char* kLoginGroups = R"sql(select r.rolname from pg_roles r
+where r.rolname like 'veltro\_%' and pg_has_role(current_user, r.oid, 'member') order by r.rolname)sql";
+
+} // namespace
 
 TForm23* Form23 = nullptr;
 QStringList TForm23::Arguments = [] {
@@ -163,6 +172,10 @@ void TForm23::Button1Click()
         return;
     }
 
+    Form45->UserGroups.clear();
+    const platform::db::Result groups = DataModule6->ADO_DB.exec(kLoginGroups);
+    for (int row = 0; row < groups.rows(); ++row)
+        Form45->UserGroups << QString::fromUtf8(groups.text(row, 0));
     applyRights(Form45->UserLogin);
     for (auto* smena : {&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4})
         smena->setParam("OK", QStringLiteral("ta"));
@@ -178,12 +191,19 @@ void TForm23::applyRights(const QString& login)
     const bool clerk = login == QLatin1String("clerk_a") || login == QLatin1String("clerk_b")
                        || login == QLatin1String("clerk_c");
     const bool econom = login == QLatin1String("econom");
-    const bool full = !clerk && !econom;
+    // On top of the names, what the login's groups may not do on the server is disabled too.
+    const QStringList& groups = Form45->UserGroups;
+    const bool administrator = groups.contains(QLatin1String("veltro_administrator"));
+    const bool plantWork = administrator || groups.contains(QLatin1String("veltro_master"));
+    const bool economist = econom || (!plantWork && groups.contains(QLatin1String("veltro_economist")));
+    const bool full = !clerk && !econom && plantWork;
     Form45->Button1->setEnabled(full);
     Form45->Button2->setEnabled(full);
     Form1->N2->setEnabled(full);
     Form1->N2->menuAction()->setEnabled(full);
-    if (econom) {
+    Form55->Button1->setEnabled(plantWork); // "Очистить работы": the work records
+    Form1->N28->setEnabled(administrator);  // "Очистить базу"
+    if (economist) {
         for (QWidget* w : std::initializer_list<QWidget*>{Form45->RadioButton1, Form45->RadioButton2, Form45->RadioButton3,
                                                           Form45->RadioButton4, Form45->CBox1, Form45->Button8,
                                                           Form45->DBGrid2, Form45->DateT})

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
 
 class TForm45 : public ui::Screen {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
     QString UserPassword;
     int UserId = 0;
     int PersonId = 0;
+    // The group roles the login is a member of (veltro_administrator, veltro_master, ...),
+    // read once at login: the server's rights, which the program follows.
+    QStringList UserGroups;
 
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;

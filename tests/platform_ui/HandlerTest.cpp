@@ -150,7 +150,7 @@ TEST(DescribeTest, ServerRefusalReadsAsAPlainSentenceChosenByItsSqlState)
         {"57014", "Операция прервана, ничего из неё не сохранено."},
         {"40P01", clash},
         {"40001", clash},
-        {"42501", "Нет прав на это действие."},
+        {"42501", "Недостаточно прав для этого действия."},
         {"55P03", "Запись занята другим пользователем. Повторите действие позже."},
         // anything else keeps the server's text
         {"42P01", {}},

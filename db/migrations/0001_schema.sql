@@ -1,39 +1,9 @@
--- VELTRO.ERP operational database: every schema, table, view, routine and fixed row the
--- client relies on. Loaded by psql as the superuser into an empty database
--- (scripts/db-init.sh). The cluster-wide roles are created only when missing, so the file can
--- be loaded into several databases of one cluster.
+-- VELTRO.ERP operational database, first level: every schema, table, view, routine and fixed
+-- row the client relies on. Applied by scripts/veltro-db.sh to an empty database, in one
+-- transaction, as the database's owner; the rights come with the next level.
 
 \set ON_ERROR_STOP on
 set client_min_messages = warning;
-
-------------------------------------------------------------------------------------------
--- Roles (cluster-wide). "veltro_users" holds the working rights; every login is a member.
-------------------------------------------------------------------------------------------
-
-do $$
-begin
-  if not exists (select 1 from pg_roles where rolname = 'veltro_users') then
-    begin
-      create role veltro_users nologin;
-    exception when duplicate_object then null;  -- created meanwhile by a parallel load
-    end;
-  end if;
-  if not exists (select 1 from pg_roles where rolname = 'sys') then
-    begin
-      create role sys login password 'brumvex';
-    exception when duplicate_object then null;
-    end;
-  end if;
-  if not exists (select 1 from pg_auth_members m
-                 join pg_roles r on r.oid = m.roleid and r.rolname = 'veltro_users'
-                 join pg_roles u on u.oid = m.member and u.rolname = 'sys') then
-    grant veltro_users to sys;
-  end if;
-end
-$$;
-
--- Workstations write dates as day.month.year text: read such text that way (output stays ISO).
-alter role sys set datestyle = 'ISO, DMY';
 
 ------------------------------------------------------------------------------------------
 -- Domains
@@ -684,22 +654,3 @@ begin
 end
 $$;
 
-------------------------------------------------------------------------------------------
--- Rights: the group role "veltro_users" works on everything.
-------------------------------------------------------------------------------------------
-
-do $$
-declare
-  s text;
-begin
-  foreach s in array array['public', 'cmn_contractor', 'cmn_department', 'hrms_staffpos',
-                           'adm_role', 'adm_user', 'cmn_msm', 'cmn_inventory_items',
-                           'mnf_operation', 'mnf_proc_tech', 'mnf_app', 'stk_purchase',
-                           'stk_stocks', 'accounts_dep'] loop
-    execute format('grant usage on schema %I to veltro_users', s);
-    execute format('grant select, insert, update, delete, truncate on all tables in schema %I to veltro_users', s);
-    execute format('grant usage, select, update on all sequences in schema %I to veltro_users', s);
-    execute format('grant execute on all functions in schema %I to veltro_users', s);
-  end loop;
-end
-$$;
