@@ -364,9 +364,9 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
         host.once<TForm51>([&](TForm51& orders) {
             host.once<TForm54>([&](TForm54& header) {
                 ASSERT_TRUE(header.dep_from.locate("id", kBlankShop));
-                header.lcb_dep_from->choose(header.dep_from.recNo() - 1);
+                testsupport::chooseInDropDownWithKeys(header.lcb_dep_from, header.dep_from.recNo() - 1);
                 ASSERT_TRUE(header.dep_in.locate("id", kFinishedStore));
-                header.lcb_stock->choose(header.dep_in.recNo() - 1);
+                testsupport::chooseInDropDownWithKeys(header.lcb_stock, header.dep_in.recNo() - 1);
                 header.Button1->click();
             });
             orders.Button1->click();
