@@ -30,15 +30,21 @@ constexpr const char* kLineAccepted = R"sql(UPDATE stk_stocks.spec_in SET accept
 
 // The purchase lines still being bought become "На складе" and are copied into the order, in one
 // statement: a line another workstation took meanwhile is re-read after its lock and not taken.
-constexpr const char* kCopyPurchaseLines = R"sql(with taken as (
+// The order is held against its delete first: for an order deleted at this very moment no line
+// is taken and none is written.
+constexpr const char* kCopyPurchaseLines = R"sql(with receipt as (
+  select st.id from stk_stocks.stock_in st where st.id = :order for key share),
+taken as (
   update stk_purchase.purchase_spec ps set state = 2
+  from receipt
   where ps.id = any(:lines::int[]) and ps.state = 1
-  returning ps.id, ps.id_gds, ps.cnt, ps.gds_price)
+  returning ps.id, ps.id_gds, ps.cnt, ps.gds_price, receipt.id as id_stock_in)
 INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, price)
-select t.id_gds, :order, ii.id_msm, t.cnt, t.gds_price
+select t.id_gds, t.id_stock_in, ii.id_msm, t.cnt, t.gds_price
 from taken t left join cmn_inventory_items.inventory_items ii on ii.id = t.id_gds
 order by t.id
 returning id)sql";
+constexpr const char* kOrderExists = R"sql(select count(*) as n from stk_stocks.stock_in where id = :order)sql";
 
 constexpr int kSignificantDigits = 15;
 
@@ -90,8 +96,11 @@ CopiedPurchaseLines copyPurchaseLines(platform::db::Connection& connection, qint
     const QString array = QLatin1Char('{') + ids.join(QLatin1Char(',')) + QLatin1Char('}');
     return platform::db::runAction(connection, [&](platform::db::UnitOfWork& work) {
         const auto copied = work.query(kCopyPurchaseLines, {{"lines", array}, {"order", orderId}});
+        const auto order = work.query(kOrderExists, {{"order", orderId}});
         work.reopen(reopen);
         work.commit();
+        if (order->integer(0, "n") == 0)
+            return CopiedPurchaseLines{0, 0, true};
         const int n = copied->rows();
         return CopiedPurchaseLines{n, int(purchaseLineIds.size()) - n};
     });

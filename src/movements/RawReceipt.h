@@ -41,11 +41,13 @@ platform::db::Decimal averageCost(const platform::db::Decimal& unitCost, const p
 struct CopiedPurchaseLines {
     int copied = 0;
     int skipped = 0; // no longer being bought: taken onto stock by another workstation meanwhile
+    bool orderGone = false; // the receipt order was deleted meanwhile: nothing is copied or marked
 };
 
 // Copies the purchase lines being bought (state 1) into the receipt order as lines not yet
 // accepted (item, its unit, quantity, unit price) and marks them "На складе" (state 2), all in one
-// transaction. A line another workstation has copied meanwhile is skipped, never copied twice.
+// transaction. A line another workstation has copied meanwhile is skipped, never copied twice. The
+// order is locked against its delete meanwhile; when it is gone, nothing is written.
 CopiedPurchaseLines copyPurchaseLines(platform::db::Connection& connection, qint64 orderId,
                                       const std::vector<qint64>& purchaseLineIds,
                                       const platform::db::Reopens& reopen = {});

@@ -227,9 +227,21 @@ bool saveCard(platform::ui::Form& card, const CardFields& fields, const CardSave
     const bool keyGiven = std::any_of(extra.begin(), extra.end(), [](const auto& p) { return p.first == QLatin1String("id"); });
     if (!inserting && !keyGiven)
         params->emplace_back(QStringLiteral("id"), save.list->field(QStringLiteral("id")).asInt64());
+    const bool toDocument = inserting && !save.documentGone.isEmpty();
+    std::shared_ptr<const platform::db::Result> added;
     writeAndReopen(
-        *save.list, [&](platform::db::UnitOfWork& work) { work.exec(inserting ? save.insertSql : save.updateSql, *params); },
+        *save.list,
+        [&](platform::db::UnitOfWork& work) {
+            if (toDocument)
+                added = work.query(save.insertSql, *params);
+            else
+                work.exec(inserting ? save.insertSql : save.updateSql, *params);
+        },
         !inserting && save.keepRow, save.keepSort);
+    if (toDocument && added->empty()) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, save.documentGone);
+        return false;
+    }
     card.closeModal(platform::ui::mrOk);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "support/TestDatabase.h"
 #include "support/Workstation.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -131,6 +132,25 @@ TEST_F(RawReceiptTest, SameLineAcceptedTwiceAtTheSameMomentCountsOnce)
     EXPECT_TRUE((a == RawAcceptance::Accepted && b == RawAcceptance::AlreadyAccepted)
                 || (b == RawAcceptance::Accepted && a == RawAcceptance::AlreadyAccepted));
     EXPECT_EQ(stock(), "1:10:13.5 / 13.5");
+}
+
+// A workstation logged in as a plant user (no superuser, not the built-in account) accepts the
+// line the other workstation is accepting: the other one sees it wait and lets go at once (not
+// after its 10 s), and the line is accepted once.
+TEST_F(RawReceiptTest, PlantUserWaitingForALineHeldElsewhereIsSeenAtOnce)
+{
+    const qint64 l = line(1, "10", "13.5");
+    testsupport::OtherWorkstation holder(*db);
+    holder.hold(QStringLiteral("update stk_stocks.spec_in set accept = true where id = %1").arg(l));
+    holder.commitWhenSomeoneWaits();
+    platform::db::Connection master;
+    master.open(db->settings(QStringLiteral("master"), QStringLiteral("master1")));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(movements::acceptRawReceiptLine(master, l), RawAcceptance::AlreadyAccepted);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(holder.finish(), "");
+    EXPECT_EQ(accepted(), QStringLiteral("%1:true").arg(l));
 }
 
 // Two lines of the item into store B, which has no row yet, accepted at the same moment: one row
