@@ -109,7 +109,7 @@ TEST_F(OperationEditorTest, OperationAddedToAProcessDeletedAtTheSameMomentSaysTh
                 types.Button2->click();
             });
             operation.Button4->click();
-            operation.cb_operation_state->choose(0);
+            testsupport::chooseInDropDownWithKeys(operation.cb_operation_state, 0);
             operation.Edit3->setText("12,5");
             testsupport::OtherWorkstation other(*db);
             other.hold("delete from mnf_proc_tech.proc_tech where id = 8");
