@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -28,6 +29,9 @@ public:
     QPushButton* Button1; // zero size, cancel: Esc closes the window
     QMenuBar* MainMenu1;
     QTimer* Timer1;
+    // The status bar at the bottom: who is logged in and where (set by the login).
+    QStatusBar* StatusBar1;
+    QLabel* SessionLabel;
 
     QMenu* N2;   // Справочники
     QAction* N19;

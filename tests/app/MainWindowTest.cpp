@@ -14,7 +14,17 @@ QStringList captions(const QList<QAction*>& actions)
 {
     QStringList result;
     for (QAction* a : actions)
-        result << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        result << (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove(u'&'));
+    return result;
+}
+
+// The underlined letters of a menu's captions ("" for a caption without one).
+QStringList accelerators(const QList<QAction*>& actions)
+{
+    QStringList result;
+    for (QAction* a : actions)
+        if (!a->isSeparator())
+            result << a->text().section(u'&', 1).left(1).toLower();
     return result;
 }
 
@@ -66,6 +76,23 @@ TEST_F(MainWindowTest, MenuAsDesigned)
     EXPECT_EQ(Form1->windowTitle(), "VELTRO.ERP");
 }
 
+// Every caption underlines a letter, different within its menu (Alt and the letter on the bar).
+TEST_F(MainWindowTest, EveryMenuCaptionHasItsOwnAccelerator)
+{
+    std::vector<QList<QAction*>> menus{Form1->MainMenu1->actions()};
+    for (QAction* top : Form1->MainMenu1->actions())
+        if (top->menu())
+            menus.push_back(top->menu()->actions());
+    for (const auto& menu : menus) {
+        const QStringList letters = accelerators(menu);
+        for (int i = 0; i < letters.size(); ++i) {
+            EXPECT_FALSE(letters[i].isEmpty()) << captions(menu).join('|').toStdString();
+            EXPECT_EQ(letters.count(letters[i]), 1) << letters.join(',').toStdString();
+        }
+    }
+    EXPECT_EQ(Form1->N2->menuAction()->text(), "&Справочники");
+}
+
 // Every command of every menu has its screen: none is greyed out for the built-in account.
 TEST_F(MainWindowTest, EveryCommandIsEnabled)
 {
@@ -92,6 +119,11 @@ TEST_F(MainWindowTest, ClearBaseEmptiesTheWorkingTablesOnlyOnYes)
         ASSERT_NE(value(QString("select count(*) from ") + table), "0") << table;
 
     inMainWindow([&](TForm1& f) {
+        prompter.answerEnter(); // "Нет" is the default button: Enter empties nothing
+        f.N28->trigger();
+        EXPECT_EQ(workingRows(), working);
+        EXPECT_EQ(prompter.lastDefault(), platform::ui::Answer::No);
+
         prompter.answerNo();
         f.N28->trigger();
         EXPECT_EQ(workingRows(), working);
@@ -102,7 +134,7 @@ TEST_F(MainWindowTest, ClearBaseEmptiesTheWorkingTablesOnlyOnYes)
         f.N28->trigger();
         EXPECT_EQ(workingRows(), "0");
         EXPECT_EQ(referenceRows(), reference);
-        EXPECT_EQ(prompter.count(), 2); // the question each time, nothing else
+        EXPECT_EQ(prompter.count(), 3); // the question each time, nothing else
     });
 }
 

@@ -64,16 +64,30 @@ TEST_F(RussianTest, ErrorBoxOffersItsDetailsInRussian)
     EXPECT_EQ(box->addButton(QMessageBox::Cancel)->text(), "Отмена");
 }
 
+// A question that deletes or empties has "Нет" as its default button (Enter); any other "Да".
 TEST_F(RussianTest, QuestionBoxAnswersWithYesAndNo)
 {
-    const auto box = MessageBoxPrompter::makeBox({MessageKind::Question, kDeleteTitle, "Удалить строку?", {}});
-    QStringList texts;
-    for (QAbstractButton* button : box->buttons())
-        texts << button->text();
-    texts.sort();
-    EXPECT_EQ(texts, QStringList({"Да", "Нет"}));
-    EXPECT_EQ(box->defaultButton()->text(), "Да");
-    EXPECT_EQ(box->escapeButton()->text(), "Нет");
+    Message emptying{MessageKind::QuestionWarning, kRequestTitle, "Очистить работы?", {}};
+    emptying.destructive = true;
+    const struct {
+        Message message;
+        const char* defaultButton;
+    } cases[] = {
+        {{MessageKind::Question, kDeleteTitle, "Удалить строку?", {}}, "Нет"},
+        {emptying, "Нет"},
+        {{MessageKind::Question, kRequestTitle, "Цена ниже себестоимости. Продолжить?", {}}, "Да"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.text.toStdString());
+        const auto box = MessageBoxPrompter::makeBox(c.message);
+        QStringList texts;
+        for (QAbstractButton* button : box->buttons())
+            texts << button->text();
+        texts.sort();
+        EXPECT_EQ(texts, QStringList({"Да", "Нет"}));
+        EXPECT_EQ(box->defaultButton()->text(), c.defaultButton);
+        EXPECT_EQ(box->escapeButton()->text(), "Нет");
+    }
 }
 
 } // namespace
