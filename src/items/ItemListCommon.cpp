@@ -1,5 +1,6 @@
 #include "items/ItemListCommon.h"
 
+#include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
 
 namespace itemlist {
@@ -11,10 +12,28 @@ constexpr const char* kSearchSuffix = "%'";
 
 } // namespace
 
-void installItemListBehaviour(platform::ui::Grid* grid, QLineEdit* search, platform::db::Dataset& dataset)
+QString searchFilter(const QString& base, const QString& literal)
 {
-    ui::installSearch(search, dataset, QString::fromLatin1(kSearchPrefix), QString::fromLatin1(kSearchSuffix),
-                      ui::SearchKeys::B);
+    const QString name = QString::fromLatin1(kSearchPrefix) + literal + QString::fromLatin1(kSearchSuffix);
+    return base.isEmpty() ? name : QLatin1Char('(') + base + QStringLiteral(") and ") + name;
+}
+
+void installItemListBehaviour(platform::ui::Grid* grid, QLineEdit* search, platform::db::Dataset& dataset,
+                              const QString* baseFilter)
+{
+    ui::installSearch(
+        search, dataset,
+        [baseFilter](const QString& literal) { return searchFilter(baseFilter ? *baseFilter : QString(), literal); },
+        ui::SearchKeys::B);
+    if (baseFilter) {
+        // An emptied box shows everything the picker offers, no more.
+        platform::ui::connectHandler(search, &QLineEdit::textChanged, search, [baseFilter, &dataset](const QString& text) {
+            if (text.isEmpty() && !baseFilter->isEmpty()) {
+                dataset.setFilter(*baseFilter);
+                dataset.setFiltered(true);
+            }
+        });
+    }
     ui::installTitleSort(grid, {{QStringLiteral("marka"), QStringLiteral("marka DESC, s_nom ASC"), kItemListSort},
                                 {QStringLiteral("s_nom"), QStringLiteral("s_nom DESC, marka ASC"),
                                  QStringLiteral("s_nom, marka ASC")}});

@@ -13,8 +13,14 @@ namespace itemlist {
 inline const QString kItemListSort = QStringLiteral("marka, s_nom ASC");
 
 // Typing searches anywhere in the name; Up and Down move the list. Titles of the name and kind
-// columns toggle their sorts. Painted items are shown on a pale green background.
-void installItemListBehaviour(platform::ui::Grid* grid, QLineEdit* search, platform::db::Dataset& dataset);
+// columns toggle their sorts. Painted items are shown on a pale green background. A picker that
+// narrows the list with a filter of its own puts it into baseFilter: the search then narrows
+// within it, and an emptied box goes back to it.
+void installItemListBehaviour(platform::ui::Grid* grid, QLineEdit* search, platform::db::Dataset& dataset,
+                              const QString* baseFilter = nullptr);
+
+// The filter the search box applies for a typed text within a base filter (empty: none).
+QString searchFilter(const QString& base, const QString& literal);
 
 // The columns both lists show after the name and kind: unit, length, thickness, mass, paint,
 // paint consumption and the item type (its width given).

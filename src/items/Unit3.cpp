@@ -28,9 +28,9 @@ constexpr const char* kPickerSql =
 constexpr const char* kProcessesOfItem = "id_inventory_items=";
 constexpr const char* kItemsOfKind = "id_nom=";
 
-// The receipt line's picker (mode 4): every item but blanks (type 1).
+// The receipt line's picker (mode 4): every item but blanks (type 1), with its type and cost.
 constexpr const char* kReceiptPickerSql =
-    R"sql(SELECT os.s_caption as s_type, ii.marka, massa, width, ral, ral_cons, thick, ii.id, id_nom,  n.s_caption s_nom, ii.id_type, ii.id_msm, (select count(pt.id) from  mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt, (CASE ral WHEN true THEN '+' END) as s_ral, m.s_identification, n.s_caption, NULL as s_caption_gds, 0::t_id as id_gds, 0.0 as cost_price FROM cmn_inventory_items.inventory_items ii left join cmn_inventory_items.nomenclature n on  ii.id_nom = n.id left join cmn_msm.msm m on ii.id_msm = m.id left join mnf_operation.operation_state os on os.id = ii.id_type where ii.id_type != 1  order by ii.marka)sql";
+    R"sql(SELECT it.s_caption as s_type, ii.marka, massa, width, ral, ral_cons, thick, ii.id, id_nom,  n.s_caption s_nom, ii.id_type, ii.id_msm, (select count(pt.id) from  mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt, (CASE ral WHEN true THEN '+' END) as s_ral, m.s_identification, n.s_caption, NULL as s_caption_gds, 0::t_id as id_gds, ii.cost_price FROM cmn_inventory_items.inventory_items ii left join cmn_inventory_items.nomenclature n on  ii.id_nom = n.id left join cmn_msm.msm m on ii.id_msm = m.id left join cmn_inventory_items.ii_type it on it.id = ii.id_type where ii.id_type != 1  order by ii.marka)sql";
 
 const QString kNoProcess = QStringLiteral("Техпроцесс не найден!");
 
@@ -67,7 +67,7 @@ TForm3::TForm3(QWidget* parent)
     Button1->setDefault(false);
     Button2->setDefault(true);
 
-    itemlist::installItemListBehaviour(DBGridEh1, Edit1, items);
+    itemlist::installItemListBehaviour(DBGridEh1, Edit1, items, &PickFilter);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
@@ -272,29 +272,35 @@ platform::db::Dataset& installPickerStatement(platform::db::Dataset& dataset, co
 } // namespace
 
 ItemPicker::ItemPicker(TForm3& list, int mode, const QString& sql, const QString& filter)
-    : form_(list), loan_(DataModule6->inventory_items), scope_(list, mode, list.Button1, list.Button2, list.Button3)
+    : form_(list), loan_(DataModule6->inventory_items),
+      scope_(list, mode, list.Button1, list.Button2, list.Button3, list.Edit1)
 {
+    list.PickFilter = filter;
     installPickerStatement(*loan_, sql, filter);
 }
 
 ItemPicker::ItemPicker(TForm303& list, int mode, const QString& sql)
-    : form_(list), loan_(list.inventory_items), scope_(list, mode, nullptr, list.Button2, nullptr)
+    : form_(list), loan_(list.inventory_items), scope_(list, mode, nullptr, list.Button2, nullptr, list.Edit1)
 {
     installPickerStatement(*loan_, sql, {});
 }
 
 int ItemPicker::show()
 {
-    return form_.showModal();
+    return scope_.show();
 }
 
 ItemPicker::~ItemPicker()
 {
     if (auto* first = qobject_cast<TForm3*>(&form_)) {
+        // The search typed in the picker goes with it (the list's own filter comes back with the loan).
+        first->PickFilter.clear();
+        first->Edit1->clear();
         first->Caller2 = first->Caller3 = nullptr;
         first->Caller4 = nullptr;
         first->Caller5 = first->Caller63 = nullptr;
     } else if (auto* second = qobject_cast<TForm303*>(&form_)) {
+        second->Edit1->clear();
         second->Caller3 = nullptr;
     }
 }

@@ -81,6 +81,10 @@ public:
     ui::ItemPickCallerLine* Caller5 = nullptr;
     ui::ItemPickCallerLine* Caller63 = nullptr;
 
+    // What a picker offers before anything is typed (a filter; empty for everything): the search
+    // narrows within it. Set by ItemPicker.
+    QString PickFilter;
+
     // The screen the ellipsis button opens; nothing happens while it is not set.
     ItemProcessesList* ProcessList = nullptr;
 
@@ -112,6 +116,7 @@ inline const QString kPickTailPurchase = QStringLiteral("where ii.id_type = 0 or
 // An item list shown as a picker. For the life of the object the list is in pick mode: its
 // "Добавить" and "Удалить" are hidden, "Изменить" reads "Выбрать", its Tag is the mode, and its
 // dataset runs the picker's statement (opened, with the filter switched on when one is given).
+// The search box opens empty and focused; what is typed there searches within the filter.
 // The destructor puts everything back as it was: buttons, caption, Tag, the statement text, the
 // filter and whether the dataset was open; the callers' pointers are cleared. The caller sets its
 // Caller<mode> pointer on the list before show().

@@ -121,6 +121,27 @@ QLineEdit* CardBuilder::addPick(const QString& label, QPushButton*& button, QWid
     return box;
 }
 
+namespace {
+
+// The controls a layout holds that Tab stops at, in the layout's order (rows top to bottom, each
+// from left to right).
+void collectTabStops(QLayout* layout, QList<QWidget*>& stops)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* widget = item->widget()) {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                stops.append(widget);
+            else if (widget->layout())
+                collectTabStops(widget->layout(), stops);
+        } else if (item->layout()) {
+            collectTabStops(item->layout(), stops);
+        }
+    }
+}
+
+} // namespace
+
 CardBuilder::Buttons CardBuilder::finish(const QSize& clientSize, const QString& save, const QString& cancel)
 {
     Buttons buttons{new QPushButton(save), new QPushButton(cancel)};
@@ -135,6 +156,12 @@ CardBuilder::Buttons CardBuilder::finish(const QSize& clientSize, const QString&
     layout->addWidget(group_, 1);
     layout->addLayout(bottom);
     form_.resize(clientSize);
+    // Tab goes through the boxes top to bottom, then to the two buttons.
+    QList<QWidget*> stops;
+    collectTabStops(fields_, stops);
+    stops << buttons.save << buttons.cancel;
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
     platform::ui::connectHandler(buttons.cancel, &QPushButton::clicked, &form_,
                      [form = &form_] { form->closeModal(platform::ui::mrCancel); });
     return buttons;
@@ -217,6 +244,21 @@ std::optional<platform::db::Params> CardFields::read() const
     return params;
 }
 
+namespace {
+
+// An insert that hands back the row it added.
+QString withNewRow(const QString& insertSql)
+{
+    if (insertSql.contains(QLatin1String("returning"), Qt::CaseInsensitive))
+        return insertSql;
+    QString sql = insertSql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    return sql + QStringLiteral(" RETURNING *");
+}
+
+} // namespace
+
 bool saveCard(platform::ui::Form& card, const CardFields& fields, const CardSave& save, bool inserting,
               const platform::db::Params& extra)
 {
@@ -234,14 +276,19 @@ bool saveCard(platform::ui::Form& card, const CardFields& fields, const CardSave
         [&](platform::db::UnitOfWork& work) {
             if (toDocument)
                 added = work.query(save.insertSql, *params);
+            else if (inserting)
+                added = work.query(withNewRow(save.insertSql), *params);
             else
-                work.exec(inserting ? save.insertSql : save.updateSql, *params);
+                work.exec(save.updateSql, *params);
         },
         !inserting && save.keepRow, save.keepSort);
     if (toDocument && added->empty()) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, save.documentGone);
         return false;
     }
+    // The row just added is the list's current one.
+    if (inserting && added && !added->empty() && added->column(QStringLiteral("id")) >= 0)
+        save.list->locate(QStringLiteral("id"), QVariant::fromValue<qint64>(added->integer(0, QStringLiteral("id"))));
     card.closeModal(platform::ui::mrOk);
     return true;
 }

@@ -112,8 +112,8 @@ private:
 };
 
 // What a card writes: its insert and its update (the list's current row, its "id" as :id), and
-// the list that shows the change, reopened in the same round trip: after an insert on its first
-// row, after an update on its row when keepRow; keeping its sort when keepSort.
+// the list that shows the change, reopened in the same round trip: after an insert on the row
+// added, after an update on its row when keepRow; keeping its sort when keepSort.
 struct CardSave {
     QString insertSql;
     QString updateSql;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QSet>
+#include <QTest>
 #include <functional>
 
 using testsupport::cell;
@@ -381,25 +382,38 @@ TEST_F(ItemListTest, EachPickModeHandsBackWhatItsCallerExpects)
     EXPECT_TRUE(prompter.noMessages());
 }
 
-TEST_F(ItemListTest, OrderLinePickRefusesAnItemWithoutProcess)
+// The order line's picker offers the items with a process, and a search looks within them; an
+// item whose process is gone by the time it is chosen is refused.
+TEST_F(ItemListTest, OrderLinePickSearchesWithinItemsWithAProcessAndRefusesOneWithout)
 {
     PickCallerStandIn caller;
     Form3->Caller5 = &caller;
     host.once<TForm3>([&](TForm3& list) {
+        const int offered = items().recordCount();
         EXPECT_FALSE(items().locate("id", 16)) << "items without a process are not offered";
-        list.Edit1->setText("КК-100"); // the search replaces the filter
-        ASSERT_TRUE(items().locate("id", 16));
+        testsupport::typeText(list.Edit1, QStringLiteral("КК-100"));
+        EXPECT_EQ(items().recordCount(), 0) << "the search looks within the items with a process";
+        QTest::keyClick(list.Edit1, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeText(list.Edit1, QStringLiteral("Шкаф"));
+        EXPECT_EQ(items().recordCount(),
+                  value("select count(*) from (" + itemPickerSql(kPickTailOrderLine) +
+                        ") q where tp_cnt > 0 and marka like '%Шкаф%'").toInt());
+        ASSERT_TRUE(items().locate("id", 12));
+        sql("update mnf_proc_tech.proc_tech set id_inventory_items = 16 where id_inventory_items = 12");
         list.Button2->click();
         EXPECT_TRUE(prompter.lastIsError("Техпроцесс не найден!"));
         EXPECT_TRUE(list.isVisible());
-        EXPECT_EQ(items().field("id").asInt(), 16);
-        list.Edit1->clear();
+        EXPECT_EQ(items().field("id").asInt(), 12);
+        QTest::keyClick(list.Edit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list.Edit1, Qt::Key_Backspace);
+        EXPECT_EQ(items().recordCount(), offered) << "an emptied box offers what the picker offers";
         list.Button8->click();
     });
     ItemPicker(*Form3, TForm3::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine).show();
     EXPECT_EQ(caller.itemId, -1);
     EXPECT_TRUE(caller.itemBox.text().isEmpty());
     expectPutBack();
+    EXPECT_TRUE(Form3->Edit1->text().isEmpty());
 }
 
 TEST_F(ItemListTest, PickerPutsBackAListTheCallerHadOpen)

@@ -1,5 +1,9 @@
 // The line editor's refusals, its price checks and the product picker's filter.
 #include "OrdersFixture.h"
+#include "support/UserActions.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace orderstest {
 namespace {
@@ -84,7 +88,7 @@ TEST_F(OrderLineEditorTest, PriceAgainstCost)
                      : prompter.answerNo("Цена ниже себестоимости! Принять цену?");
         withEditorOn(7, [&](TForm44& editor) {
             fillLine(editor, {kBracket, "5", c.price, kRal7024});
-            EXPECT_EQ(editor.DBText1->text().replace(',', '.'), "87.4");
+            EXPECT_EQ(editor.DBText1->text().replace(',', '.'), "87.40") << "money with two decimals";
             editor.Button1->click();
             EXPECT_EQ(editor.isVisible(), *c.stored == '\0');
         });
@@ -100,7 +104,7 @@ TEST_F(OrderLineEditorTest, PriceAgainstCost)
     }
 }
 
-TEST_F(OrderLineEditorTest, ProductWithoutProcessIsHiddenUntilSearchedAndThenRefused)
+TEST_F(OrderLineEditorTest, ProductWithoutProcessIsNotFoundBySearchAndOneThatLostItIsRefused)
 {
     const QString sharedSql = DataModule6->inventory_items.sql();
     withEditorOn(7, [&](TForm44& editor) {
@@ -109,8 +113,14 @@ TEST_F(OrderLineEditorTest, ProductWithoutProcessIsHiddenUntilSearchedAndThenRef
             EXPECT_FALSE(items.locate("id", kCableDuct)) << "offered although it has no process";
             EXPECT_FALSE(items.locate("id", 1)) << "a raw material is offered";
             EXPECT_TRUE(items.locate("id", kShelf));
-            list.Edit1->setText("Короб");
-            ASSERT_TRUE(items.locate("id", kCableDuct));
+            testsupport::typeText(list.Edit1, QStringLiteral("Короб"));
+            EXPECT_FALSE(items.locate("id", kCableDuct)) << "the search looks within the products with a process";
+            // A product whose process is deleted while the picker is open is refused.
+            QTest::keyClick(list.Edit1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(list.Edit1, Qt::Key_Backspace);
+            ASSERT_TRUE(items.locate("id", kShelf));
+            sql("update mnf_proc_tech.proc_tech set id_inventory_items = " + QString::number(kCableDuct) +
+                " where id_inventory_items = " + QString::number(kShelf));
             list.Button2->click();
             EXPECT_TRUE(prompter.lastIsError("Техпроцесс не найден!"));
             EXPECT_TRUE(list.isVisible());
@@ -128,6 +138,23 @@ TEST_F(OrderLineEditorTest, ProductWithoutProcessIsHiddenUntilSearchedAndThenRef
         EXPECT_EQ(DataModule6->inventory_items.sql(), sharedSql);
     });
     EXPECT_EQ(lineCount(7), 0);
+}
+
+// Tab goes through the boxes as they stand, top to bottom, then to "Записать" and "Отмена".
+TEST_F(OrderLineEditorTest, TabGoesThroughTheBoxesTopToBottom)
+{
+    withEditorOn(4, [&](TForm44& editor) {
+        const QList<QWidget*> expected{editor.Edit2, editor.Button5, editor.Edit3, editor.LCB_ral, editor.Edit1,
+                                       editor.Button1, editor.Button2};
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        editor.Edit2->setFocus();
+        for (int i = 0; i < expected.size(); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_EQ(focused, expected[i]) << "stop " << i;
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+    });
 }
 
 } // namespace

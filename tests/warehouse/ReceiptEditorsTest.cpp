@@ -4,6 +4,9 @@
 
 #include "support/UserActions.h"
 
+#include <QApplication>
+#include <QTest>
+
 namespace warehousetest {
 namespace {
 
@@ -129,6 +132,38 @@ TEST_F(ReceiptEditorsTest, ItemPickerOffersEverythingButBlanksAndPutsTheListBack
     EXPECT_EQ(Form3->Tag, 0);
     EXPECT_EQ(Form3->Button2->text(), "Изменить");
     EXPECT_FALSE(Form3->Button1->isHidden());
+}
+
+// The receipt line's picker shows each item's type and cost, and opens with an empty search box:
+// what was typed the last time is gone, and the whole list is offered again.
+TEST_F(ReceiptEditorsTest, ItemPickerShowsTypesAndCostsAndOpensWithAnEmptySearch)
+{
+    sql("update cmn_inventory_items.inventory_items set cost_price = 87.4 where id = 7");
+    auto& items = DataModule6->inventory_items;
+    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+        withLineEditor(lines, [&](TForm40& editor) {
+            host.once<TForm3>([&](TForm3& list) {
+                testsupport::typeText(list.Edit1, QStringLiteral("Болт"));
+                EXPECT_EQ(items.recordCount(), 1);
+                QTest::keyClick(list.Button8, Qt::Key_Space);
+            });
+            editor.Button5->click();
+            host.once<TForm3>([&](TForm3& list) {
+                EXPECT_TRUE(list.Edit1->text().isEmpty());
+                EXPECT_EQ(items.recordCount(), 16) << "the whole list is offered";
+                ASSERT_TRUE(items.locate("id", 7));
+                const int row = items.recNo() - 1;
+                const auto column = [&](const char* field) { return list.DBGridEh1->columnOfField(QString::fromLatin1(field)); };
+                EXPECT_EQ(testsupport::cell(list.DBGridEh1, row, column("s_type")),
+                          value("select t.s_caption from cmn_inventory_items.ii_type t join cmn_inventory_items.inventory_items ii "
+                                "on ii.id_type = t.id where ii.id = 7"));
+                EXPECT_EQ(testsupport::cell(list.DBGridEh1, row, column("cost_price")), QStringLiteral("87,40"));
+                QTest::keyClick(list.Button8, Qt::Key_Space);
+            });
+            editor.Button5->click();
+        });
+    });
+    EXPECT_TRUE(Form3->Edit1->text().isEmpty());
 }
 
 // Stock plus receipt is 0: nothing can be averaged; the line stays as it was and so does the stock.

@@ -3,7 +3,10 @@
 #include "WarehouseFixture.h"
 
 #include "platform/db/Command.h"
+#include "support/DropDown.h"
 #include "ui/ListScreen.h"
+
+#include <QTest>
 
 #include <QDate>
 
@@ -243,6 +246,28 @@ TEST_F(ReceiptFlowTest, OrderEnteredAndTwoOfItsLinesAcceptedAtAverageCost)
     EXPECT_EQ(stockRow(kRawStore, kBolt), "2000|0|4.2") << "not accepted: stock unchanged";
     EXPECT_EQ(value(QStringLiteral("select state from stk_purchase.purchase_spec where id = %1").arg(kBoughtSheet)), "2");
     EXPECT_EQ(value(QStringLiteral("select state from stk_purchase.purchase_spec where id = %1").arg(kBoughtBolts)), "1");
+}
+
+// An order added with an old date lands below the others: the list shows it as the current row.
+TEST_F(ReceiptFlowTest, OrderAddedIsTheCurrentRowWhereverItsDateSortsIt)
+{
+    withOrderList([&](TForm37& list) {
+        host.once<TForm39>([&](TForm39& editor) {
+            editor.DateTimePicker1->setDate(QDate(2020, 1, 15));
+            testsupport::typeText(editor.Edit2, QStringLiteral("77"));
+            testsupport::chooseInDropDownWithKeys(editor.cb_jur_person,
+                                                  testsupport::dropDownRow(editor.cb_jur_person, QStringLiteral("Общество с ограниченной ответственностью «СтальПрофи»")));
+            testsupport::chooseInDropDownWithKeys(editor.cb_department, 0);
+            QTest::keyClick(editor.Button1, Qt::Key_Space);
+            EXPECT_FALSE(editor.isVisible());
+        });
+        QTest::keyClick(list.Button1, Qt::Key_Space);
+        const int order = value("select max(id) from stk_stocks.stock_in").toInt();
+        EXPECT_EQ(orders().field("id").asInt(), order) << "the new order is current";
+        EXPECT_GT(orders().recNo(), 1);
+        EXPECT_EQ(list.DBGridEh1->currentRow(), orders().recNo() - 1);
+        EXPECT_EQ(cell(list.DBGridEh1, list.DBGridEh1->currentRow(), 2), "77");
+    });
 }
 
 TEST_F(ReceiptFlowTest, HeaderChangedKeepsTheOrderCurrentAndAnEmptyDocumentIsZero)
