@@ -96,6 +96,20 @@ ReportPanel buildReportScreen(platform::ui::Form& form, platform::ui::Grid* grid
     form.resize(clientSize);
     platform::ui::connectHandler(panel.exit, &QPushButton::clicked, &form,
                                  [&form] { form.closeModal(platform::ui::mrCancel); });
+    // An exported workbook and its sheet are named for the report and its period.
+    MonthShiftBar* period = panel.period;
+    const auto nameExport = [&form, grid, period] {
+        QString title = form.windowTitle() + QStringLiteral(", ") + monthName(period->monthNo()) + QLatin1Char(' ') +
+                        QString::number(period->yearNo());
+        if (period->shiftNo() != 0)
+            title += QStringLiteral(", ") + QString::fromUtf8(kShifts[std::clamp(period->shiftNo(), 0, 4)]).toLower();
+        platform::ui::setExportTitle(*grid, title);
+    };
+    nameExport();
+    QObject::connect(period->month, &QComboBox::currentIndexChanged, grid, nameExport);
+    QObject::connect(period->year, &QSpinBox::valueChanged, grid, nameExport);
+    QObject::connect(period->shift, &QComboBox::currentIndexChanged, grid, nameExport);
+    QObject::connect(&form, &QWidget::windowTitleChanged, grid, nameExport);
     return panel;
 }
 

@@ -2,6 +2,7 @@
 // exported from its screen holds the titles and the rows in the order the screen shows them.
 #include "support/AppFixture.h"
 #include "support/Documents.h"
+#include "support/DropDown.h"
 #include "support/UserActions.h"
 
 #include "app/Unit1.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <set>
 
 using namespace testsupport;
@@ -65,9 +67,10 @@ TEST_F(ExportMenuTest, OrderListExportsAsItIsSortedWithNumbersAndDates)
     });
     Form1->N17->trigger(); // sorted by "d_date DESC, s_person_caption ASC"
     ASSERT_EQ(ui.dialogs.saveRequests().size(), 1u);
-    EXPECT_EQ(ui.dialogs.saveRequests()[0].suggestedName, "Заявки в производство (41).xlsx");
+    EXPECT_EQ(ui.dialogs.saveRequests()[0].suggestedName, "Заявки в производство.xlsx") << "named for what it holds";
 
     const XlsxSheet sheet = readXlsx(file);
+    EXPECT_EQ(sheet.name, "Заявки в производство");
     ASSERT_EQ(int(sheet.rows.size()), shownIds.size() + 1);
     QStringList titles;
     for (const auto& c : sheet.rows[0])
@@ -83,6 +86,28 @@ TEST_F(ExportMenuTest, OrderListExportsAsItIsSortedWithNumbersAndDates)
     }
     EXPECT_EQ(ids, shownIds) << "newest first, as the list shows them";
     EXPECT_NE(ids, QStringList({"1", "2", "3", "4", "5", "6", "7"})) << "the list's own sort, not the statement's order";
+}
+
+// The time sheet of the month chosen exports into a workbook and a sheet named for it and the month.
+TEST_F(ExportMenuTest, TimeSheetExportIsNamedForTheSheetAndItsMonth)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("tabel.xlsx");
+    host.once<TForm67>([&](TForm67& sheet) {
+        chooseInDropDownWithKeys(sheet.Period->month, 10);
+        sheet.Period->year->setFocus();
+        QTest::keyClick(sheet.Period->year, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(sheet.Period->year, "2025");
+        ASSERT_EQ(sheet.Period->yearNo(), 2025);
+        ui.dialogs.saveTo(file);
+        for (QAction* action : sheet.DBGrid1->actions())
+            if (action->text() == "Экспорт в Excel")
+                action->trigger();
+    });
+    Form1->N32->trigger();
+    ASSERT_EQ(ui.dialogs.saveRequests().size(), 1u);
+    EXPECT_EQ(ui.dialogs.saveRequests()[0].suggestedName, "Табель учёта рабочего времени, ноябрь 2025.xlsx");
+    EXPECT_EQ(readXlsx(file).name, "Табель учёта, ноябрь 2025");
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST_F(OrderFlowTest, AddOrderWithPickersThenLinesThenChangeHeaderAndTheDatabase
                 fillLine(editor, {kCabinet, "10", "2500,5", kRal7024});
                 EXPECT_EQ(editor.Edit2->text(), "Шкаф распределительный ШР-1");
                 EXPECT_EQ(editor.Label2->text(), value("select s_identification from cmn_msm.msm where id = 4"));
-                EXPECT_EQ(editor.DBText1->text(), "1\u00A0450") << "grouped by thousands";
+                EXPECT_EQ(editor.DBText1->text(), "1\u00A0450,00") << "money, grouped by thousands";
                 editor.Button1->click();
                 EXPECT_FALSE(editor.isVisible());
             });

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -194,14 +197,31 @@ TEST_F(GridExportTest, ContextMenuExportsThroughTheSaveDialogAndTellsWhenTheFile
     EXPECT_FALSE(QFile::exists(nowhere + ".part"));
 }
 
-TEST_F(GridExportTest, CopyPutsTheSelectedRowsOnTheClipboardAsTabSeparatedText)
+// The first right click on a row opens the context menu with both commands.
+TEST_F(GridExportTest, FirstRightClickOnARowOpensTheContextMenu)
 {
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                offered << a->text();
+            menu->close();
+        }
+    });
+    const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, grid->viewport()->mapTo(&window, at));
+    EXPECT_EQ(offered, QStringList({"Экспорт в Excel", "Копировать"}));
+}
+
+TEST_F(GridExportTest, CopyPutsTheTitlesAndTheSelectedRowsOnTheClipboardAsTabSeparatedText)
+{
+    const QString titles = "ФИО\tКол-во\tOK\tДата\tЗаведен\tЦена\t№ док.\n";
     const QString sidorov = "Сидоров Пётр\t0,125\t+\t05.01.2024\t05.01.2024 8:00:00\t-1234567,89\t12000\n";
     const QString ivanov = "Иванов Иван Иванович\t12,5\t+\t18.10.2023\t18.10.2023 14:05:30\t1500,5\t1500\n";
     // A single-selection list: the current row.
     dataset->setRecNo(3);
     action("Копировать")->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), ivanov);
+    EXPECT_EQ(QApplication::clipboard()->text(), titles + ivanov);
 
     // Rows marked with Ctrl+click, in the list's order.
     grid->setMultiSelect(true);
@@ -209,7 +229,7 @@ TEST_F(GridExportTest, CopyPutsTheSelectedRowsOnTheClipboardAsTabSeparatedText)
     grid->setRowMarked(2, true);
     grid->setRowMarked(0, true);
     action("Копировать")->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), sidorov + ivanov);
+    EXPECT_EQ(QApplication::clipboard()->text(), titles + sidorov + ivanov);
 }
 
 // A list of 3,000 rows: the export shows its progress dialog and ends it; cancelling it while it

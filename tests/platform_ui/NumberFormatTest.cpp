@@ -109,4 +109,31 @@ TEST(NumberFormatTest, AutoChoosesByTheColumnTypeAndDeclaredScale)
             << formatName(c.format) << ", scale " << c.scale << " -> " << formatName(c.resolved);
 }
 
+// Prices, costs and sums are money whatever their column's type (a cost kept at six decimals).
+TEST(NumberFormatTest, AutoShowsPricesCostsAndSumsAsMoney)
+{
+    struct Case {
+        const char* field;
+        Field::Type type;
+        NumberFormat resolved;
+    };
+    const Case cases[] = {
+        {"cost_price", Field::Type::Decimal, NumberFormat::Money},
+        {"price", Field::Type::Decimal, NumberFormat::Money},
+        {"gds_price", Field::Type::Double, NumberFormat::Money},
+        {"summa", Field::Type::Decimal, NumberFormat::Money},
+        {"cena", Field::Type::Decimal, NumberFormat::Money},
+        {"cnt", Field::Type::Decimal, NumberFormat::Quantity},
+        {"sum_all", Field::Type::Decimal, NumberFormat::Quantity}, // a total quantity
+        {"tp_cnt", Field::Type::Integer, NumberFormat::Integer},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolveNumberFormat(NumberFormat::Auto, c.type, 6, QString::fromLatin1(c.field)), c.resolved)
+            << c.field;
+    EXPECT_EQ(formatNumber(QStringLiteral("2900.000000"), resolveNumberFormat(NumberFormat::Auto, Field::Type::Decimal, 6,
+                                                                              QStringLiteral("cost_price")),
+                           kRussian),
+              QStringLiteral("2\u00A0900,00"));
+}
+
 } // namespace

@@ -91,13 +91,19 @@ QString fixedDigits(const Field& field, int decimals, NumberFormat format)
 
 } // namespace
 
-NumberFormat resolveNumberFormat(NumberFormat format, Field::Type type, int declaredScale)
+bool isMoneyField(const QString& fieldName)
+{
+    const QString name = fieldName.toLower();
+    return name.contains(QLatin1String("price")) || name == QLatin1String("summa") || name == QLatin1String("cena");
+}
+
+NumberFormat resolveNumberFormat(NumberFormat format, Field::Type type, int declaredScale, const QString& fieldName)
 {
     if (format != NumberFormat::Auto)
         return format;
     if (type == Field::Type::Integer)
         return NumberFormat::Integer;
-    return declaredScale == 4 ? NumberFormat::Money : NumberFormat::Quantity;
+    return declaredScale == 4 || isMoneyField(fieldName) ? NumberFormat::Money : NumberFormat::Quantity;
 }
 
 QString formatNumber(const QString& serverText, NumberFormat format, const QLocale& locale)
@@ -121,7 +127,7 @@ QString displayText(const Field& field, const GridColumn& format, int declaredSc
         return field.asBool() ? format.trueText : format.falseText;
     if (!isNumber(type))
         return field.asString();
-    const NumberFormat numbers = resolveNumberFormat(format.numberFormat, type, declaredScale);
+    const NumberFormat numbers = resolveNumberFormat(format.numberFormat, type, declaredScale, field.name());
     if (format.decimals >= 0)
         return fixedDigits(field, format.decimals, numbers);
     return formatNumber(field.asString(), numbers);

@@ -21,8 +21,9 @@ inline const QColor kPaleRed{255, 238, 238};
 
 // How a column shows numbers (decimal mark and group separator from the locale).
 enum class NumberFormat {
-    Auto,     // by the column: Money for numeric(15,4) (the money domain), Quantity for other
-              // decimals, Integer for whole-number columns
+    Auto,     // by the column: Money for numeric(15,4) (the money domain) and for the fields that
+              // hold money whatever their type (prices, costs, sums: see isMoneyField), Quantity
+              // for other decimals, Integer for whole-number columns
     Money,    // at least two decimals, grouped: "1500.5" -> "1 500,50", "0.1234" -> "0,1234"
     Quantity, // trailing zeros dropped, grouped: "12.500000" -> "12,5", "1234.000000" -> "1 234"
     Integer,  // never grouped: ids and counts ("1500")
@@ -42,9 +43,14 @@ struct GridColumn {
     QString falseText = QStringLiteral("0");
 };
 
-// The format Auto stands for, given the field's type and the column's declared scale (-1 when
-// unknown); any other format is kept.
-NumberFormat resolveNumberFormat(NumberFormat format, db::Field::Type type, int declaredScale);
+// A field that holds money by its name: a price or cost ("price", "cost_price", "gds_price",
+// "full_price" ...), a sum ("summa") or a rate ("cena").
+bool isMoneyField(const QString& fieldName);
+
+// The format Auto stands for, given the field's type, the column's declared scale (-1 when
+// unknown) and the field's name; any other format is kept.
+NumberFormat resolveNumberFormat(NumberFormat format, db::Field::Type type, int declaredScale,
+                                 const QString& fieldName = {});
 
 // A number in the server's notation ("-1234.5000") as a person reads it: the locale's decimal mark,
 // negative sign and, at 1000 and more, group separator (never for Integer). Auto reads as Quantity.

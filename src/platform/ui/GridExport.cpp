@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressDialog>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
@@ -59,7 +60,7 @@ std::vector<ExportColumn> exportColumns(const Grid& grid)
         if (column.field >= 0 && dataset->recordCount() > 0) {
             column.type = dataset->fieldAt(0, column.field).type();
             column.numbers = resolveNumberFormat(column.definition.numberFormat, column.type,
-                                                 dataset->fieldScale(column.field));
+                                                 dataset->fieldScale(column.field), dataset->fieldName(column.field));
         }
         columns.push_back(column);
     }
@@ -96,12 +97,28 @@ int significantDigits(QStringView text)
 }
 
 // A name the workbook accepts for a sheet: at most 31 characters, none of []:*?/\.
+// A title too long for it keeps its period after the comma and as many words of what it holds as
+// fit ("Табель учёта рабочего времени, декабрь 2026" gives "Табель учёта, декабрь 2026").
 QString sheetName(const QString& title)
 {
+    constexpr int kMaxSheetName = 31;
     QString name = title;
     for (const QChar c : QStringLiteral("[]:*?/\\"))
         name.replace(c, u' ');
-    name = name.simplified().left(31);
+    name = name.simplified();
+    const qsizetype comma = name.indexOf(QStringLiteral(", "));
+    if (name.size() > kMaxSheetName && comma > 0) {
+        const QString period = name.mid(comma + 2).left(kMaxSheetName);
+        QString head;
+        for (const QString& word : name.left(comma).split(u' ', Qt::SkipEmptyParts)) {
+            const QString longer = head.isEmpty() ? word : head + u' ' + word;
+            if (longer.size() + 2 + period.size() > kMaxSheetName)
+                break;
+            head = longer;
+        }
+        name = head.isEmpty() ? period : head + QStringLiteral(", ") + period;
+    }
+    name = name.left(kMaxSheetName).trimmed();
     return name.isEmpty() ? QStringLiteral("Лист1") : name;
 }
 
@@ -116,7 +133,7 @@ QString fileName(const QString& title, const QString& suffix)
 
 QString listTitle(const Grid& grid)
 {
-    return grid.window() ? grid.window()->windowTitle() : QString();
+    return exportTitle(grid);
 }
 
 class Workbook {
@@ -355,13 +372,36 @@ void exportToExcel(Grid& grid)
     });
 }
 
+void setExportTitle(Grid& grid, const QString& title)
+{
+    grid.setProperty("exportTitle", title);
+}
+
+QString exportTitle(const Grid& grid)
+{
+    const QString own = grid.property("exportTitle").toString();
+    if (!own.isEmpty())
+        return own;
+    QString title = grid.window() ? grid.window()->windowTitle() : QString();
+    static const QRegularExpression screenNumber(QStringLiteral("\\s*\\(\\d+\\)\\s*$"));
+    return title.remove(screenNumber);
+}
+
+QString titlesAsText(const Grid& grid)
+{
+    QStringList titles;
+    for (const int c : shownColumns(grid))
+        titles.append(grid.gridColumn(c).title.simplified());
+    return titles.join(u'\t') + u'\n';
+}
+
 void copySelectedRows(Grid& grid)
 {
     QList<int> rows = grid.markedRows();
     if (rows.isEmpty() && grid.currentRow() >= 0)
         rows.append(grid.currentRow());
     if (!rows.isEmpty())
-        QGuiApplication::clipboard()->setText(rowsAsText(grid, rows));
+        QGuiApplication::clipboard()->setText(titlesAsText(grid) + rowsAsText(grid, rows));
 }
 
 void installExportMenu(Grid& grid)

@@ -36,7 +36,16 @@ QString rowsAsText(const Grid& grid, const QList<int>& rows);
 // dialog that can cancel it.
 inline constexpr int kProgressFromRows = 1000;
 void exportToExcel(Grid& grid);
-// "Копировать": the selected rows (the current one in a single-selection grid) to the clipboard.
+// What an export of the grid is named for (the workbook, its sheet and a paper form's title):
+// by default the window's title without the screen's number ("Должности (5)" gives "Должности");
+// a screen that shows a period sets its own ("Табель учёта рабочего времени, декабрь 2026").
+void setExportTitle(Grid& grid, const QString& title);
+QString exportTitle(const Grid& grid);
+
+// The titles of the shown columns as one tab-separated line.
+QString titlesAsText(const Grid& grid);
+// "Копировать": the column titles, then the selected rows (the current one in a single-selection
+// grid), to the clipboard.
 void copySelectedRows(Grid& grid);
 // Gives the grid its context menu with both commands (Ctrl+C copies too).
 void installExportMenu(Grid& grid);
