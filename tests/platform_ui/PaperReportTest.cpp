@@ -4,9 +4,11 @@
 #include "platform/db/Error.h"
 #include "platform/ui/PaperReport.h"
 #include "support/Documents.h"
+#include "support/Screenshot.h"
 #include "support/ScreenTest.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace platform::ui;
@@ -55,6 +57,27 @@ TEST_F(PaperReportTest, PagesRepeatTheTitlesNumberThemselvesAndEndWithTheTotals)
     for (int n = 1; n <= 150; ++n)
         ASSERT_TRUE(all.contains(QString("Работник номер %1\n").arg(n)) || all.contains(QString("Работник номер %1 ").arg(n)))
             << "line " << n << " is missing";
+}
+
+// A name longer than its column wraps onto a second line of its row: nothing is cut, and the
+// rows after it follow below.
+TEST_F(PaperReportTest, LongNamesWrapInTheirCellsAndAreNeverCut)
+{
+    PaperReport report;
+    report.title = "Табель";
+    report.columns = {{"№", 1, Qt::AlignRight}, {"Фамилия И.О.", 2}, {"Должность", 2}, {"Часы", 1, Qt::AlignRight}};
+    report.rows.push_back({{"1", "Виноградов Евгений Михайлович Константинопольский", "Электрогазосварщик-монтажник-арматурщик", "8"}});
+    report.rows.push_back({{"2", "Попов Д.А.", "Слесарь", "6"}});
+    const QString pdf = dir.filePath("long.pdf");
+    writePdf(report, pdf);
+    const QString text = testsupport::pdfText(pdf);
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "no text ends in an ellipsis";
+    for (const char* word : {"Виноградов", "Михайлович", "Константинопольский", "Попов Д.А."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+    EXPECT_TRUE(text.contains("Электрогазосварщик") && text.contains("рщик")) << "a word longer than its cell goes on";
+    if (!testsupport::screenshotDir().isEmpty()) {
+        EXPECT_TRUE(testsupport::pdfPageToPng(pdf, 1, testsupport::screenshotDir() + "/paper-long-name.png"));
+    }
 }
 
 TEST_F(PaperReportTest, LandscapeIsWiderThanHigh)

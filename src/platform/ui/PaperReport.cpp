@@ -39,6 +39,8 @@ struct Layout {
     qreal headerHeight = 0;
     qreal footerHeight = 0;
     std::vector<qreal> columnX; // left edges, and the right edge of the table last
+    std::vector<qreal> rowHeights;   // per row: one line, or as many as its longest text wraps to
+    std::vector<qreal> totalHeights; // the same for the totals
     struct Page {
         std::size_t firstRow = 0;
         std::size_t rowCount = 0;
@@ -50,6 +52,32 @@ struct Layout {
 qreal pointsToDevice(qreal points, int resolution)
 {
     return points * resolution / 72.0;
+}
+
+// How a cell's text is broken into lines: at blanks, and anywhere inside a word longer than the cell.
+int wrapFlags(const QFontMetricsF& metrics, const QString& text, qreal width)
+{
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool longWord = std::any_of(words.begin(), words.end(),
+                                      [&](const QString& word) { return metrics.horizontalAdvance(word) > width; });
+    return longWord ? int(Qt::TextWrapAnywhere) : int(Qt::TextWordWrap);
+}
+
+// A row is as high as its longest text wrapped in its cell: a name is never cut.
+qreal rowHeightOf(const PaperReport& report, const Layout& layout, const PaperReport::Row& row, bool bold,
+                  QPaintDevice& device)
+{
+    const QFontMetricsF metrics(reportFont(report.fontSize, bold || row.bold), &device);
+    qreal height = layout.rowHeight;
+    for (std::size_t c = 0; c < report.columns.size() && qsizetype(c) < row.cells.size(); ++c) {
+        const QString& text = row.cells[qsizetype(c)];
+        const qreal width = layout.columnX[c + 1] - layout.columnX[c] - 2 * layout.pad;
+        if (text.isEmpty() || width <= 0 || metrics.horizontalAdvance(text) <= width)
+            continue;
+        const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, width, 1e9), wrapFlags(metrics, text, width), text);
+        height = std::max(height, wrapped.height() + layout.rowHeight - metrics.height());
+    }
+    return height;
 }
 
 Layout layOut(const PaperReport& report, QPagedPaintDevice& device, QPainter& painter)
@@ -92,39 +120,50 @@ Layout layOut(const PaperReport& report, QPagedPaintDevice& device, QPainter& pa
     }
     layout.headerHeight = bold.height() * titleLines + body.height() * 0.5;
 
+    for (const auto& row : report.rows)
+        layout.rowHeights.push_back(rowHeightOf(report, layout, row, false, device));
+    qreal totalsHeight = 0;
+    for (const auto& total : report.totals) {
+        layout.totalHeights.push_back(rowHeightOf(report, layout, total, true, device));
+        totalsHeight += layout.totalHeights.back();
+    }
+
     const qreal room = layout.height - layout.titleHeight - layout.headerHeight - layout.footerHeight;
-    const std::size_t perPage = std::max<std::size_t>(1, std::size_t(std::floor(room / layout.rowHeight)));
-    const std::size_t totalRows = report.totals.size();
     std::size_t next = 0;
     do {
         Layout::Page page;
         page.firstRow = next;
-        page.rowCount = std::min(perPage, report.rows.size() - next);
-        next += page.rowCount;
-        if (next == report.rows.size() && page.rowCount + totalRows <= perPage)
+        qreal used = 0;
+        // At least one row a page, however high.
+        while (next < report.rows.size() && (page.rowCount == 0 || used + layout.rowHeights[next] <= room)) {
+            used += layout.rowHeights[next];
+            ++next;
+            ++page.rowCount;
+        }
+        if (next == report.rows.size() && used + totalsHeight <= room)
             page.totals = true;
         layout.pages.push_back(page);
     } while (next < report.rows.size());
-    if (!layout.pages.back().totals && totalRows > 0)
+    if (!layout.pages.back().totals && !report.totals.empty())
         layout.pages.push_back({report.rows.size(), 0, true}); // the totals do not fit under the last rows
     return layout;
 }
 
 void paintRow(QPainter& painter, const Layout& layout, const PaperReport& report, const PaperReport::Row& row,
-              qreal y, bool bold)
+              qreal y, qreal height, bool bold)
 {
     painter.setFont(reportFont(report.fontSize, bold || row.bold));
     const QFontMetricsF metrics(painter.font(), painter.device());
     for (std::size_t c = 0; c < report.columns.size(); ++c) {
-        const QRectF cell(layout.columnX[c], y, layout.columnX[c + 1] - layout.columnX[c], layout.rowHeight);
+        const QRectF cell(layout.columnX[c], y, layout.columnX[c + 1] - layout.columnX[c], height);
         const QColor background = qsizetype(c) < row.backgrounds.size() ? row.backgrounds[qsizetype(c)] : QColor();
         if (background.isValid())
             painter.fillRect(cell, background);
         painter.drawRect(cell);
         const QString text = qsizetype(c) < row.cells.size() ? row.cells[qsizetype(c)] : QString();
         const QRectF inside = cell.adjusted(layout.pad, 0, -layout.pad, 0);
-        painter.drawText(inside, int(report.columns[c].alignment | Qt::AlignVCenter),
-                         metrics.elidedText(text, Qt::ElideRight, inside.width()));
+        painter.drawText(inside, int(report.columns[c].alignment | Qt::AlignVCenter) | wrapFlags(metrics, text, inside.width()),
+                         text);
     }
 }
 
@@ -156,13 +195,13 @@ void paintPage(QPainter& painter, const Layout& layout, const PaperReport& repor
     y += layout.headerHeight;
 
     for (std::size_t r = page.firstRow; r < page.firstRow + page.rowCount; ++r) {
-        paintRow(painter, layout, report, report.rows[r], y, false);
-        y += layout.rowHeight;
+        paintRow(painter, layout, report, report.rows[r], y, layout.rowHeights[r], false);
+        y += layout.rowHeights[r];
     }
     if (page.totals)
-        for (const auto& total : report.totals) {
-            paintRow(painter, layout, report, total, y, true);
-            y += layout.rowHeight;
+        for (std::size_t t = 0; t < report.totals.size(); ++t) {
+            paintRow(painter, layout, report, report.totals[t], y, layout.totalHeights[t], true);
+            y += layout.totalHeights[t];
         }
 
     painter.setFont(reportFont(report.fontSize * 0.9));
