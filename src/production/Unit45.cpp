@@ -18,8 +18,21 @@ TForm45* Form45 = nullptr;
 
 namespace {
 
-// The checked shift button: green.
+// The checked shift button: black on green. The others take the colours of the look in use:
+// clearing a style sheet puts back the palette the button had when the sheet was set (that of
+// the look in use then), so that palette is dropped too.
 const QString kCheckedShift = QStringLiteral("QRadioButton { background-color: rgb(120, 210, 120); color: black; }");
+
+void paintShiftButton(QRadioButton* button, bool checked)
+{
+    if (checked) {
+        button->setStyleSheet(kCheckedShift);
+        return;
+    }
+    if (!button->styleSheet().isEmpty())
+        button->setStyleSheet(QString());
+    button->setPalette(QPalette());
+}
 
 platform::ui::GridColumn column(const char* field, const char* title, int width, bool centred = false)
 {
@@ -163,7 +176,7 @@ void TForm45::RadioButtonClick(int shift)
     for (int i = 0; i < 4; ++i) {
         QRadioButton* button = buttons[i];
         const bool checked = i + 1 == shift;
-        button->setStyleSheet(checked ? kCheckedShift : QString());
+        paintShiftButton(button, checked);
         QFont font = button->font();
         font.setBold(checked);
         button->setFont(font);

@@ -4,7 +4,11 @@
 #include "app/Unit1.h"
 #include "app/Unit23.h"
 
+#include "platform/ui/StyleManager.h"
+
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 using namespace testsupport;
 
@@ -91,6 +95,20 @@ TEST_F(MainWindowTest, EveryMenuCaptionHasItsOwnAccelerator)
         }
     }
     EXPECT_EQ(Form1->N2->menuAction()->text(), "&Справочники");
+}
+
+// Alt pressed and let go alone highlights the menu bar's first menu, in the dark look as in any other.
+TEST_F(MainWindowTest, AltAloneHighlightsTheMenuBar)
+{
+    platform::ui::StyleManager::apply(QStringLiteral("Windows10 Dark"));
+    inMainWindow([](TForm1& f) {
+        EXPECT_EQ(f.MainMenu1->activeAction(), nullptr);
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
+        QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(target, Qt::Key_Alt, Qt::NoModifier);
+        EXPECT_EQ(f.MainMenu1->activeAction(), f.N2->menuAction());
+    });
+    platform::ui::StyleManager::apply(platform::ui::StyleManager::kDefaultStyle);
 }
 
 // Every command of every menu has its screen: none is greyed out for the built-in account.

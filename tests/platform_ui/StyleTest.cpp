@@ -48,19 +48,20 @@ TEST_F(StyleManagerTest, EveryOfferedStyleAppliesWithAReadableLookOfItsOwn)
         if (name.contains("Light"))
             EXPECT_GT(p.color(QPalette::Window).lightness(), 180);
         if (name != StyleManager::kDefaultStyle)
-            EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+            EXPECT_EQ(StyleManager::qtStyleName().toLower(), "fusion");
+        EXPECT_TRUE(QApplication::style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation)) << "Alt highlights the menu bar";
     }
     EXPECT_EQ(ui.prompter.count(), 0);
 }
 
 TEST_F(StyleManagerTest, AppliesKnownNamesAndKeepsTheStyleOnAnUnknownOne)
 {
-    const QString originalStyle = QApplication::style()->name();
+    const QString originalStyle = StyleManager::qtStyleName();
     const QColor originalWindow = window();
 
     EXPECT_TRUE(StyleManager::apply("Carbon"));
     EXPECT_EQ(StyleManager::activeStyle(), "Carbon");
-    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    EXPECT_EQ(StyleManager::qtStyleName().toLower(), "fusion");
     EXPECT_LT(window().lightness(), 80) << "dark names are dark";
     EXPECT_GT(QApplication::palette().color(QPalette::WindowText).lightness(), 180);
 
@@ -80,7 +81,7 @@ TEST_F(StyleManagerTest, AppliesKnownNamesAndKeepsTheStyleOnAnUnknownOne)
     EXPECT_EQ(ui.prompter.count(), 1) << "no dialog when errors are off";
 
     EXPECT_TRUE(StyleManager::apply("Windows"));
-    EXPECT_EQ(QApplication::style()->name(), originalStyle);
+    EXPECT_EQ(StyleManager::qtStyleName(), originalStyle);
     EXPECT_EQ(window(), originalWindow);
 }
 

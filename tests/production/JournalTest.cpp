@@ -3,9 +3,12 @@
 // that is not opened, and the rights of the login names.
 #include "JournalFixture.h"
 #include "production/Unit55.h"
+#include "platform/ui/StyleManager.h"
+#include "support/Screenshot.h"
 
 #include <QImage>
 #include <QPixmap>
+#include <QTest>
 #include <tuple>
 
 namespace journaltest {
@@ -22,6 +25,34 @@ bool green(QWidget* w)
 {
     const QColor shown = w->grab().toImage().pixelColor(1, w->height() / 2);
     return shown.green() > shown.red() + 40 && shown.green() > shown.blue() + 40;
+}
+
+// The largest difference in lightness between the button's background and its caption.
+int captionContrast(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    const int back = image.pixelColor(1, w->height() / 2).lightness();
+    int most = 0;
+    for (int x = w->height(); x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            most = std::max(most, std::abs(image.pixelColor(x, y).lightness() - back));
+    return most;
+}
+
+// In the dark look every shift button reads, the chosen one and those not chosen.
+TEST_F(JournalTest, ShiftButtonsReadInTheDarkLook)
+{
+    ASSERT_TRUE(platform::ui::StyleManager::apply(QStringLiteral("Windows10 Dark")));
+    withJournal([&](TForm45& journal) {
+        QTest::mouseClick(journal.RadioButton2, Qt::LeftButton);
+        ASSERT_TRUE(journal.RadioButton2->isChecked());
+        for (QRadioButton* b : {journal.RadioButton1, journal.RadioButton2, journal.RadioButton3, journal.RadioButton4})
+            EXPECT_GT(captionContrast(b), 120) << b->text().toStdString();
+        if (!testsupport::screenshotDir().isEmpty()) {
+            EXPECT_TRUE(testsupport::saveScreenshot(&journal, testsupport::screenshotDir() + "/journal-windows10-dark.png"));
+        }
+    });
+    platform::ui::StyleManager::apply(platform::ui::StyleManager::kDefaultStyle);
 }
 
 TEST_F(JournalTest, OpensOnTodayAndEachShiftShowsItsRecordsOfTheDateChosen)

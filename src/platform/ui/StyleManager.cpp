@@ -4,6 +4,7 @@
 #include "platform/ui/Prompter.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -72,10 +73,32 @@ struct Original {
     QPalette palette;
 };
 
+// Every look lets Alt alone highlight the menu bar, as a desktop user expects (Fusion has it off).
+class KeyboardStyle : public QProxyStyle {
+public:
+    explicit KeyboardStyle(QStyle* base) : QProxyStyle(base) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The name of the style under the keyboard wrapper.
+QString baseStyleName(QStyle* style)
+{
+    if (auto* proxy = dynamic_cast<KeyboardStyle*>(style))
+        return proxy->baseStyle()->name();
+    return style->name();
+}
+
 // The look the application started with, taken before the first switch.
 const Original& original()
 {
-    static const Original value{QApplication::style()->name(), QApplication::palette()};
+    static const Original value{baseStyleName(QApplication::style()), QApplication::palette()};
     return value;
 }
 
@@ -167,13 +190,19 @@ bool StyleManager::apply(const QString& name, bool showErrors)
     const Original& start = original();
     const bool platformLook = name == kDefaultStyle;
     const QString styleName = platformLook ? start.styleName : QStringLiteral("Fusion");
-    if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0) {
+    QStyle* current = QApplication::style();
+    if (!dynamic_cast<KeyboardStyle*>(current) || baseStyleName(current).compare(styleName, Qt::CaseInsensitive) != 0) {
         if (QStyle* style = QStyleFactory::create(styleName))
-            QApplication::setStyle(style);
+            QApplication::setStyle(new KeyboardStyle(style));
     }
     QApplication::setPalette(platformLook ? start.palette : paletteOf(name));
     g_active = name;
     return true;
+}
+
+QString StyleManager::qtStyleName()
+{
+    return baseStyleName(QApplication::style());
 }
 
 QString StyleManager::activeStyle()

@@ -20,6 +20,9 @@ public:
     // showErrors is set, shows the error "Стиль «X» не найден".
     static bool apply(const QString& name, bool showErrors = true);
     static QString activeStyle();
+    // The Qt style the look is drawn with ("fusion", or the platform's own for "Windows"); every
+    // look lets Alt alone highlight the menu bar.
+    static QString qtStyleName();
 
     // The palette a named style uses (the application's original palette for "Windows").
     static QPalette paletteOf(const QString& name);
