@@ -3,6 +3,7 @@
 #include "data/Unit6.h"
 #include "movements/WorkRecord.h"
 #include "platform/db/Command.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "production/Unit45.h"
@@ -50,6 +51,29 @@ const QString kNoBlankProcess = QStringLiteral("Нет ТП для произв�
 const QString kPurchaseRequestExists = QStringLiteral("Заявка на закупку МТР уже создана!");
 const QString kPaintShort = QStringLiteral("Не хватает краски для производства! Создать заявку на закупку?");
 const QString kNoPerson = QStringLiteral("Нет данных о работнике!");
+
+// What a raised document holds, in one line: "number|quantity|item|unit".
+constexpr const char* kRaisedPurchaseRequest =
+    R"sql(select pd.id || '|' || ps.cnt || '|' || trim(ii.marka) || '|' || coalesce(trim(m.s_identification), '') from stk_purchase.purchase_doc pd join stk_purchase.purchase_spec ps on ps.id_purchase_doc = pd.id join cmn_inventory_items.inventory_items ii on ii.id = ps.id_gds left join cmn_msm.msm m on m.id = ii.id_msm where pd.id_app_spec = :line order by pd.id desc, ps.id limit 1)sql";
+constexpr const char* kRaisedBlanksOrder =
+    R"sql(select ad.id || '|' || as1.cnt || '|' || trim(ii.marka) || '|' || coalesce(trim(m.s_identification), '') from mnf_app.app_doc ad join mnf_app.app_spec as1 on as1.id_app_doc = ad.id join cmn_inventory_items.inventory_items ii on ii.id = as1.id_ii left join cmn_msm.msm m on m.id = ii.id_msm where ad.id_app_spec = :line order by ad.id desc, as1.id limit 1)sql";
+
+// "Создана заявка на закупку № 15: Труба профильная 40х20х2 — 60 м."
+QString raisedText(bool blanks, qint64 lineId)
+{
+    const QStringList parts =
+        platform::db::scalar(DataModule6->ADO_DB, QString::fromLatin1(blanks ? kRaisedBlanksOrder : kRaisedPurchaseRequest),
+                             {{"line", lineId}})
+            .toString()
+            .split(QLatin1Char('|'));
+    if (parts.size() < 4)
+        return {};
+    const QString what = blanks ? QStringLiteral("Создана заявка на производство заготовок № %1: %2 — %3")
+                                : QStringLiteral("Создана заявка на закупку № %1: %2 — %3");
+    const QString amount =
+        (platform::ui::formatNumber(parts[1], platform::ui::NumberFormat::Quantity) + QLatin1Char(' ') + parts[3]).trimmed();
+    return what.arg(parts[0], parts[2], amount) + QLatin1Char('.');
+}
 const QString kClearWorks = QStringLiteral(
     "Очистить работы по строке? Все записи о работах по ней будут удалены, материал вернётся на склад и в резерв.");
 
@@ -131,6 +155,7 @@ void TForm55::DBGridEh1DblClick()
 void TForm55::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs)
 {
     bool requestRaised = false;
+    QString raised;
     if (needs.materialShortfall() > platform::db::Decimal(0)) {
         platform::ui::BusyCursor busy;
         const bool blanks = needs.materialIsBlank;
@@ -142,6 +167,7 @@ void TForm55::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs
             // The order for blanks is listed too (newest first, above the line): the line stays current.
             if (blanks)
                 app_spec.locate("id", lineId);
+            raised = raisedText(blanks, lineId);
             break;
         case RaiseOutcome::AlreadyRaised:
             Prompter::error(kErrorTitle, blanks ? kBlanksOrderExists : kPurchaseRequestExists);
@@ -165,6 +191,8 @@ void TForm55::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs
         if (requestRaised && ui::pickers().purchaseRequestsChanged)
             ui::pickers().purchaseRequestsChanged();
     }
+    if (!raised.isEmpty())
+        Prompter::information(platform::ui::kInformationTitle, raised);
     if (needs.paintShortfall() > platform::db::Decimal(0))
         Prompter::error(kErrorTitle, kPaintShort);
     if (requestRaised)

@@ -126,7 +126,13 @@ TEST_F(ProductionOrdersTest, ShortLinesRaiseOneOrderForBlanksOrOnePurchaseReques
     };
     withProductionOrders([&](TForm55& list) {
         launch(list, 9);
-        EXPECT_TRUE(prompter.noMessages());
+        EXPECT_TRUE(prompter.lastIs(platform::ui::MessageKind::Information, "Информация",
+                                    "Создана заявка на производство заготовок № " +
+                                        value("select id from mnf_app.app_doc where id_app_spec = 9") + ": " +
+                                        value("select trim(ii.marka) || ' — 30 ' || trim(m.s_identification) from "
+                                              "cmn_inventory_items.inventory_items ii join cmn_msm.msm m on m.id = ii.id_msm "
+                                              "where ii.id = 9") + "."));
+        EXPECT_EQ(prompter.count(), 1) << "one line says what was raised";
         EXPECT_TRUE(list.isVisible());
         EXPECT_EQ(list.app_spec.field("id").asInt(), 9);
         launch(list, 9);
@@ -137,7 +143,13 @@ TEST_F(ProductionOrdersTest, ShortLinesRaiseOneOrderForBlanksOrOnePurchaseReques
         EXPECT_EQ(told, 0);
 
         launch(list, 8);
-        EXPECT_EQ(prompter.count(), 2);
+        EXPECT_EQ(prompter.count(), 4);
+        EXPECT_TRUE(prompter.lastIs(platform::ui::MessageKind::Information, "Информация",
+                                    value("select 'Создана заявка на закупку № ' || pd.id || ': ' || trim(ii.marka) || ' — ' || "
+                                          "trim_scale(ps.cnt) || ' ' || trim(m.s_identification) || '.' from "
+                                          "stk_purchase.purchase_doc pd join stk_purchase.purchase_spec ps on "
+                                          "ps.id_purchase_doc = pd.id join cmn_inventory_items.inventory_items ii on "
+                                          "ii.id = ps.id_gds join cmn_msm.msm m on m.id = ii.id_msm where pd.id_app_spec = 8")));
         EXPECT_EQ(told, 1);
         EXPECT_FALSE(list.isVisible()) << "the list closes after a purchase request";
     });
@@ -165,7 +177,7 @@ TEST_F(ProductionOrdersTest, PaintShortfallIsToldAndRaisesNothing)
         EXPECT_TRUE(prompter.lastIsError("Не хватает краски для производства! Создать заявку на закупку?"));
         EXPECT_EQ(created(), before);
         launch(list, 9);
-        EXPECT_EQ(prompter.count(), 2);
+        EXPECT_EQ(prompter.count(), 3) << "the order for blanks told, then the paint";
         EXPECT_TRUE(prompter.lastIsError("Не хватает краски для производства! Создать заявку на закупку?"));
     });
     EXPECT_EQ(value("select count(*) from mnf_app.app_doc where id_app_spec = 9"), "1");

@@ -16,6 +16,7 @@ QMessageBox::Icon iconOf(MessageKind kind)
     case MessageKind::Warning: return QMessageBox::Warning;
     case MessageKind::Question: return QMessageBox::Question;
     case MessageKind::QuestionWarning: return QMessageBox::Warning;
+    case MessageKind::Information: return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -42,6 +43,11 @@ void Prompter::error(const QString& title, const QString& text, const QString& d
 void Prompter::warning(const QString& title, const QString& text)
 {
     current().show({MessageKind::Warning, title, text, {}});
+}
+
+void Prompter::information(const QString& title, const QString& text)
+{
+    current().show({MessageKind::Information, title, text, {}});
 }
 
 bool Prompter::question(const QString& title, const QString& text)
@@ -80,6 +86,7 @@ QString kindName(MessageKind kind)
     case MessageKind::Warning: return QStringLiteral("warning");
     case MessageKind::Question: return QStringLiteral("question");
     case MessageKind::QuestionWarning: return QStringLiteral("question-warning");
+    case MessageKind::Information: return QStringLiteral("information");
     }
     return {};
 }

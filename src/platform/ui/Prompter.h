@@ -15,12 +15,14 @@ inline const QString kErrorTitle = QStringLiteral("Ошибка");
 inline const QString kWarningTitle = QStringLiteral("Внимание");
 inline const QString kDeleteTitle = QStringLiteral("Удаление");
 inline const QString kRequestTitle = QStringLiteral("Запрос");
+inline const QString kInformationTitle = QStringLiteral("Информация");
 
 enum class MessageKind {
     Error,           // OK, error icon
     Warning,         // OK, warning icon
     Question,        // Yes and No, question icon
     QuestionWarning, // Yes and No, warning icon
+    Information,     // OK, information icon: what the program has done
 };
 
 enum class Answer { Ok, Yes, No };
@@ -65,6 +67,7 @@ public:
     // Conveniences over current(). Questions return true for Yes.
     static void error(const QString& title, const QString& text, const QString& details = {});
     static void warning(const QString& title, const QString& text);
+    static void information(const QString& title, const QString& text);
     static bool question(const QString& title, const QString& text);
     static bool questionWarning(const QString& title, const QString& text);
     // Questions whose Yes deletes or empties: "Нет" is the default button.
@@ -73,7 +76,7 @@ public:
 };
 
 bool isQuestion(MessageKind kind);
-QString kindName(MessageKind kind); // "error", "warning", "question", "question-warning"
+QString kindName(MessageKind kind); // "error", "warning", "question", "question-warning", "information"
 
 // Production: QMessageBox with the application's active window as parent, Russian button texts.
 class MessageBoxPrompter : public Prompter {
