@@ -1,11 +1,19 @@
 // Qt's own parts of the screens speak Russian: the calendar of a date picker and the buttons of
 // the message box the prompter shows.
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/OutputDialogs.h"
 #include "platform/ui/Prompter.h"
 #include "support/ScreenTest.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -88,6 +96,45 @@ TEST_F(RussianTest, QuestionBoxAnswersWithYesAndNo)
         EXPECT_EQ(box->defaultButton()->text(), c.defaultButton);
         EXPECT_EQ(box->escapeButton()->text(), "Нет");
     }
+}
+
+// The save dialog is Qt's own and speaks Russian on any desktop: its buttons, a folder's type,
+// and the files' dates in the program's format (the system locale here is not Russian).
+TEST_F(RussianTest, SaveDialogSpeaksRussianWithTheProgramsDates)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Отчёты"));
+    QFile file(dir.filePath("Табель.xlsx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.flush();
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(9, 5)), QFileDevice::FileModificationTime));
+    file.close();
+
+    const auto dialog = QtOutputDialogs::makeSaveDialog({"Экспорт в Excel", "Табель.xlsx", "Книга Excel (*.xlsx)"});
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    dialog->setDirectory(dir.path());
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->show();
+    auto* view = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(view, nullptr);
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+    QStringList rows;
+    for (int r = 0; r < 2; ++r) {
+        QStringList cells;
+        for (int c : {0, 2, 3})
+            cells << view->model()->index(r, c, view->rootIndex()).data().toString();
+        rows << cells.join('|');
+    }
+    rows.sort();
+    EXPECT_EQ(rows.join(" / "), "Отчёты|Папка|" + QFileInfo(dir.filePath("Отчёты")).lastModified().toString("dd.MM.yyyy H:mm") +
+                                    " / Табель.xlsx|Файл xlsx|13.12.2026 9:05")
+        << rows.join(" / ").toStdString();
+    const auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->text().remove('&'), "Сохранить");
+    dialog->reject();
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class QFileDialog;
 class QPrinter;
+class QWidget;
 
 namespace platform::ui {
 
@@ -46,6 +49,10 @@ class QtOutputDialogs : public OutputDialogs {
 public:
     QString saveFileName(const SaveRequest& request) override;
     bool choosePrinter(QPrinter& printer, const QString& title) override;
+
+    // The save dialog saveFileName runs: Qt's own dialog (not the desktop's), so it speaks Russian
+    // on any desktop, its file dates written dd.MM.yyyy H:mm whatever the system locale.
+    static std::unique_ptr<QFileDialog> makeSaveDialog(const SaveRequest& request, QWidget* parent = nullptr);
 };
 
 } // namespace platform::ui
