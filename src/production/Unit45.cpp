@@ -18,21 +18,8 @@ TForm45* Form45 = nullptr;
 
 namespace {
 
-// The checked shift button: black on green. The others take the colours of the look in use:
-// clearing a style sheet puts back the palette the button had when the sheet was set (that of
-// the look in use then), so that palette is dropped too.
+// The checked shift button: green.
 const QString kCheckedShift = QStringLiteral("QRadioButton { background-color: rgb(120, 210, 120); color: black; }");
-
-void paintShiftButton(QRadioButton* button, bool checked)
-{
-    if (checked) {
-        button->setStyleSheet(kCheckedShift);
-        return;
-    }
-    if (!button->styleSheet().isEmpty())
-        button->setStyleSheet(QString());
-    button->setPalette(QPalette());
-}
 
 platform::ui::GridColumn column(const char* field, const char* title, int width, bool centred = false)
 {
@@ -176,7 +163,7 @@ void TForm45::RadioButtonClick(int shift)
     for (int i = 0; i < 4; ++i) {
         QRadioButton* button = buttons[i];
         const bool checked = i + 1 == shift;
-        paintShiftButton(button, checked);
+        button->setStyleSheet(checked ? kCheckedShift : QString());
         QFont font = button->font();
         font.setBold(checked);
         button->setFont(font);

@@ -121,27 +121,6 @@ QLineEdit* CardBuilder::addPick(const QString& label, QPushButton*& button, QWid
     return box;
 }
 
-namespace {
-
-// The controls a layout holds that Tab stops at, in the layout's order (rows top to bottom, each
-// from left to right).
-void collectTabStops(QLayout* layout, QList<QWidget*>& stops)
-{
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (QWidget* widget = item->widget()) {
-            if (widget->focusPolicy() & Qt::TabFocus)
-                stops.append(widget);
-            else if (widget->layout())
-                collectTabStops(widget->layout(), stops);
-        } else if (item->layout()) {
-            collectTabStops(item->layout(), stops);
-        }
-    }
-}
-
-} // namespace
-
 CardBuilder::Buttons CardBuilder::finish(const QSize& clientSize, const QString& save, const QString& cancel)
 {
     Buttons buttons{new QPushButton(save), new QPushButton(cancel)};
@@ -156,12 +135,6 @@ CardBuilder::Buttons CardBuilder::finish(const QSize& clientSize, const QString&
     layout->addWidget(group_, 1);
     layout->addLayout(bottom);
     form_.resize(clientSize);
-    // Tab goes through the boxes top to bottom, then to the two buttons.
-    QList<QWidget*> stops;
-    collectTabStops(fields_, stops);
-    stops << buttons.save << buttons.cancel;
-    for (qsizetype i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops[i - 1], stops[i]);
     platform::ui::connectHandler(buttons.cancel, &QPushButton::clicked, &form_,
                      [form = &form_] { form->closeModal(platform::ui::mrCancel); });
     return buttons;

@@ -86,7 +86,7 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
         ASSERT_EQ(operations().recordCount(), 1);
         EXPECT_EQ(operations().field("s_type").asString(), "Покраска");
         EXPECT_EQ(operations().field("s_state").asString(), "Готовая продукция");
-        EXPECT_EQ(total(editor), "12.5");
+        EXPECT_EQ(total(editor), "12.50");
     });
     EXPECT_EQ(operationsOf(8), "1:4:0:12.50:18");
     EXPECT_FALSE(DataModule6->operation_type.active());
@@ -128,7 +128,7 @@ TEST_F(OperationEditorTest, OperationAddedToAProcessDeletedAtTheSameMomentSaysTh
 TEST_F(OperationEditorTest, ChangeShowsTheOperationAndUpdatesItInPlace)
 {
     withProcess(4, [&](TForm33& editor) {
-        EXPECT_EQ(total(editor), "114.5");
+        EXPECT_EQ(total(editor), "114.50");
         ASSERT_TRUE(operations().locate("orderby", 2)); // Покраска, finished product, 38.50
         const int row = operations().recNo();
         host.once<TForm10>([&](TForm10& operation) {
@@ -162,7 +162,7 @@ TEST_F(OperationEditorTest, DeleteAsksAndOnYesDeletesTheOperation)
             EXPECT_EQ(prompter.last().title, "Удаление");
             EXPECT_EQ(operations().recNo(), 2);
             EXPECT_EQ(operations().field("orderby").asInt(), yes ? 3 : 2);
-            EXPECT_EQ(total(editor), yes ? "8" : "13");
+            EXPECT_EQ(total(editor), yes ? "8.00" : "13.00");
         });
         EXPECT_EQ(operationsOf(7), yes ? "1:1:1:6.00:15 3:5:0:2.00:15" : "1:1:1:6.00:15 2:2:1:5.00:15 3:5:0:2.00:15");
     }

@@ -46,7 +46,7 @@ TEST_F(ProcessListTest, MenuListsEveryProcessPricedAsTheSumOfItsOperations)
         EXPECT_EQ(cell(list.DBGrid1, processes().recNo() - 1, 1), "Шкаф распределительный ШР-1");
         EXPECT_EQ(cell(list.DBGrid1, processes().recNo() - 1, 2), "Заготовка корпуса ШР-1");
         EXPECT_EQ(listedPrice(8), "0.00") << "a process without operations costs 0";
-        EXPECT_EQ(cell(list.DBGrid1, processes().recNo() - 1, 4), "0");
+        EXPECT_EQ(cell(list.DBGrid1, processes().recNo() - 1, 4), "0,00") << "a price, with two decimals";
     });
     EXPECT_FALSE(processes().active());
 }

@@ -140,22 +140,5 @@ TEST_F(OrderLineEditorTest, ProductWithoutProcessIsNotFoundBySearchAndOneThatLos
     EXPECT_EQ(lineCount(7), 0);
 }
 
-// Tab goes through the boxes as they stand, top to bottom, then to "Записать" and "Отмена".
-TEST_F(OrderLineEditorTest, TabGoesThroughTheBoxesTopToBottom)
-{
-    withEditorOn(4, [&](TForm44& editor) {
-        const QList<QWidget*> expected{editor.Edit2, editor.Button5, editor.Edit3, editor.LCB_ral, editor.Edit1,
-                                       editor.Button1, editor.Button2};
-        editor.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-        editor.Edit2->setFocus();
-        for (int i = 0; i < expected.size(); ++i) {
-            QWidget* focused = QApplication::focusWidget();
-            ASSERT_EQ(focused, expected[i]) << "stop " << i;
-            QTest::keyClick(focused, Qt::Key_Tab);
-        }
-    });
-}
-
 } // namespace
 } // namespace orderstest

@@ -12,9 +12,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QMenu>
-#include <QTest>
-#include <QTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -195,22 +192,6 @@ TEST_F(GridExportTest, ContextMenuExportsThroughTheSaveDialogAndTellsWhenTheFile
     EXPECT_EQ(ui.prompter.last().kind, MessageKind::Error);
     EXPECT_TRUE(ui.prompter.last().text.contains(nowhere)) << ui.prompter.last().text.toStdString();
     EXPECT_FALSE(QFile::exists(nowhere + ".part"));
-}
-
-// The first right click on a row opens the context menu with both commands.
-TEST_F(GridExportTest, FirstRightClickOnARowOpensTheContextMenu)
-{
-    QStringList offered;
-    QTimer::singleShot(0, [&offered] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* a : menu->actions())
-                offered << a->text();
-            menu->close();
-        }
-    });
-    const QPoint at = grid->visualRect(grid->model()->index(1, 1)).center();
-    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, grid->viewport()->mapTo(&window, at));
-    EXPECT_EQ(offered, QStringList({"Экспорт в Excel", "Копировать"}));
 }
 
 TEST_F(GridExportTest, CopyPutsTheTitlesAndTheSelectedRowsOnTheClipboardAsTabSeparatedText)

@@ -39,13 +39,16 @@ int captionContrast(QWidget* w)
     return most;
 }
 
-// In the dark look every shift button reads, the chosen one and those not chosen.
+// In the dark look every shift button reads, the chosen one and those not chosen, also those
+// chosen before in a light look.
 TEST_F(JournalTest, ShiftButtonsReadInTheDarkLook)
 {
+    withJournal([&](TForm45& journal) { QTest::mouseClick(journal.RadioButton2, Qt::LeftButton); });
     ASSERT_TRUE(platform::ui::StyleManager::apply(QStringLiteral("Windows10 Dark")));
     withJournal([&](TForm45& journal) {
         QTest::mouseClick(journal.RadioButton2, Qt::LeftButton);
-        ASSERT_TRUE(journal.RadioButton2->isChecked());
+        QTest::mouseClick(journal.RadioButton3, Qt::LeftButton);
+        ASSERT_TRUE(journal.RadioButton3->isChecked());
         for (QRadioButton* b : {journal.RadioButton1, journal.RadioButton2, journal.RadioButton3, journal.RadioButton4})
             EXPECT_GT(captionContrast(b), 120) << b->text().toStdString();
         if (!testsupport::screenshotDir().isEmpty()) {

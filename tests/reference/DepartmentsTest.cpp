@@ -114,7 +114,7 @@ TEST_F(DepartmentsTest, AddStoresTrimmedTextsParentAndKindTogether)
                 EXPECT_FALSE(card.isVisible());
             });
             list.Button5->click();
-            EXPECT_EQ(departments().recNo(), 1) << "after an add the list starts at its first row";
+            EXPECT_EQ(departments().field("s_caption").asString().trimmed(), "Литейка") << "the row added is the current one";
             EXPECT_TRUE(departments().locate("s_caption", "Литейка")) << "listed, also without a parent";
         });
         EXPECT_EQ(stored("s_caption like 'Литейка%'"), c.stored);

@@ -102,7 +102,7 @@ TEST_F(OperationTypesTest, AddStoresTrimmedTextsAndNeedsOnlyTheName)
                 EXPECT_FALSE(card.isVisible());
             });
             list.Button1->click();
-            EXPECT_EQ(types().recNo(), 1) << "after an add the list starts at its first row";
+            EXPECT_EQ(types().field("s_caption").asString().trimmed(), "Шлифовка") << "the row added is the current one";
             EXPECT_TRUE(types().locate("s_caption", "Шлифовка"));
         });
         EXPECT_EQ(stored("s_caption = 'Шлифовка'"), c.stored);

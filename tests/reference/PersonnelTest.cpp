@@ -111,8 +111,8 @@ TEST_F(PersonnelTest, AddStoresTrimmedNamesJoinedWithSingleBlanksAsAnEmployee)
             EXPECT_FALSE(card.isVisible());
         });
         list.Button1->click();
-        EXPECT_EQ(workers().recNo(), 1) << "after an add the list starts at its first row";
-        EXPECT_EQ(list.DBGrid1->currentRow(), 0);
+        EXPECT_EQ(workers().field("s_caption").asString().trimmed(), "Иванов Иван Иванович") << "the row added is the current one";
+        EXPECT_EQ(list.DBGrid1->currentRow(), workers().recNo() - 1);
         EXPECT_TRUE(workers().locate("s_caption", "Иванов Иван Иванович"));
     });
     EXPECT_EQ(employees(), before + 1);

@@ -84,7 +84,9 @@ TEST_F(PositionsTest, AddStoresTrimmedTextsAndTheDepartment)
                 EXPECT_FALSE(card.isVisible());
             });
             list.Button1->click();
-            EXPECT_EQ(positions().recNo(), 1) << "after an add the list starts at its first row";
+            if (c.listed) {
+                EXPECT_EQ(positions().field("s_caption").asString().trimmed(), "Шлифовщик") << "the row added is the current one";
+            }
             EXPECT_EQ(positions().locate("s_caption", "Шлифовщик"), c.listed);
         });
         EXPECT_EQ(stored("s_caption like 'Шлифовщик%'"), c.stored);

@@ -147,7 +147,7 @@ TEST_F(RolesTest, AddStoresTrimmedTextsAndStartsTheValidityToday)
                 EXPECT_FALSE(card.isVisible());
             });
             list.Button1->click();
-            EXPECT_EQ(roles().recNo(), 1) << "after an add the list starts at its first row";
+            EXPECT_EQ(roles().field("s_caption").asString().trimmed(), "Технолог") << "the row added is the current one";
             EXPECT_TRUE(roles().locate("s_caption", "Технолог"));
         });
         EXPECT_EQ(stored("s_name = 'tech'"), c.stored);
