@@ -15,6 +15,7 @@
 #include "orders/Unit43.h"
 #include "orders/Unit44.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LiveLists.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
 #include "production/Unit11.h"
@@ -105,6 +106,7 @@ bool createScreens()
         platform::ui::Application::terminate();
         return false;
     }
+    platform::ui::LiveLists::instance().follow(DataModule6->ADO_DB);
     return true;
 }
 

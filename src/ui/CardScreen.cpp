@@ -1,5 +1,6 @@
 #include "ui/CardScreen.h"
 
+#include "platform/db/RowVersion.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
@@ -225,13 +226,48 @@ bool saveCard(platform::ui::Form& card, const CardFields& fields, const CardSave
         return false;
     params->insert(params->end(), extra.begin(), extra.end());
     const bool keyGiven = std::any_of(extra.begin(), extra.end(), [](const auto& p) { return p.first == QLatin1String("id"); });
+    const qint64 current = save.list->active() && !save.list->isEmpty() ? save.list->field(QStringLiteral("id")).asInt64() : 0;
     if (!inserting && !keyGiven)
-        params->emplace_back(QStringLiteral("id"), save.list->field(QStringLiteral("id")).asInt64());
+        params->emplace_back(QStringLiteral("id"), current);
+    // A change of the list's current row: only while the row is as the list showed it.
+    const bool versioned = !inserting && current != 0
+        && (!keyGiven || std::any_of(extra.begin(), extra.end(), [&](const auto& p) {
+               return p.first == QLatin1String("id") && p.second.toDisplay() == QString::number(current);
+           }));
+    QString sql = inserting ? save.insertSql : save.updateSql;
+    if (versioned)
+        sql = platform::db::guardedWrite(sql, platform::db::rowVersion(*save.list), *params);
+    std::shared_ptr<const platform::db::Result> written;
     writeAndReopen(
-        *save.list, [&](platform::db::UnitOfWork& work) { work.exec(inserting ? save.insertSql : save.updateSql, *params); },
+        *save.list, [&](platform::db::UnitOfWork& work) { written = work.query(sql, *params); },
         !inserting && save.keepRow, save.keepSort);
+    if (versioned && written && written->affectedRows() == 0) {
+        if (!save.list->locate(QStringLiteral("id"), QVariant(current))) {
+            platform::ui::Prompter::warning(platform::ui::kWarningTitle, kRowDeletedElsewhere);
+            card.closeModal(platform::ui::mrCancel);
+            return false;
+        }
+        if (platform::ui::Prompter::question(platform::ui::kWarningTitle, kRowChangedElsewhere))
+            fields.show(*save.list);
+        return false;
+    }
     card.closeModal(platform::ui::mrOk);
     return true;
+}
+
+void CardFields::show(const platform::db::Dataset& list) const
+{
+    if (!list.active() || list.isEmpty())
+        return;
+    for (const Field& f : fields_) {
+        if (list.fieldIndex(f.param) < 0)
+            continue;
+        const platform::db::Field value = list.field(f.param);
+        if (auto* edit = qobject_cast<QLineEdit*>(f.box))
+            edit->setText(value.asString());
+        else if (auto* lookup = qobject_cast<platform::ui::LookupCombo*>(f.box))
+            lookup->setKeyValue(value.asInt64());
+    }
 }
 
 bool isFilled(const QWidget* control)
