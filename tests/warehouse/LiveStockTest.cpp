@@ -75,13 +75,14 @@ TEST_F(LiveStockTest, ListIsCurrentAfterItsConnectionWasLostAndOpenedAgain)
     testsupport::OtherWorkstation other(*db);
     withStockList([&](TForm36& list) {
         EXPECT_EQ(countShown(list, kSheet15), QStringLiteral("1\u00A0000"));
-        const int pid = DataModule6->ADO_DB.backendPid();
+        const auto backend = [] { return QString::fromUtf8(DataModule6->ADO_DB.exec("select pg_backend_pid()").text(0, 0)); };
+        const QString pid = backend();
         sql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
         // Changed while this workstation is not connected: its notice never reaches it.
         other.connection().exec("update stk_stocks.stock set count = 1200 where id_stock = 5 and id_ii = $1",
                                 {platform::db::Value(kSheet15)});
         QTRY_COMPARE_WITH_TIMEOUT(countShown(list, kSheet15), QStringLiteral("1\u00A0200"), 5000);
-        EXPECT_NE(DataModule6->ADO_DB.backendPid(), pid);
+        EXPECT_NE(backend(), pid);
         // Listening again: the next change shows by itself.
         other.connection().exec("update stk_stocks.stock set count = 1300 where id_stock = 5 and id_ii = $1",
                                 {platform::db::Value(kSheet15)});
