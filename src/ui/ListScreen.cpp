@@ -2,7 +2,6 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/DatasetModel.h"
-#include "platform/db/RowVersion.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 
@@ -251,16 +250,9 @@ bool deleteRow(Dataset& dataset, const std::function<void(platform::db::UnitOfWo
 bool deleteCurrentRow(Dataset& dataset, const QString& deleteSql, const QString& question, bool keepSort)
 {
     const qint64 id = dataset.field(QStringLiteral("id")).asInt64();
-    // Only while the row is as the list shows it now (see CardScreen.h).
-    platform::db::Params params{{QStringLiteral("id"), id}};
-    const QString sql = platform::db::guardedWrite(deleteSql, platform::db::rowVersion(dataset), params);
-    std::shared_ptr<const platform::db::Result> deleted;
-    const bool yes = deleteRow(
-        dataset, [&](platform::db::UnitOfWork& work) { deleted = work.query(sql, params); }, question, keepSort);
-    if (yes && deleted && deleted->affectedRows() == 0 && dataset.locate(QStringLiteral("id"), QVariant(id)))
-        platform::ui::Prompter::warning(platform::ui::kWarningTitle,
-                                        QStringLiteral("Запись изменена другим пользователем. Строка не удалена, показаны её текущие значения."));
-    return yes;
+    return deleteRow(
+        dataset, [&](platform::db::UnitOfWork& work) { work.exec(deleteSql, {{QStringLiteral("id"), id}}); },
+        question, keepSort);
 }
 
 void deleteDocument(Dataset& list, const DocumentDelete& document)

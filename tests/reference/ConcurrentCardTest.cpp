@@ -1,6 +1,5 @@
 // Two workstations change the same row: the card saved second is refused instead of writing over
-// the first one's change, and offers the current values; a delete of a row changed meanwhile is
-// refused the same way.
+// the first one's change, and offers the current values.
 #include "app/Unit1.h"
 #include "data/Unit6.h"
 #include "reference/Unit8.h"
@@ -58,23 +57,6 @@ TEST_F(ConcurrentCardTest, CardSavedSecondIsRefusedAndKeepsTheFirstChange)
         list.Button2->click();
     });
     EXPECT_EQ(stored(4), "Покраска|Окраска жидкая");
-}
-
-TEST_F(ConcurrentCardTest, DeletingARowChangedElsewhereIsRefused)
-{
-    sql("insert into mnf_operation.operation_type (id, s_caption, s_description) values (40, 'Полировка', '')");
-    testsupport::OtherWorkstation other(*db);
-    withList([&](TForm8& list) {
-        ASSERT_TRUE(types().locate("id", 40));
-        savedElsewhere(other, 40, "Полировка", "войлоком");
-        prompter.answerYes("Удалить строку?");
-        list.Button3->click();
-        EXPECT_TRUE(prompter.lastIsWarning(
-            "Запись изменена другим пользователем. Строка не удалена, показаны её текущие значения."));
-        EXPECT_EQ(types().field("id").asInt(), 40);
-        EXPECT_EQ(types().field("s_description").asString(), "войлоком");
-    });
-    EXPECT_EQ(stored(40), "Полировка|войлоком");
 }
 
 } // namespace

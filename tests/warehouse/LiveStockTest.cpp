@@ -60,7 +60,7 @@ TEST_F(LiveStockTest, ReceiptAcceptedAtAnotherWorkstationShowsWithinASecondKeepi
         ASSERT_EQ(accepted, movements::RawAcceptance::Accepted);
         QElapsedTimer shown;
         shown.start();
-        QTRY_COMPARE_WITH_TIMEOUT(countShown(list, kSheet15), QStringLiteral("1\u00A0500"), 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return countShown(list, kSheet15) == QStringLiteral("1\u00A0500"); }, 1000)) << countShown(list, kSheet15).toStdString();
         EXPECT_LT(shown.elapsed(), 1000);
 
         EXPECT_EQ(stock().sort(), "ii_caption DESC");
@@ -81,12 +81,12 @@ TEST_F(LiveStockTest, ListIsCurrentAfterItsConnectionWasLostAndOpenedAgain)
         // Changed while this workstation is not connected: its notice never reaches it.
         other.connection().exec("update stk_stocks.stock set count = 1200 where id_stock = 5 and id_ii = $1",
                                 {platform::db::Value(kSheet15)});
-        QTRY_COMPARE_WITH_TIMEOUT(countShown(list, kSheet15), QStringLiteral("1\u00A0200"), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return countShown(list, kSheet15) == QStringLiteral("1\u00A0200"); }, 5000)) << countShown(list, kSheet15).toStdString();
         EXPECT_NE(backend(), pid);
         // Listening again: the next change shows by itself.
         other.connection().exec("update stk_stocks.stock set count = 1300 where id_stock = 5 and id_ii = $1",
                                 {platform::db::Value(kSheet15)});
-        QTRY_COMPARE_WITH_TIMEOUT(countShown(list, kSheet15), QStringLiteral("1\u00A0300"), 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return countShown(list, kSheet15) == QStringLiteral("1\u00A0300"); }, 1000)) << countShown(list, kSheet15).toStdString();
     });
 }
 

@@ -119,6 +119,12 @@ QStringList writtenFamilies(const QString& sql)
 
 QStringList readFamilies(const QString& sql)
 {
+    QStringList all = readTables(sql);
+    return sorted(QSet<QString>(all.begin(), all.end()));
+}
+
+QStringList readTables(const QString& sql)
+{
     // Tokens: names (schema-qualified, quoted parts allowed) and single characters.
     static const QRegularExpression token(
         QStringLiteral(R"("[^"]*"|[A-Za-z_][A-Za-z0-9_$]*(?:\.(?:"[^"]*"|[A-Za-z_][A-Za-z0-9_$]*))*|\S)"));
@@ -135,16 +141,14 @@ QStringList readFamilies(const QString& sql)
     for (auto it = token.globalMatch(text); it.hasNext();)
         tokens.push_back(it.next().captured(0));
     auto isName = [](const QString& t) { return !t.isEmpty() && (t[0].isLetter() || t[0] == QLatin1Char('_') || t[0] == QLatin1Char('"')); };
-    QSet<QString> found;
+    QStringList found;
     auto add = [&](const QString& name) {
         const QString f = family(name);
         const auto view = viewTables().constFind(f);
-        if (view != viewTables().constEnd()) {
-            for (const QString& t : *view)
-                found.insert(t);
-        } else {
-            found.insert(f);
-        }
+        if (view != viewTables().constEnd())
+            found.append(*view);
+        else
+            found.push_back(f);
     };
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const QString word = tokens[i].toLower();
@@ -173,7 +177,7 @@ QStringList readFamilies(const QString& sql)
                 break;
         }
     }
-    return sorted(found);
+    return found;
 }
 
 QString changePayload(const QStringList& families)

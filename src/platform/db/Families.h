@@ -19,6 +19,8 @@ QStringList writtenFamilies(const QString& sql);
 // The families a statement reads: the tables and views after from / join (a view stands for the
 // tables under it). Sorted, without repeats.
 QStringList readFamilies(const QString& sql);
+// The same with a family once per time the statement reads it (a table joined twice: twice).
+QStringList readTables(const QString& sql);
 
 // The payload of a change notice: the families, comma-separated, cut to the notice's limit (a cut
 // list becomes "*").

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include "platform/db/Families.h"
+
 namespace platform::db {
 
 RowVersion rowVersion(const Dataset& list)
@@ -19,7 +21,7 @@ RowVersion rowVersion(const Dataset& list)
     }
     if (values.isEmpty())
         return {};
-    return {QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact))};
+    return {QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact)), list.sql()};
 }
 
 QString guardedWrite(const QString& sql, const RowVersion& version, Params& params)
@@ -35,6 +37,10 @@ QString guardedWrite(const QString& sql, const RowVersion& version, Params& para
         || sql.contains(QRegularExpression(QStringLiteral(R"(\breturning\b)"), QRegularExpression::CaseInsensitiveOption)))
         return sql;
     const QString table = m.captured(1);
+    // A list that reads the table more than once (joined to itself) shows columns of other rows of
+    // it as well: no version can be told from it.
+    if (readTables(version.listSql).count(m.captured(2).toLower()) != 1)
+        return sql;
     const QString row = m.captured(3).isEmpty() ? m.captured(2) : m.captured(3);
     // Every column of the version that belongs to the table must hold the value the list read: the
     // text goes in through the column's own type (jsonb_populate_record), so 't' is true and a date

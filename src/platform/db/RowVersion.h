@@ -14,6 +14,7 @@ namespace platform::db {
 
 struct RowVersion {
     QString values; // JSON: [{"t": table OID, "c": column number, "x": text or null}, ...]
+    QString listSql; // the list's statement (a table it reads twice gives no version of it)
     bool empty() const { return values.isEmpty(); }
 };
 
