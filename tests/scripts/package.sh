@@ -20,7 +20,7 @@ deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = veltro-erp ] || fail "the package is named veltro-erp"
 depends=$(dpkg-deb -f "$deb" Depends)
-named() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ *(.*//; s/ *$//' | grep -qx "$1"; }
+named() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ *(.*//; s/ *$//' | grep -x "$1" >/dev/null; }
 for package in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 qt6-qpa-plugins libpq5 \
                qt6-translations-l10n fonts-dejavu-core; do
   named "$package" || fail "Depends names $package ($depends)"
@@ -31,7 +31,8 @@ program=$work/root/usr/bin/veltro-erp
 [ -x "$program" ] || fail "the program is /usr/bin/veltro-erp"
 # Every library the program links comes from a package that Depends names.
 for library in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-  path=$(ldconfig -p | awk -v l="$library" '$1 == l { print $NF; exit }')
+  # (awk reads all of ldconfig's list: leaving early would end ldconfig with SIGPIPE)
+  path=$(ldconfig -p | awk -v l="$library" '$1 == l && !found { print $NF; found = 1 }')
   [ -n "$path" ] || fail "$library is found on this machine"
   owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null || dpkg -S "$path")
   owner=${owner%%:*}
