@@ -59,6 +59,7 @@ public:
     QMenu* N16;  // Маркетинг
     QAction* N17;
     QMenu* N12;  // База
+    QAction* UsersCommand; // Пользователи: administrators only
     QAction* N28;
     QAction* N5; // Выход
 

@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, MenuAsDesigned)
     EXPECT_EQ(captions(Form1->N18->actions()), QStringList({"Номенклатура", "Заявки", "Табель", "Табель учёта рабочего времени",
                                                          "Сдельная оплата"}));
     EXPECT_EQ(captions(Form1->N16->actions()), QStringList({"Заявки"}));
-    EXPECT_EQ(captions(Form1->N12->actions()), QStringList({"Очистить базу"}));
+    EXPECT_EQ(captions(Form1->N12->actions()), QStringList({"Пользователи", "Очистить базу"}));
     EXPECT_EQ(Form1->windowTitle(), "VELTRO.ERP");
 }
 
