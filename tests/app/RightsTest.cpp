@@ -102,6 +102,12 @@ TEST_F(RightsTest, EachGroupWritesExactlyWhatItsGrantsAllow)
         {"the time sheet", "update accounts_dep.h_tabel set d1 = d1 where false", "AM"},
         {"the time-sheet rule", "select accounts_dep.apply_time_sheet(1, 1, current_date)", "AM"},
         {"dividing a record", "select accounts_dep.divide_between_person(0)", "AM"},
+        {"reading the stock ledger", "select count(*) from stk_ledger.ledger", "AMCE"},
+        {"a stock ledger row added", "insert into stk_ledger.ledger select * from stk_ledger.ledger where false", "AMCE"},
+        {"a stock ledger key", "select nextval('stk_ledger.ledger_id_seq')", "AMCE"},
+        {"a stock ledger row changed", "update stk_ledger.ledger set d_count = d_count where false", ""},
+        {"a stock ledger row deleted", "delete from stk_ledger.ledger where false", ""},
+        {"the stock checked against the ledger", "select count(*) from stk_ledger.stock_differences", "A"},
         {"emptying a schema", "select truncate_tables('stk_purchase')", "A"},
         {"emptying a table", "truncate table accounts_dep.person_temp", "A"},
     };
