@@ -56,6 +56,7 @@ public:
     QAction* N17;
     QMenu* N12;  // База
     QAction* N28;
+    QAction* stockCheck; // "Проверка остатков": administrators only
     QAction* N5; // Выход
 
     void N28Click(); // empty the working tables

@@ -163,6 +163,7 @@ TEST_F(RightsTest, TheProgramDisablesWhatTheLoginsGroupsMayNotDo)
             EXPECT_EQ(Form45->Button2->isEnabled(), c.reference);
             EXPECT_EQ(Form55->Button1->isEnabled(), c.clearWorks);
             EXPECT_EQ(main.N28->isEnabled(), c.clearBase);
+            EXPECT_EQ(main.stockCheck->isEnabled(), c.clearBase) << "\"Проверка остатков\": administrators only";
             EXPECT_EQ(Form45->DateT->isEnabled(), c.journalDate);
             EXPECT_EQ(Form45->RadioButton2->isEnabled(), c.journalDate);
         });
