@@ -132,7 +132,6 @@ void StockLedgerScreen::reload()
     history_.setParam(QStringLiteral("date_to"), toDate_->date());
     history_.open();
     ui::applySearch(history_, QStringLiteral("doc_caption like '%"), QStringLiteral("%'"), searchBox_->text());
-    history_.last();
 }
 
 void StockLedgerScreen::print()
