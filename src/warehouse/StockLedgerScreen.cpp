@@ -8,6 +8,8 @@
 #include "platform/ui/PaperReport.h"
 #include "ui/ListScreen.h"
 #include "warehouse/StockCheckScreen.h"
+#include "warehouse/Unit37.h"
+#include "warehouse/Unit51.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,6 +22,10 @@ using platform::ui::NumberFormat;
 namespace {
 
 StockLedgerScreen* theLedger = nullptr;
+
+// The kind of store a receipt order takes into: 2 the raw-material store, else finished goods or blanks.
+constexpr const char* kOrderStoreType = R"sql(select d.type from stk_stocks.stock_in st
+join cmn_department.department d on d.id = st.id_department where st.id = :id)sql";
 
 } // namespace
 
@@ -88,6 +94,7 @@ StockLedgerScreen::StockLedgerScreen(QWidget* parent)
     connectHandler(fromDate_, &QDateEdit::dateChanged, this, [this] { reload(); });
     connectHandler(toDate_, &QDateEdit::dateChanged, this, [this] { reload(); });
     connectHandler(printButton_, &QPushButton::clicked, this, &StockLedgerScreen::print);
+    connectHandler(grid_, &platform::ui::Grid::rowDoubleClicked, this, &StockLedgerScreen::openDocument);
 }
 
 void StockLedgerScreen::showItem(qint64 itemId)
@@ -142,6 +149,20 @@ void StockLedgerScreen::print()
                             .arg(storeBox_->currentText(), fromDate_->shortDateText(), toDate_->shortDateText())};
     report.orientation = QPageLayout::Landscape;
     platform::ui::printReport(report);
+}
+
+void StockLedgerScreen::openDocument()
+{
+    if (!history_.active() || history_.isEmpty()
+        || history_.field(QStringLiteral("doc_kind")).asString() != QLatin1String("receipt_order"))
+        return; // the production orders are opened from their own lists
+    const int order = history_.field(QStringLiteral("doc_id")).asInt();
+    const QVariant type = platform::db::scalar(DataModule6->ADO_DB, QString::fromLatin1(kOrderStoreType), {{QStringLiteral("id"), order}});
+    if (!type.isValid() || type.isNull())
+        return; // the order is gone
+    const bool opened = type.toInt() == 2 ? Form37->openOrder(order) : Form51->openOrder(order);
+    if (opened)
+        reload();
 }
 
 void showItemLedger(qint64 itemId)

@@ -26,6 +26,7 @@ private:
     void loadStores();
     void reload();      // the list again for the store and dates chosen
     void print();       // "Печать": the list on paper
+    void openDocument(); // a double click: the receipt order of the row, with its lines
 
     qint64 item_ = 0;
     platform::db::Dataset history_;

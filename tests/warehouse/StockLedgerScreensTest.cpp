@@ -98,6 +98,33 @@ TEST_F(StockLedgerScreensTest, RawStockListOpensTheItemsLedgerWithItsRunningBala
     EXPECT_EQ(host.shows<StockLedgerScreen>(), 1);
 }
 
+// A double click on a receipt's row opens its receipt order with its lines; on the opening row it
+// opens nothing.
+TEST_F(StockLedgerScreensTest, DoubleClickOpensTheReceiptOrderOfTheRow)
+{
+    acceptWaitingSheet();
+    withStockList([&](TForm36& list) {
+        ASSERT_TRUE(stock().locate("id_ii", kSheet15));
+        host.once<StockLedgerScreen>([&](StockLedgerScreen& screen) {
+            platform::ui::Grid* g = grid(screen);
+            ASSERT_EQ(g->model()->rowCount(), 2);
+            const auto doubleClick = [g](int row) { g->doubleClickRow(row); };
+            doubleClick(0);
+            EXPECT_EQ(host.totalShows(), 2) << "the opening row has no document";
+            host.once<TForm38>([&](TForm38& lines) {
+                EXPECT_EQ(lines.OrderId, kOrderWaiting);
+                EXPECT_EQ(lines.spec_in.recordCount(), 2);
+                lines.close();
+            });
+            doubleClick(1);
+            EXPECT_EQ(host.shows<TForm38>(), 1);
+            EXPECT_EQ(g->model()->rowCount(), 2) << "the ledger read again";
+            screen.close();
+        });
+        QTest::mouseClick(child<QPushButton>(list, "itemLedgerButton"), Qt::LeftButton);
+    });
+}
+
 // A launched line reserves its material in two stores: in all stores the reserve adds up over both
 // rows; the store chosen in the drop-down shows its own rows and balance. The search box finds a
 // document; the list goes to paper.
