@@ -61,6 +61,7 @@ public:
     QMenu* N12;  // База
     QAction* UsersCommand; // Пользователи: administrators only
     QAction* N28;
+    QAction* stockCheck; // "Проверка остатков": administrators only
     QAction* N5; // Выход
 
     void N28Click(); // empty the working tables
