@@ -18,6 +18,7 @@
 #include "platform/ui/LiveLists.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
+#include "ui/StockLedgerEntry.h"
 #include "production/Unit11.h"
 #include "production/Unit45.h"
 #include "production/Unit55.h"
@@ -45,6 +46,7 @@
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
+#include "warehouse/StockLedgerScreen.h"
 #include "warehouse/Unit36.h"
 #include "warehouse/Unit37.h"
 #include "warehouse/Unit38.h"
@@ -97,6 +99,7 @@ bool createScreens()
     std::future<void> connected =
         std::async(std::launch::async, [] { DataModule6->openDesignTimeConnection(); });
     createOtherScreens();
+    ui::setItemLedgerEntry(warehouse::showItemLedger);
     try {
         connected.get();
     } catch (...) {
@@ -190,6 +193,8 @@ bool startProgram()
 void destroyScreens()
 {
     // In the reverse order of creation.
+    ui::setItemLedgerEntry({});
+    warehouse::destroyStockLedgerScreens();
     destroy(Form69);
     destroy(Form68);
     destroy(Form67);

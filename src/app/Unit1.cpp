@@ -24,9 +24,11 @@
 #include "reference/Unit35.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
+#include "reference/UsersScreen.h"
 #include "warehouse/Unit46.h"
 #include "ui/Screen.h"
 #include "warehouse/Unit36.h"
+#include "warehouse/StockCheckScreen.h"
 #include "warehouse/Unit50.h"
 
 #include <QVBoxLayout>
@@ -69,6 +71,11 @@ TForm1::TForm1(QWidget* parent)
     layout->setMenuBar(MainMenu1);
     layout->addWidget(Image1);
     Image1->setFixedSize(937, 465);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    SessionLabel = new QLabel(StatusBar1);
+    StatusBar1->addWidget(SessionLabel, 1);
+    layout->addWidget(StatusBar1);
     buildMenu();
     connectHandler(Button1, &QPushButton::clicked, this, &TForm1::N5Click);
     connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -83,39 +90,45 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::buildMenu()
 {
+    // Each caption underlines its letter (Alt and the letter on the menu bar, the letter alone in
+    // an open menu); the letters differ within each menu.
     auto item = [](QMenu* menu, const QString& caption) { return menu->addAction(caption); };
-    N2 = MainMenu1->addMenu(QStringLiteral("Справочники"));
-    N19 = item(N2, QStringLiteral("Подразделения"));
-    N1 = item(N2, QStringLiteral("Персонал"));
-    N8 = item(N2, QStringLiteral("Должности"));
-    N21 = item(N2, QStringLiteral("Роли"));
-    N24 = item(N2, QStringLiteral("Контрагенты"));
+    N2 = MainMenu1->addMenu(QStringLiteral("&Справочники"));
+    N19 = item(N2, QStringLiteral("&Подразделения"));
+    N1 = item(N2, QStringLiteral("П&ерсонал"));
+    N8 = item(N2, QStringLiteral("&Должности"));
+    N21 = item(N2, QStringLiteral("&Роли"));
+    N24 = item(N2, QStringLiteral("&Контрагенты"));
     N2->addSeparator(); // N22
-    N9 = item(N2, QStringLiteral("Вид номенклатуры"));
-    N3 = item(N2, QStringLiteral("ТМЦ"));
-    N6 = item(N2, QStringLiteral("Операции"));
-    N4 = item(N2, QStringLiteral("Техпроцессы"));
+    N9 = item(N2, QStringLiteral("&Вид номенклатуры"));
+    N3 = item(N2, QStringLiteral("&ТМЦ"));
+    N6 = item(N2, QStringLiteral("&Операции"));
+    N4 = item(N2, QStringLiteral("Техпро&цессы"));
     N2->addSeparator(); // N23
-    N20 = item(N2, QStringLiteral("Администрарование"));
-    N29 = MainMenu1->addMenu(QStringLiteral("Снабжение"));
-    N30 = item(N29, QStringLiteral("Потребность"));
-    N31 = item(N29, QStringLiteral("Закупка"));
-    N13 = MainMenu1->addMenu(QStringLiteral("Склады"));
-    N15 = item(N13, QStringLiteral("Склад сырья и заготовок"));
-    N14 = item(N13, QStringLiteral("Склад ГП и заготовок"));
-    N18 = MainMenu1->addMenu(QStringLiteral("Производство"));
-    N25 = item(N18, QStringLiteral("Номенклатура"));
-    N26 = item(N18, QStringLiteral("Заявки"));
-    N27 = item(N18, QStringLiteral("Табель"));
-    N32 = item(N18, QStringLiteral("Табель учёта рабочего времени"));
-    N33 = item(N18, QStringLiteral("Сдельная оплата"));
-    N16 = MainMenu1->addMenu(QStringLiteral("Маркетинг"));
-    N17 = item(N16, QStringLiteral("Заявки"));
-    N12 = MainMenu1->addMenu(QStringLiteral("База"));
-    N28 = item(N12, QStringLiteral("Очистить базу"));
-    N5 = MainMenu1->addAction(QStringLiteral("Выход"));
+    N20 = item(N2, QStringLiteral("&Администрарование"));
+    N29 = MainMenu1->addMenu(QStringLiteral("С&набжение"));
+    N30 = item(N29, QStringLiteral("&Потребность"));
+    N31 = item(N29, QStringLiteral("&Закупка"));
+    N13 = MainMenu1->addMenu(QStringLiteral("С&клады"));
+    N15 = item(N13, QStringLiteral("Склад &сырья и заготовок"));
+    N14 = item(N13, QStringLiteral("Склад &ГП и заготовок"));
+    N18 = MainMenu1->addMenu(QStringLiteral("&Производство"));
+    N25 = item(N18, QStringLiteral("&Номенклатура"));
+    N26 = item(N18, QStringLiteral("&Заявки"));
+    N27 = item(N18, QStringLiteral("&Табель"));
+    N32 = item(N18, QStringLiteral("Табель &учёта рабочего времени"));
+    N33 = item(N18, QStringLiteral("&Сдельная оплата"));
+    N16 = MainMenu1->addMenu(QStringLiteral("&Маркетинг"));
+    N17 = item(N16, QStringLiteral("&Заявки"));
+    N12 = MainMenu1->addMenu(QStringLiteral("&База"));
+    UsersCommand = item(N12, QStringLiteral("&Пользователи"));
+    N28 = item(N12, QStringLiteral("&Очистить базу"));
+    stockCheck = item(N12, QStringLiteral("Про&верка остатков"));
+    N5 = MainMenu1->addAction(QStringLiteral("&Выход"));
 
     connectHandler(N28, &QAction::triggered, this, &TForm1::N28Click);
+    connectHandler(UsersCommand, &QAction::triggered, this, [] { UsersScreen::show(); });
+    connectHandler(stockCheck, &QAction::triggered, this, [] { warehouse::showStockCheck(); });
     connectHandler(N5, &QAction::triggered, this, &TForm1::N5Click);
 
     // Commands whose screens are not part of the program yet stay in the menu, greyed out
@@ -219,7 +232,7 @@ void TForm1::N5Click()
 
 void TForm1::N28Click()
 {
-    if (!platform::ui::Prompter::questionWarning(
+    if (!platform::ui::Prompter::confirmDestructive(
             platform::ui::kRequestTitle,
             QStringLiteral("Очистить базу? Будут удалены все заявки, работы, табель, складские и закупочные документы.")))
         return;

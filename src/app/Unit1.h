@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -28,6 +29,9 @@ public:
     QPushButton* Button1; // zero size, cancel: Esc closes the window
     QMenuBar* MainMenu1;
     QTimer* Timer1;
+    // The status bar at the bottom: who is logged in and where (set by the login).
+    QStatusBar* StatusBar1;
+    QLabel* SessionLabel;
 
     QMenu* N2;   // Справочники
     QAction* N19;
@@ -55,7 +59,9 @@ public:
     QMenu* N16;  // Маркетинг
     QAction* N17;
     QMenu* N12;  // База
+    QAction* UsersCommand; // Пользователи: administrators only
     QAction* N28;
+    QAction* stockCheck; // "Проверка остатков": administrators only
     QAction* N5; // Выход
 
     void N28Click(); // empty the working tables

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/StyleFile.h"
 #include "data/Unit6.h"
+#include "platform/db/Error.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -36,6 +37,19 @@ QString TForm23::Target::caption() const
     if (form == ConnectionSettings::Form::Driver)
         return QStringLiteral("VELTRO.ERP (сервер: %1, БД: %2)").arg(server, database);
     return QStringLiteral("VELTRO.ERP (Data Source: %1)").arg(dataSource);
+}
+
+QString TForm23::Target::place() const
+{
+    if (form == ConnectionSettings::Form::Driver)
+        return QStringLiteral("сервер: %1, БД: %2").arg(server, database);
+    return QStringLiteral("Data Source: %1").arg(dataSource);
+}
+
+QString TForm23::sessionText(const QString& login, const QString& userName, const Target& target)
+{
+    const QString who = userName.isEmpty() ? login : QStringLiteral("%1 (%2)").arg(login, userName);
+    return QStringLiteral("Пользователь: %1; %2").arg(who, target.place());
 }
 
 QString TForm23::Target::failureMessage() const
@@ -110,6 +124,12 @@ TForm23::TForm23(QWidget* parent)
     connectHandler(Button2, &QPushButton::clicked, this, &TForm23::Button2Click);
     connectHandler(ComboBox1, &QComboBox::activated, this, &TForm23::ComboBox1Change);
     connectHandler(Timer1, &QTimer::timeout, this, &TForm23::Timer1Timer);
+    // A user who types a name means to type a password too: the service code the box started
+    // with (which logs in as the built-in account) goes; an untouched window still logs in with it.
+    connectHandler(Edit1, &QLineEdit::textEdited, this, [this] {
+        if (!Edit2->isModified() && Edit2->text() == QLatin1String(kServiceCode))
+            Edit2->clear();
+    });
 }
 
 void TForm23::FormCreate()
@@ -155,9 +175,12 @@ void TForm23::Button1Click()
     user.open();
     Form45->UserId = user.isEmpty() ? 0 : user.field("id").asInt();
     Form45->PersonId = user.isEmpty() ? 0 : user.field("id_person").asInt();
+    const QString userName = user.isEmpty() ? QString() : user.field("s_caption").asString().trimmed();
     user.close();
 
     const Target target = targetFromArguments(Arguments);
+    const ConnectionSettings before = DataModule6->ADO_DB.settings();
+    const bool wasOpen = DataModule6->ADO_DB.isOpen();
     try {
         DataModule6->ADO_DB.close();
         Form1->setWindowTitle(target.caption());
@@ -166,11 +189,25 @@ void TForm23::Button1Click()
                 ? ConnectionSettings::driver(target.server, target.database, Form45->UserLogin, Form45->UserPassword)
                 : ConnectionSettings::dataSourceName(target.dataSource, Form45->UserLogin, Form45->UserPassword);
         DataModule6->ADO_DB.open(settings);
+    } catch (const platform::db::DbError& error) {
+        if (error.sqlState() == QLatin1String("28P01") || error.sqlState() == QLatin1String("28000")) {
+            // The server was reached and refused the name or the password: another try.
+            if (wasOpen)
+                platform::ui::runGuarded([&] { DataModule6->ADO_DB.open(before); });
+            platform::ui::Prompter::error(platform::ui::kErrorTitle, kWrongLogin);
+            Edit2->clear();
+            Edit2->setFocus();
+            return;
+        }
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, target.failureMessage());
+        platform::ui::Application::terminate();
+        return;
     } catch (...) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, target.failureMessage());
         platform::ui::Application::terminate();
         return;
     }
+    Form1->SessionLabel->setText(sessionText(Form45->UserLogin, userName, target));
 
     Form45->UserGroups.clear();
     const platform::db::Result groups = DataModule6->ADO_DB.exec(kLoginGroups);
@@ -203,6 +240,8 @@ void TForm23::applyRights(const QString& login)
     Form1->N2->menuAction()->setEnabled(full);
     Form55->Button1->setEnabled(plantWork); // "Очистить работы": the work records
     Form1->N28->setEnabled(administrator);  // "Очистить базу"
+    Form1->UsersCommand->setEnabled(administrator);
+    Form1->stockCheck->setEnabled(administrator); // "Проверка остатков"
     if (economist) {
         for (QWidget* w : std::initializer_list<QWidget*>{Form45->RadioButton1, Form45->RadioButton2, Form45->RadioButton3,
                                                           Form45->RadioButton4, Form45->CBox1, Form45->Button8,

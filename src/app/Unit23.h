@@ -47,15 +47,22 @@ public:
         QString database;
         QString dataSource;
         QString caption() const;        // the main window's caption
+        QString place() const;          // "сервер: ..., БД: ..." or "Data Source: ..." 
         QString failureMessage() const; // the message when the connection cannot be opened
     };
     static Target targetFromArguments(const QStringList& arguments);
 
 private:
     void applyRights(const QString& login);
+    // The main window's status bar: the login, the user's name and where the connection goes.
+    static QString sessionText(const QString& login, const QString& userName, const Target& target);
 };
 
-// Service code typed as password: log in as the built-in account.
+// What a wrong login name or password (the server's 28P01 or 28000) shows; the window stays open.
+inline const QString kWrongLogin = QStringLiteral("Неверное имя пользователя или пароль.");
+
+// Service code typed as password: log in as the built-in account. The password box starts with it;
+// typing into the login name box clears it while it is still the one the window started with.
 inline constexpr const char* kServiceCode = "4682";
 inline constexpr const char* kBuiltInLogin = "sys";
 inline constexpr const char* kBuiltInPassword = "brumvex";

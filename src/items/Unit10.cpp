@@ -24,8 +24,14 @@ constexpr const char* kMaxNum =
     R"sql(select (case when max(o.orderby) is null then 0 else max(o.orderby) end) +1 as orderby from mnf_operation.operation o 
 where o.id_proc_tech=:id_pt)sql";
 
-constexpr const char* kInsertOperation =
-    R"sql(INSERT INTO mnf_operation.operation(id_type, id_state, price, id_inventory_items, id_proc_tech, orderby)VALUES(:id_type,:id_state ,:price, :id_inventory_items, :id_proc_tech, :orderby))sql";
+// The process is held against its delete for the insert: a process deleted at this very moment
+// gets no operation (and no row comes back: the card says so).
+constexpr const char* kInsertOperation = R"sql(INSERT INTO mnf_operation.operation(id_type, id_state, price, id_inventory_items, id_proc_tech, orderby)
+SELECT cast(:id_type as integer), cast(:id_state as t_id), cast(:price as t_money), cast(:id_inventory_items as integer), pt.id, cast(:orderby as integer)
+FROM mnf_proc_tech.proc_tech pt WHERE pt.id = :id_proc_tech FOR KEY SHARE
+returning id)sql";
+
+const QString kProcessGone = QStringLiteral("Техпроцесс удален другим пользователем.");
 
 constexpr const char* kUpdateOperation =
     R"sql(UPDATE mnf_operation.operation SET id_type=:id_type, id_state=:id_state, price=:price, id_inventory_items=:id_inventory_items, orderby=:orderby WHERE id=:id)sql";
@@ -94,7 +100,8 @@ void TForm10::Button4Click()
 void TForm10::Button3Click()
 {
     const bool inserting = Tag == kModeInsert;
-    ui::saveCard(*this, fields_, {kInsertOperation, kUpdateOperation, &DataModule6->operation}, inserting,
+    ui::saveCard(*this, fields_, {kInsertOperation, kUpdateOperation, &DataModule6->operation, false, false, kProcessGone},
+                 inserting,
                  inserting ? platform::db::Params{{QStringLiteral("id_proc_tech"), Form33->HeldProcessId}}
                            : platform::db::Params{});
 }

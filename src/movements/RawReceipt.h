@@ -30,7 +30,9 @@ enum class RawAcceptance {
 // receipt; their average is taken), C its quantity in all stores, p and n the line's price and
 // quantity, rounded to 15 significant digits, goes into every stock row of the item and into
 // the item's cost_price; the line becomes accepted. Receipts of one item take their turn (its
-// row is locked), so two acceptances at the same moment both count.
+// row is locked), so two acceptances at the same moment both count. The stock ledger gets a
+// "raw_receipt" row for the store's row and a "cost" row for each other store whose cost changed,
+// naming the order and the line, with the unit cost before and after.
 RawAcceptance acceptRawReceiptLine(platform::db::Connection& connection, qint64 lineId,
                                    const platform::db::Reopens& reopen = {});
 
@@ -41,11 +43,13 @@ platform::db::Decimal averageCost(const platform::db::Decimal& unitCost, const p
 struct CopiedPurchaseLines {
     int copied = 0;
     int skipped = 0; // no longer being bought: taken onto stock by another workstation meanwhile
+    bool orderGone = false; // the receipt order was deleted meanwhile: nothing is copied or marked
 };
 
 // Copies the purchase lines being bought (state 1) into the receipt order as lines not yet
 // accepted (item, its unit, quantity, unit price) and marks them "На складе" (state 2), all in one
-// transaction. A line another workstation has copied meanwhile is skipped, never copied twice.
+// transaction. A line another workstation has copied meanwhile is skipped, never copied twice. The
+// order is locked against its delete meanwhile; when it is gone, nothing is written.
 CopiedPurchaseLines copyPurchaseLines(platform::db::Connection& connection, qint64 orderId,
                                       const std::vector<qint64>& purchaseLineIds,
                                       const platform::db::Reopens& reopen = {});

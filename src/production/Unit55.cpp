@@ -185,7 +185,7 @@ void TForm55::Button1Click()
 {
     if (!app_spec.active() || app_spec.isEmpty() || app_spec.field("accept_stock").asInt() == 2)
         return;
-    if (!Prompter::questionWarning(platform::ui::kRequestTitle, kClearWorks))
+    if (!Prompter::confirmDestructive(platform::ui::kRequestTitle, kClearWorks))
         return;
     platform::ui::BusyCursor busy;
     const movements::WorksCleared cleared =

@@ -17,9 +17,14 @@ constexpr const char* kDeleteCounterparty = R"sql(delete from cmn_contractor.jur
 constexpr const char* kSetRequestSupplier =
     R"sql(UPDATE stk_purchase.purchase_doc SET id_jur_person=:id_jur_person where id=:id)sql";
 
-// The search goes by the short name, although the grid shows the full name.
-constexpr const char* kSearchPrefix = "s_caption like '";
-constexpr const char* kSearchSuffix = "%'";
+// The search goes by the name the grid shows, wherever the typed text stands in it ("сталь" finds
+// "Общество с ограниченной ответственностью «СтальПрофи»"), and by the start of the short name
+// ("ООО").
+QString searchExpression(const QString& literal)
+{
+    return QStringLiteral("s_full_caption like '%") + literal + QStringLiteral("%' or s_caption like '") + literal
+           + QStringLiteral("%'");
+}
 
 } // namespace
 
@@ -33,8 +38,7 @@ TForm34::TForm34(QWidget* parent)
         {"s_inn", "ИНН", 160}});
     ui::buildListScreen(*this, DBGrid1, QSize(836, 499), {Button1, Button2, Button3, Edit1, Button4});
 
-    ui::installSearch(Edit1, DataModule6->jur_person, QString::fromLatin1(kSearchPrefix),
-                      QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
+    ui::installSearch(Edit1, DataModule6->jur_person, searchExpression, ui::SearchKeys::A);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm34::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm34::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm34::Button3Click);

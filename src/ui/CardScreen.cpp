@@ -241,6 +241,11 @@ bool saveCard(platform::ui::Form& card, const CardFields& fields, const CardSave
     writeAndReopen(
         *save.list, [&](platform::db::UnitOfWork& work) { written = work.query(sql, *params); },
         !inserting && save.keepRow, save.keepSort);
+    // A line added to a document another workstation deleted meanwhile: the insert found no document.
+    if (inserting && !save.documentGone.isEmpty() && written && written->empty()) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, save.documentGone);
+        return false;
+    }
     if (versioned && written && written->affectedRows() == 0) {
         if (!save.list->locate(QStringLiteral("id"), QVariant(current))) {
             platform::ui::Prompter::warning(platform::ui::kWarningTitle, kRowDeletedElsewhere);

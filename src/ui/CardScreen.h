@@ -123,6 +123,10 @@ struct CardSave {
     platform::db::Dataset* list = nullptr;
     bool keepRow = false;
     bool keepSort = false;
+    // For a card that adds a line to a document: the insert locks the document `for key share`
+    // and returns the new row; when it returns none, the document was deleted meanwhile, and this
+    // message is shown, nothing written and the card left open.
+    QString documentGone;
 };
 
 // A card that changes the list's current row writes only while the row is as the list showed it:
@@ -134,7 +138,8 @@ inline const QString kRowDeletedElsewhere = QStringLiteral("Запись уда�
 
 // "Записать" of a card: reads the fields (refusals shown, nothing written), runs the insert or the
 // update with them (and the extra values; an extra "id" names the updated row instead of the
-// list's current one) in one unit of work that reopens the list, and closes the card with mrOk.
+// list's current one) in one unit of work that reopens the list, and closes the card with mrOk
+// (unless the document of a new line is gone: see CardSave::documentGone).
 // Returns whether it saved.
 bool saveCard(platform::ui::Form& card, const CardFields& fields, const CardSave& save, bool inserting,
               const platform::db::Params& extra = {});

@@ -37,11 +37,13 @@ public:
         }
         if (keys_ == SearchKeys::B)
             return false;
-        // Variant A: typed characters and Backspace still reach the box; Enter and Esc reach the screen.
+        // Variant A: typed characters and Backspace still reach the box, and so do Ctrl+A (the whole
+        // text selected, to type over it), copy and paste; Enter and Esc reach the screen.
         const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint();
         const bool passes = typed || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return
                             || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape || key->key() == Qt::Key_Tab
-                            || key->key() == Qt::Key_Backtab || key->matches(QKeySequence::Paste);
+                            || key->key() == Qt::Key_Backtab || key->matches(QKeySequence::Paste)
+                            || key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Copy);
         return !passes;
     }
 
@@ -143,6 +145,21 @@ void installSearch(QLineEdit* box, Dataset& dataset, const QString& prefix, cons
     });
 }
 
+void installSearch(QLineEdit* box, Dataset& dataset, std::function<QString(const QString& literal)> expression,
+                   SearchKeys keys)
+{
+    box->installEventFilter(new SearchKeyFilter(box, dataset, keys));
+    platform::ui::connectHandler(box, &QLineEdit::textChanged, box,
+                                 [&dataset, expression = std::move(expression)](const QString& text) {
+                                     if (text.isEmpty()) {
+                                         dataset.setFiltered(false);
+                                         return;
+                                     }
+                                     dataset.setFilter(expression(platform::db::filterLiteral(text)));
+                                     dataset.setFiltered(true);
+                                 });
+}
+
 void applySearch(Dataset& dataset, const QString& prefix, const QString& suffix, const QString& text)
 {
     if (text.isEmpty()) {
@@ -233,7 +250,8 @@ void writeAndReopen(Dataset& list, const std::function<void(platform::db::UnitOf
 bool confirmDelete(Dataset& dataset, const std::function<void()>& remove, const QString& question)
 {
     const int recNo = dataset.recNo();
-    const bool yes = platform::ui::Prompter::question(platform::ui::kDeleteTitle, question);
+    const bool yes = platform::ui::Prompter::confirmDestructive(platform::ui::kDeleteTitle, question,
+                                                                platform::ui::MessageKind::Question);
     if (yes)
         remove();
     if (!dataset.isEmpty())

@@ -85,6 +85,10 @@ enum class SearchKeys { A, B };
 // For example prefix "s_caption like '", suffix "%'".
 void installSearch(QLineEdit* box, platform::db::Dataset& dataset, const QString& prefix, const QString& suffix,
                    SearchKeys keys);
+// The same with the whole filter made from the typed text (already escaped as a literal), for a
+// search over more than one field.
+void installSearch(QLineEdit* box, platform::db::Dataset& dataset,
+                   std::function<QString(const QString& literal)> expression, SearchKeys keys);
 // What one change of the search text does (also for a list that applies its search again on activation).
 void applySearch(platform::db::Dataset& dataset, const QString& prefix, const QString& suffix, const QString& text);
 

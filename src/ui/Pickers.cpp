@@ -54,6 +54,9 @@ PickerScope::~PickerScope()
 
 int PickerScope::show()
 {
+    // Typing searches at once, and Enter chooses the row found (the default button).
+    if (search_ && !search_->isHidden())
+        search_->setFocus(Qt::OtherFocusReason);
     return list_.showModal();
 }
 

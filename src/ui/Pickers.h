@@ -169,7 +169,8 @@ Pickers& pickers();
 
 // A list shown as a picker for the life of the object: Tag is the caller's mode; "Добавить" and
 // "Удалить" are hidden; the choose button reads "Выбрать" and is the default (Enter); the search
-// box, when one is given, is visible and empty (a list without "Добавить" and "Удалить" passes
+// box, when one is given, is visible, empty and has the focus when the list opens, so typing
+// searches at once and Enter chooses the row found (a list without "Добавить" and "Удалить" passes
 // null for them). Afterwards, on every exit, the Tag is put back, and with Look::PutBack the
 // buttons and the search box too; with Look::Kept the list keeps the picker's look (the
 // personnel and counterparty lists: the main menu shows their buttons again when it opens them).

@@ -11,8 +11,14 @@ TForm40* Form40 = nullptr;
 
 namespace {
 
-constexpr const char* kInsertLine =
-    R"sql(INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, price) VALUES(:id_gds, :id_stock_in, :id_msm, :cnt_gds, :price))sql";
+// The order is held against its delete for the insert: an order deleted at this very moment gets
+// no line (and no row comes back: the card says so).
+constexpr const char* kInsertLine = R"sql(INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, price)
+SELECT cast(:id_gds as t_id), st.id, cast(:id_msm as t_id), cast(:cnt_gds as numeric), cast(:price as t_money)
+FROM stk_stocks.stock_in st WHERE st.id = :id_stock_in FOR KEY SHARE
+returning id)sql";
+
+const QString kOrderGone = QStringLiteral("Приходный ордер удален другим пользователем.");
 
 } // namespace
 
@@ -64,5 +70,5 @@ void TForm40::Button5Click()
 void TForm40::Button1Click()
 {
     // The new line is not accepted; the lines screen lists it at once.
-    ui::saveCard(*this, fields_, {kInsertLine, QString(), &Form38->spec_in}, true);
+    ui::saveCard(*this, fields_, {kInsertLine, QString(), &Form38->spec_in, false, false, kOrderGone}, true);
 }

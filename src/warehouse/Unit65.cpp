@@ -33,6 +33,8 @@ QString takenMeanwhile(int skipped, int marked)
         .arg(marked);
 }
 
+const QString kOrderGone = QStringLiteral("Приходный ордер удален другим пользователем.");
+
 } // namespace
 
 TForm65::TForm65(QWidget* parent)
@@ -76,6 +78,10 @@ void TForm65::Button2Click()
         return; // nothing marked: the list stays open
     const auto copied = movements::copyPurchaseLines(DataModule6->ADO_DB, Form38->OrderId, lines,
                                                      {{&Form38->spec_in, true, false}});
+    if (copied.orderGone) {
+        platform::ui::Prompter::error(platform::ui::kErrorTitle, kOrderGone);
+        return;
+    }
     if (copied.skipped > 0)
         platform::ui::Prompter::warning(platform::ui::kWarningTitle, takenMeanwhile(copied.skipped, int(lines.size())));
     closeModal(platform::ui::mrOk);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 using namespace testsupport;
 
@@ -116,24 +117,64 @@ TEST_F(LoginTest, ServiceCodeAndTrimming)
     EXPECT_EQ(Form1->windowTitle(), "VELTRO.ERP (Data Source: veltro_erp_dev)");
 }
 
-TEST_F(LoginTest, ServiceCodeFollowedByMoreIsAnOrdinaryPassword)
+// A password the server refuses (the service code followed by more is an ordinary password) and
+// a name it does not know: told in Russian, and the login window stays for another try.
+TEST_F(LoginTest, WrongNameOrPasswordLeavesTheWindowOpen)
 {
     TForm23::Arguments = {clusterSocketDir(), db->name()};
-    EXPECT_EQ(login("master", "4682x"), "");
+    struct Case {
+        QString login, password;
+    };
+    for (const Case& c : std::vector<Case>{{"master", "4682x"}, {"nobody", "secret"}}) {
+        SCOPED_TRACE(c.login.toStdString());
+        EXPECT_EQ(login(c.login, c.password), "");
+        EXPECT_TRUE(prompter.lastIsError("Неверное имя пользователя или пароль."));
+        EXPECT_EQ(Form45->UserLogin, c.login);
+        EXPECT_EQ(Form45->UserPassword, c.password);
+        EXPECT_EQ(host.shows<TForm1>(), 0);
+        EXPECT_EQ(terminations(), 0);
+        EXPECT_EQ(Form23->Edit2->text(), "") << "the password is typed again";
+    }
+    EXPECT_EQ(Form45->UserId, 0);
+    EXPECT_EQ(Form45->PersonId, 0);
+}
+
+// Only a server that cannot be reached ends the program.
+TEST_F(LoginTest, UnreachableServerEndsTheProgram)
+{
+    TForm23::Arguments = {clusterSocketDir() + "/none", db->name()};
+    EXPECT_EQ(login("master", "master1"), "");
     EXPECT_TRUE(prompter.lastIsError(
-        QString("Подключение к БД отсутсвует (сервер: %1, БД: %2)").arg(clusterSocketDir(), db->name())));
-    EXPECT_EQ(Form45->UserLogin, "master");
-    EXPECT_EQ(Form45->UserPassword, "4682x");
-    EXPECT_EQ(host.shows<TForm1>(), 0);
+        QString("Подключение к БД отсутсвует (сервер: %1/none, БД: %2)").arg(clusterSocketDir(), db->name())));
     EXPECT_EQ(terminations(), 1);
 }
 
-TEST_F(LoginTest, UnknownUserHasNoIdsAndTheServerDecides)
+// At the keyboard: typing the name clears the service code, a wrong password is told, the right
+// one logs in; the main window's status bar says who and where.
+TEST_F(LoginTest, WrongPasswordThenTheRightOneLogsIn)
 {
-    EXPECT_EQ(login("nobody", "secret"), "");
-    EXPECT_EQ(Form45->UserId, 0);
-    EXPECT_EQ(Form45->PersonId, 0);
-    EXPECT_TRUE(prompter.lastIsError("Подключение к БД отсутсвует (Data Source: veltro_erp_dev)"));
+    TForm23::Arguments = {clusterSocketDir(), db->name()};
+    QString status;
+    host.once<TForm1>([&](TForm1& f) {
+        status = f.SessionLabel->text();
+        f.closeModal(platform::ui::mrCancel);
+    });
+    Form23->show();
+    Form23->activateForm();
+    QTest::keyClicks(Form23->Edit1, "master");
+    EXPECT_EQ(Form23->Edit2->text(), "") << "the service code goes once a name is typed";
+    QTest::keyClicks(Form23->Edit2, "master2");
+    QTest::keyClick(Form23->Edit2, Qt::Key_Return);
+    EXPECT_TRUE(prompter.lastIsError("Неверное имя пользователя или пароль."));
+    EXPECT_TRUE(Form23->isVisible());
+    EXPECT_EQ(terminations(), 0);
+
+    QTest::keyClicks(Form23->Edit2, "master1");
+    QTest::keyClick(Form23->Edit2, Qt::Key_Return);
+    EXPECT_EQ(host.shows<TForm1>(), 1);
+    EXPECT_EQ(currentUser(), "master");
+    EXPECT_EQ(prompter.count(), 1);
+    EXPECT_EQ(status, QString("Пользователь: master (Кузнецов И.П.); сервер: %1, БД: %2").arg(clusterSocketDir(), db->name()));
 }
 
 TEST_F(LoginTest, RightsByLoginName)

@@ -14,7 +14,17 @@ QStringList captions(const QList<QAction*>& actions)
 {
     QStringList result;
     for (QAction* a : actions)
-        result << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        result << (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove(u'&'));
+    return result;
+}
+
+// The underlined letters of a menu's captions ("" for a caption without one).
+QStringList accelerators(const QList<QAction*>& actions)
+{
+    QStringList result;
+    for (QAction* a : actions)
+        if (!a->isSeparator())
+            result << a->text().section(u'&', 1).left(1).toLower();
     return result;
 }
 
@@ -40,7 +50,8 @@ protected:
                      " + (select count(*) from accounts_dep.h_tabel) + (select count(*) from accounts_dep.person_temp)"
                      " + (select count(*) from stk_stocks.stock) + (select count(*) from stk_stocks.stock_in)"
                      " + (select count(*) from stk_stocks.spec_in) + (select count(*) from stk_stocks.spec_out)"
-                     " + (select count(*) from stk_purchase.purchase_doc) + (select count(*) from stk_purchase.purchase_spec)");
+                     " + (select count(*) from stk_purchase.purchase_doc) + (select count(*) from stk_purchase.purchase_spec)"
+                     " + (select count(*) from stk_ledger.ledger)");
     }
     QString referenceRows()
     {
@@ -62,8 +73,25 @@ TEST_F(MainWindowTest, MenuAsDesigned)
     EXPECT_EQ(captions(Form1->N18->actions()), QStringList({"Номенклатура", "Заявки", "Табель", "Табель учёта рабочего времени",
                                                          "Сдельная оплата"}));
     EXPECT_EQ(captions(Form1->N16->actions()), QStringList({"Заявки"}));
-    EXPECT_EQ(captions(Form1->N12->actions()), QStringList({"Очистить базу"}));
+    EXPECT_EQ(captions(Form1->N12->actions()), QStringList({"Пользователи", "Очистить базу", "Проверка остатков"}));
     EXPECT_EQ(Form1->windowTitle(), "VELTRO.ERP");
+}
+
+// Every caption underlines a letter, different within its menu (Alt and the letter on the bar).
+TEST_F(MainWindowTest, EveryMenuCaptionHasItsOwnAccelerator)
+{
+    std::vector<QList<QAction*>> menus{Form1->MainMenu1->actions()};
+    for (QAction* top : Form1->MainMenu1->actions())
+        if (top->menu())
+            menus.push_back(top->menu()->actions());
+    for (const auto& menu : menus) {
+        const QStringList letters = accelerators(menu);
+        for (int i = 0; i < letters.size(); ++i) {
+            EXPECT_FALSE(letters[i].isEmpty()) << captions(menu).join('|').toStdString();
+            EXPECT_EQ(letters.count(letters[i]), 1) << letters.join(',').toStdString();
+        }
+    }
+    EXPECT_EQ(Form1->N2->menuAction()->text(), "&Справочники");
 }
 
 // Every command of every menu has its screen: none is greyed out for the built-in account.
@@ -88,10 +116,16 @@ TEST_F(MainWindowTest, ClearBaseEmptiesTheWorkingTablesOnlyOnYes)
     const QString reference = referenceRows();
     ASSERT_NE(working, "0");
     for (const char* table : {"mnf_app.app_spec", "accounts_dep.smena", "accounts_dep.h_tabel", "stk_stocks.stock",
-                                 "stk_purchase.purchase_spec", "mnf_proc_tech.tp_operation", "accounts_dep.person_temp"})
+                                 "stk_purchase.purchase_spec", "mnf_proc_tech.tp_operation", "accounts_dep.person_temp",
+                                 "stk_ledger.ledger"})
         ASSERT_NE(value(QString("select count(*) from ") + table), "0") << table;
 
     inMainWindow([&](TForm1& f) {
+        prompter.answerEnter(); // "Нет" is the default button: Enter empties nothing
+        f.N28->trigger();
+        EXPECT_EQ(workingRows(), working);
+        EXPECT_EQ(prompter.lastDefault(), platform::ui::Answer::No);
+
         prompter.answerNo();
         f.N28->trigger();
         EXPECT_EQ(workingRows(), working);
@@ -102,7 +136,7 @@ TEST_F(MainWindowTest, ClearBaseEmptiesTheWorkingTablesOnlyOnYes)
         f.N28->trigger();
         EXPECT_EQ(workingRows(), "0");
         EXPECT_EQ(referenceRows(), reference);
-        EXPECT_EQ(prompter.count(), 2); // the question each time, nothing else
+        EXPECT_EQ(prompter.count(), 3); // the question each time, nothing else
     });
 }
 

@@ -1,6 +1,7 @@
-// Renders screens to PNG files (in $VELTRO_SCREENSHOT_DIR, or a temporary folder), for a person
-// to look at: the login window, the main window with each menu open, the order lines in a light and a
-// dark style, a date picker with its calendar open.
+// Renders screens to PNG files in $VELTRO_SCREENSHOT_DIR (skipped when it is not set), for a person
+// to look at: the login window, the main window with each menu open, the order lines in a light and
+// a dark style, a date picker with its calendar open. Each picture is checked to be of the size of
+// what it shows and drawn.
 #include "support/AppFixture.h"
 #include "support/Screenshot.h"
 
@@ -28,16 +29,20 @@ namespace {
 
 class ScreenshotTest : public DemoAppTest {
 protected:
+    void SetUp() override
+    {
+        if (screenshotDir().isEmpty())
+            GTEST_SKIP() << "VELTRO_SCREENSHOT_DIR not set";
+        DemoAppTest::SetUp();
+    }
     void TearDown() override
     {
+        if (IsSkipped())
+            return;
         platform::ui::StyleManager::apply(platform::ui::StyleManager::kDefaultStyle);
         DemoAppTest::TearDown();
     }
-    QString path(const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("VELTRO_SCREENSHOT_DIR", QDir::tempPath());
-        return QDir(dir).filePath(name);
-    }
+    static QString path(const QString& name) { return QDir(screenshotDir()).filePath(name); }
 };
 
 TEST_F(ScreenshotTest, LoginAndMainWindowWithItsMenuOpen)
@@ -45,11 +50,12 @@ TEST_F(ScreenshotTest, LoginAndMainWindowWithItsMenuOpen)
     Form23->show();
     Form23->activateForm();
     ASSERT_TRUE(saveScreenshot(Form23, path("login.png")));
-    EXPECT_FALSE(QImage(path("login.png")).isNull());
+    EXPECT_TRUE(isDrawnPicture(path("login.png"), Form23->size()));
 
     // The main window with each of its menus open under its title: main-menu.png (the reference
     // data), main-menu-2.png ... for the others.
     QStringList pictures;
+    QSize windowSize;
     host.once<TForm1>([&](TForm1& f) {
         QApplication::processEvents();
         for (QAction* top : f.MainMenu1->actions()) {
@@ -57,6 +63,7 @@ TEST_F(ScreenshotTest, LoginAndMainWindowWithItsMenuOpen)
             if (!menu)
                 continue;
             QPixmap window = f.grab();
+            windowSize = window.size();
             const QPoint under(f.MainMenu1->actionGeometry(top).left(), f.MainMenu1->height());
             menu->popup(f.mapToGlobal(under));
             QApplication::processEvents();
@@ -73,7 +80,7 @@ TEST_F(ScreenshotTest, LoginAndMainWindowWithItsMenuOpen)
     Form23->Button1->click();
     ASSERT_EQ(pictures.size(), 6);
     for (const QString& picture : pictures)
-        EXPECT_FALSE(QImage(path(picture)).isNull()) << picture.toStdString();
+        EXPECT_TRUE(isDrawnPicture(path(picture), windowSize)) << picture.toStdString();
 }
 
 // Order 4 with its first line current (selected), a new line (pale red) and an accepted one.
@@ -83,17 +90,19 @@ TEST_F(ScreenshotTest, OrderLinesInALightAndADarkStyle)
     for (const QString style : {"Windows", "Windows10 Dark"}) {
         ASSERT_TRUE(platform::ui::StyleManager::apply(style));
         const QString file = path("order-lines-" + style.toLower().replace(' ', '-') + ".png");
+        QSize size;
         host.once<TForm41>([&](TForm41& list) {
             ASSERT_TRUE(DataModule6->app_doc.locate("id", 4));
             host.once<TForm42>([&](TForm42& lines) {
                 ASSERT_EQ(lines.app_spec.recordCount(), 3);
                 EXPECT_EQ(lines.DBGridEh1->currentRow(), 0);
                 EXPECT_TRUE(saveScreenshot(&lines, file));
+                size = lines.size();
             });
             list.DBGridEh1->doubleClickRow(DataModule6->app_doc.recNo() - 1);
         });
         Form1->N17->trigger();
-        EXPECT_FALSE(QImage(file).isNull()) << style.toStdString();
+        EXPECT_TRUE(isDrawnPicture(file, size)) << style.toStdString();
     }
 }
 
@@ -124,6 +133,7 @@ TEST_F(ScreenshotTest, DatePickerWithItsCalendarOpen)
     painter.end();
     popup->hide();
     EXPECT_TRUE(image.save(path("calendar.png")));
+    EXPECT_TRUE(isDrawnPicture(path("calendar.png"), image.size()));
 }
 
 } // namespace

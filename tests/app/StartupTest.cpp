@@ -1,4 +1,4 @@
-// Program start: the style file, the style applied before any window, the screens created once.
+// Program start: the style file, the style applied before any window, each screen created once.
 #include "support/AppFixture.h"
 
 #include "app/Startup.h"
@@ -8,10 +8,12 @@
 #include "data/Unit6.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StyleManager.h"
-#include "production/Unit45.h"
+#include "orders/Unit41.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <map>
 
 using namespace testsupport;
 
@@ -62,24 +64,85 @@ protected:
     bool createScreensInSetUp() const override { return false; }
 };
 
+// Notes the active style and the window colour when the first top-level window is shown.
+class FirstWindowWatch : public QObject {
+public:
+    QString window;
+    QString style;
+    QColor colour;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && window.isEmpty() && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            window = QString::fromLatin1(watched->metaObject()->className());
+            style = platform::ui::StyleManager::activeStyle();
+            colour = QApplication::palette().color(QPalette::Window);
+        }
+        return false;
+    }
+};
+
+// How many widgets of each screen class there are (TForm...).
+std::map<QString, int> screenCounts()
+{
+    std::map<QString, int> counts;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const QString name = QString::fromLatin1(widget->metaObject()->className());
+        if (name.startsWith(QLatin1String("TForm")))
+            ++counts[name];
+    }
+    return counts;
+}
+
 TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreCreatedOnce)
 {
     writeAll(platform::ui::Application::styleFilePath(), "Sky\r\n");
+    FirstWindowWatch watch;
+    qApp->installEventFilter(&watch);
     ASSERT_TRUE(startProgram());
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.window, "TForm23") << "the login window comes first";
+    EXPECT_EQ(watch.style, "Sky") << "the style is applied before the first window shows";
+    EXPECT_EQ(watch.colour, platform::ui::StyleManager::paletteOf("Sky").color(QPalette::Window));
+    EXPECT_NE(watch.colour, platform::ui::StyleManager::paletteOf("Windows").color(QPalette::Window));
     EXPECT_EQ(platform::ui::StyleManager::activeStyle(), "Sky");
-    ASSERT_NE(Form1, nullptr);
-    ASSERT_NE(DataModule6, nullptr);
     ASSERT_NE(Form23, nullptr);
-    ASSERT_NE(Form45, nullptr);
+    ASSERT_NE(DataModule6, nullptr);
     EXPECT_TRUE(DataModule6->ADO_DB.isOpen());
     EXPECT_EQ(platform::ui::Application::mainWindow(), Form23);
     EXPECT_TRUE(Form23->isVisible());
-    EXPECT_FALSE(Form1->isVisible());
-    EXPECT_FALSE(Form45->isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_TRUE(window == Form23 || !window->isVisible()) << window->metaObject()->className() << " is shown";
     // The login window lists every style, sorted, and selects the active one when activated.
     EXPECT_EQ(Form23->ComboBox1->count(), 40);
     Form23->activateForm();
     EXPECT_EQ(Form23->ComboBox1->currentText(), "Sky");
+
+    // Logging in twice and opening the order list twice each time: every screen is one object,
+    // the same at each opening.
+    std::vector<QWidget*> mains, lists;
+    for (int login = 0; login < 2; ++login) {
+        host.once<TForm1>([&](TForm1& main) {
+            mains.push_back(&main);
+            for (int opening = 0; opening < 2; ++opening) {
+                host.once<TForm41>([&](TForm41& list) { lists.push_back(&list); });
+                main.N17->trigger();
+            }
+            main.closeModal(platform::ui::mrCancel);
+        });
+        Form23->activateForm();
+        Form23->Button1->click();
+    }
+    ASSERT_EQ(mains.size(), 2u);
+    ASSERT_EQ(lists.size(), 4u);
+    EXPECT_EQ(mains[1], mains[0]);
+    EXPECT_EQ(mains[0], Form1);
+    for (QWidget* list : lists)
+        EXPECT_EQ(list, lists[0]);
+    for (const auto& [screen, count] : screenCounts())
+        EXPECT_EQ(count, 1) << screen.toStdString();
     platform::ui::StyleManager::apply("Windows", false);
 }
 

@@ -54,8 +54,9 @@ TEST_P(HostileLoginTest, IsAFailedLoginThatChangesNothing)
     Form23->Edit2->setText(c.password);
     Form23->Button1->click();
     ASSERT_EQ(prompter.count(), 1) << testsupport::describeMessage(prompter.messages().front());
-    EXPECT_TRUE(prompter.lastIsError("Подключение к БД отсутсвует (Data Source: veltro_erp_dev)"));
-    EXPECT_EQ(terminations(), 1);
+    // The server refuses the name or the password: the login window stays for another try.
+    EXPECT_TRUE(prompter.lastIsError("Неверное имя пользователя или пароль."));
+    EXPECT_EQ(terminations(), 0);
     EXPECT_EQ(value(tables), before);
 }
 

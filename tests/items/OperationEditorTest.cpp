@@ -4,6 +4,7 @@
 #include "items/ProcessScreens.h"
 
 #include "reference/Unit8.h"
+#include "support/Workstation.h"
 
 namespace {
 
@@ -94,6 +95,34 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
     EXPECT_FALSE(Form8->Button3->isHidden());
     EXPECT_FALSE(Form8->Edit1->isHidden());
     EXPECT_FALSE(Form8->Button2->isDefault());
+}
+
+// Another workstation deletes the process while this one adds an operation to it: the insert waits
+// for the delete, writes nothing and says the process is gone (not that the record is used
+// elsewhere); the editor stays open.
+TEST_F(OperationEditorTest, OperationAddedToAProcessDeletedAtTheSameMomentSaysTheProcessIsGone)
+{
+    withProcess(8, [&](TForm33& editor) {
+        host.once<TForm10>([&](TForm10& operation) {
+            host.once<TForm8>([&](TForm8& types) {
+                ASSERT_TRUE(DataModule6->operation_type.locate("id", 4));
+                types.Button2->click();
+            });
+            operation.Button4->click();
+            testsupport::chooseInDropDownWithKeys(operation.cb_operation_state, 0);
+            operation.Edit3->setText("12,5");
+            testsupport::OtherWorkstation other(*db);
+            other.hold("delete from mnf_proc_tech.proc_tech where id = 8");
+            other.commitWhenSomeoneWaits();
+            operation.Button3->click();
+            EXPECT_TRUE(prompter.lastIsError("Техпроцесс удален другим пользователем."));
+            EXPECT_TRUE(operation.isVisible());
+            EXPECT_EQ(other.finish(), "");
+        });
+        editor.Button1->click();
+    });
+    EXPECT_EQ(value("select count(*) from mnf_operation.operation where id_proc_tech = 8"), "0");
+    EXPECT_EQ(value("select count(*) from mnf_proc_tech.proc_tech where id = 8"), "0");
 }
 
 TEST_F(OperationEditorTest, ChangeShowsTheOperationAndUpdatesItInPlace)

@@ -110,10 +110,17 @@ TEST_F(DbTest, WrongPasswordOrUnknownServiceIsDbErrorWithServerText)
         FAIL() << "opened with a wrong password";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.message().contains("password authentication failed")) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains("28P01")) << e.message().toStdString();
+        EXPECT_EQ(e.sqlState(), "28P01"); // the server's refusal, told apart from a server not reached
     }
     EXPECT_FALSE(c.isOpen());
     db->installService("known_service");
-    EXPECT_THROW(c.open(ConnectionSettings::dataSourceName("no_such_service", "sys", "brumvex")), DbError);
+    try {
+        c.open(ConnectionSettings::dataSourceName("no_such_service", "sys", "brumvex"));
+        FAIL() << "opened an unknown service";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sqlState(), "08001");
+    }
     EXPECT_THROW(c.exec("select 1"), DbError); // never opened: an error, not a crash
 }
 

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <map>
 
 using namespace platform::ui;
 using testsupport::ScreenTest;
@@ -21,14 +23,34 @@ protected:
     static QColor window() { return QApplication::palette().color(QPalette::Window); }
 };
 
-TEST_F(StyleManagerTest, OffersTheFortyStylesOfTheLoginWindow)
+// Every one of the forty styles the login window offers applies without a word: the application
+// takes its name and a look of its own (no two alike), text reads on its colours, names that say
+// dark are dark and names that say light are light, and all but "Windows" draw with Fusion.
+TEST_F(StyleManagerTest, EveryOfferedStyleAppliesWithAReadableLookOfItsOwn)
 {
-    QStringList names = StyleManager::styleNames();
+    const QStringList names = StyleManager::styleNames();
     EXPECT_EQ(names.size(), 40);
-    EXPECT_EQ(names.removeDuplicates(), 0);
-    for (const char* name : {"Windows", "Amakrits", "Cyan Night", "Metropolis UI Black", "Smokey Quartz Kamri",
-                             "TabletDark", "Tablet Light", "Windows10 SlateGray"})
-        EXPECT_TRUE(names.contains(name)) << name;
+    std::map<std::pair<QRgb, QRgb>, QString> looks;
+    const auto contrast = [](const QColor& a, const QColor& b) { return std::abs(a.lightness() - b.lightness()); };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(StyleManager::apply(name));
+        EXPECT_EQ(StyleManager::activeStyle(), name);
+        const QPalette p = QApplication::palette();
+        const auto [same, fresh] =
+            looks.emplace(std::make_pair(p.color(QPalette::Window).rgb(), p.color(QPalette::Highlight).rgb()), name);
+        EXPECT_TRUE(fresh) << "looks like " << same->second.toStdString();
+        EXPECT_GT(contrast(p.color(QPalette::WindowText), p.color(QPalette::Window)), 100);
+        EXPECT_GT(contrast(p.color(QPalette::Text), p.color(QPalette::Base)), 100);
+        EXPECT_GT(contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)), 60);
+        if (name.contains("Dark") || name.contains("Night") || name.contains("Black"))
+            EXPECT_LT(p.color(QPalette::Window).lightness(), 80);
+        if (name.contains("Light"))
+            EXPECT_GT(p.color(QPalette::Window).lightness(), 180);
+        if (name != StyleManager::kDefaultStyle)
+            EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    }
+    EXPECT_EQ(ui.prompter.count(), 0);
 }
 
 TEST_F(StyleManagerTest, AppliesKnownNamesAndKeepsTheStyleOnAnUnknownOne)

@@ -12,6 +12,7 @@
 #include "ui/Pickers.h"
 
 #include <QDate>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -77,6 +78,26 @@ TEST_F(ProductionOrdersTest, LineCoveredByStockIsLaunchedAndShowsItsReserve)
               "2:0:24:95:false:5 7:0:2:450:false:5");
     EXPECT_EQ(value("select string_agg(trim_scale(reserve)::text, ' ' order by id_ii) from stk_stocks.stock where id_ii in (2, 7)"),
               "174 18");
+}
+
+// At the keyboard: Down moves to the next line and Enter launches it, as a double click does;
+// "На склад", the default button, never sees the Enter (no in-house order).
+TEST_F(ProductionOrdersTest, EnterLaunchesTheLineNotTheDefaultButton)
+{
+    const QString before = created();
+    withProductionOrders([&](TForm55& list) {
+        Form45->PersonId = 2; // "На склад" would write an order for this login
+        list.DBGridEh1->setFocus();
+        selectLine(list, 13);
+        QTest::keyClick(list.DBGridEh1, Qt::Key_Down);
+        const int id = list.app_spec.field("id").asInt();
+        ASSERT_EQ(id, 12) << "the line after 13";
+        QTest::keyClick(list.DBGridEh1, Qt::Key_Return);
+        EXPECT_TRUE(prompter.noMessages());
+        EXPECT_EQ(shown(list, 12, "yesno"), "Да");
+    });
+    EXPECT_EQ(value("select count(*) from mnf_app.app_doc").toInt(), QString(before).section(' ', 0, 0).toInt());
+    EXPECT_EQ(value("select count(*) from stk_stocks.spec_out where id_app_spec = 12"), "2");
 }
 
 // An accepted line is refused before any stock figure is looked at.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <functional>
 
 using testsupport::cell;
@@ -111,6 +112,28 @@ TEST_F(CounterpartiesTest, ListShowsFullNamesAndSearchesByShortName)
         EXPECT_EQ(counterparties().recordCount(), count());
     });
     EXPECT_FALSE(counterparties().active());
+}
+
+// Opened as a picker, the list's search box has the focus: the user types part of the name the
+// grid shows, and Enter picks the firm found. Ctrl+A selects the text to type over it.
+TEST_F(CounterpartiesTest, PickerFindsTheFirmByTheNameItShows)
+{
+    HeaderEditorStandIn header;
+    host.once<TForm34>([&](TForm34& list) {
+        ASSERT_EQ(list.focusWidget(), list.Edit1);
+        testsupport::typeText(list.focusWidget(), "строй");
+        EXPECT_EQ(counterparties().recordCount(), 2) << "«СтройДом» and «ТеплоСтрой»";
+        QTest::keyClick(list.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeText(list.focusWidget(), "Сталь");
+        EXPECT_EQ(list.Edit1->text(), "Сталь");
+        EXPECT_EQ(counterparties().recordCount(), 1);
+        QTest::keyClick(list.focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(list.isVisible());
+    });
+    ui::pickers().counterpartyForHeader(43, header);
+    EXPECT_EQ(header.held, 2);
+    EXPECT_EQ(header.Edit1.text(), "Общество с ограниченной ответственностью «СтальПрофи»");
+    EXPECT_TRUE(prompter.noMessages());
 }
 
 TEST_F(CounterpartiesTest, AddStoresTextsAsTypedAndNeedsOnlyTheFullName)

@@ -37,7 +37,11 @@ Answer ScriptedPrompter::show(const Message& message)
             if (!scripted.expectedText.isEmpty() && scripted.expectedText != message.text)
                 ADD_FAILURE() << "Question text differs: expected \"" << scripted.expectedText.toStdString()
                               << "\", asked " << describeMessage(message);
-            answer = scripted.yes ? Answer::Yes : Answer::No;
+            switch (scripted.reply) {
+            case Reply::Yes: answer = Answer::Yes; break;
+            case Reply::No: answer = Answer::No; break;
+            case Reply::Enter: answer = platform::ui::defaultAnswer(message); break;
+            }
         }
     }
     if (hook_)

@@ -31,8 +31,10 @@ public:
 
     // Scripted answers for the next questions, in order. With expectedText set, the question's
     // text must equal it.
-    void answerYes(const QString& expectedText = {}) { answers_.push_back({true, expectedText}); }
-    void answerNo(const QString& expectedText = {}) { answers_.push_back({false, expectedText}); }
+    void answerYes(const QString& expectedText = {}) { answers_.push_back({Reply::Yes, expectedText}); }
+    void answerNo(const QString& expectedText = {}) { answers_.push_back({Reply::No, expectedText}); }
+    // The user presses Enter: the question gets the answer of its default button.
+    void answerEnter(const QString& expectedText = {}) { answers_.push_back({Reply::Enter, expectedText}); }
     int pendingAnswers() const { return int(answers_.size()); }
     // A standing answer: every question with this text that has no scripted answer waiting is
     // answered Yes (a question asked only on some paths of a screen driven many times over).
@@ -45,6 +47,8 @@ public:
     int count() const { return int(messages_.size()); }
     bool empty() const { return messages_.empty(); }
     const Message& last() const;
+    // The answer the last message's default button gives (what Enter does there).
+    platform::ui::Answer lastDefault() const { return platform::ui::defaultAnswer(last()); }
     void clear() { messages_.clear(); }
 
     // Assertions on the last message (or on all of them).
@@ -59,8 +63,9 @@ public:
     ::testing::AssertionResult lastIsRefusal(const QString& sentence, const QString& serverWords) const;
 
 private:
+    enum class Reply { Yes, No, Enter };
     struct ScriptedAnswer {
-        bool yes;
+        Reply reply;
         QString expectedText;
     };
     std::deque<ScriptedAnswer> answers_;

@@ -62,8 +62,10 @@ std::string OtherWorkstation::finish()
 
 bool waitUntilSomeoneWaitsForALock(const TestDatabase& db, int waiting)
 {
+    // As the superuser: a role sees what other roles' sessions wait for only with that right, and
+    // the workstations of a test may log in as any role of the plant.
     platform::db::Connection watcher;
-    watcher.open(db.settings());
+    watcher.open(platform::db::ConnectionSettings::driver(clusterSocketDir(), db.name(), QStringLiteral("postgres"), QString()));
     for (int i = 0; i < 1000; ++i) {
         const auto r = watcher.exec("select count(*) as n from pg_stat_activity where datname = current_database() "
                                     "and wait_event_type = 'Lock'");

@@ -46,7 +46,8 @@ private:
     std::string error_;
 };
 
-// Polls until `waiting` backends of the database wait for a lock; false after 10 s.
+// Polls until `waiting` backends of the database wait for a lock, whatever role they logged in
+// as; false after 10 s.
 bool waitUntilSomeoneWaitsForALock(const TestDatabase& db, int waiting = 1);
 
 } // namespace testsupport

@@ -6,6 +6,8 @@
 #include "support/AppFixture.h"
 #include "support/QtPrinters.h"
 
+#include <QTest>
+
 using namespace demandtest;
 
 namespace {
@@ -32,6 +34,36 @@ protected:
                          .arg(line));
     }
 };
+
+// At the keyboard: F2 or Space on a line opens the store chooser (its "..."), where Down picks the
+// store and Enter chooses it; Enter on the blank's line issues the production line.
+TEST_F(DemandTest, StoreIsChosenAndTheLineIssuedAtTheKeyboard)
+{
+    withDemandList(host, [&](TForm47& list) {
+        list.DBGridEh1->setFocus();
+        selectIssueLine(10);
+        host.once<TForm57>([](TForm57& chooser) { QTest::keyClick(&chooser, Qt::Key_Escape); });
+        QTest::keyClick(list.DBGridEh1, Qt::Key_F2);
+        EXPECT_EQ(host.shows<TForm57>(), 1);
+        EXPECT_EQ(shown(list, 10, "s_caption"), "");
+
+        selectIssueLine(10);
+        host.once<TForm57>([](TForm57& chooser) {
+            QTest::keyClick(chooser.LCB_id_stk, Qt::Key_Down);
+            QTest::keyClick(chooser.LCB_id_stk, Qt::Key_Return);
+            EXPECT_FALSE(chooser.isVisible());
+        });
+        QTest::keyClick(list.DBGridEh1, Qt::Key_Space);
+        EXPECT_EQ(host.shows<TForm57>(), 2);
+        EXPECT_EQ(shown(list, 10, "s_caption"), "Склад сырья");
+
+        selectIssueLine(9);
+        QTest::keyClick(list.DBGridEh1, Qt::Key_Return);
+        EXPECT_TRUE(prompter.noMessages());
+        EXPECT_EQ(shown(list, 9, "yesno"), "Да");
+    });
+    EXPECT_EQ(issued(), "9:6:true 10:5:true 11:0:false 12:0:false 13:7:false 14:5:false");
+}
 
 TEST_F(DemandTest, ProductionLineIsIssuedOnceItsPaintHasAStore)
 {

@@ -126,5 +126,47 @@ TEST_F(ReceiptConcurrencyTest, PurchaseLineTakenElsewhereMeanwhileIsNotCopiedAga
               "17:1000:4.5000:f");
 }
 
+// The other workstation deletes the order while this one adds a line to it, typed in or copied
+// from the purchase lines: the insert waits for the delete, writes nothing and says the order is
+// gone (not that the record is used elsewhere); the purchase line stays being bought.
+TEST_F(ReceiptConcurrencyTest, LineAddedToAnOrderDeletedAtTheSameMomentSaysTheOrderIsGone)
+{
+    const std::vector<std::pair<const char*, std::function<void(TForm38&)>>> ways = {
+        {"typed in",
+         [&](TForm38& lines) {
+             withLineEditor(lines, [&](TForm40& editor) {
+                 fillLine(editor, kBolt, "10", "4,5");
+                 editor.Button1->click();
+             });
+         }},
+        {"copied from a purchase line",
+         [&](TForm38& lines) {
+             host.once<TForm65>([&](TForm65& chooser) {
+                 ASSERT_TRUE(chooser.purchase_spec.locate("id", kBoughtSheet));
+                 chooser.DBGridEh1->setRowMarked(chooser.purchase_spec.recNo() - 1, true);
+                 chooser.Button2->click();
+             });
+             lines.Button6->click();
+         }},
+    };
+    for (const auto& [way, add] : ways) {
+        SCOPED_TRACE(way);
+        sql("delete from stk_stocks.stock_in where id = 20;"
+            "insert into stk_stocks.stock_in (id, date_in, id_accomp_doc, id_jur_pers, id_department) "
+            "values (20, current_date, '0', 5, 5)");
+        withLinesOf(20, [&](TForm38& lines) {
+            testsupport::OtherWorkstation other(*db);
+            other.hold("delete from stk_stocks.stock_in where id = 20");
+            other.commitWhenSomeoneWaits();
+            add(lines);
+            EXPECT_TRUE(prompter.lastIsError("Приходный ордер удален другим пользователем."));
+            EXPECT_EQ(other.finish(), "");
+        });
+        EXPECT_EQ(lineCount(20), 0);
+        EXPECT_EQ(value("select count(*) from stk_stocks.spec_in where id_stock_in not in (select id from stk_stocks.stock_in)"), "0");
+        EXPECT_EQ(value(QStringLiteral("select state from stk_purchase.purchase_spec where id = %1").arg(kBoughtSheet)), "1");
+    }
+}
+
 } // namespace
 } // namespace warehousetest

@@ -5,6 +5,8 @@
 #include "platform/db/Families.h"
 
 #include <libpq-fe.h>
+#include <QRegularExpression>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <deque>
@@ -38,6 +40,21 @@ QString connectionMessage(const char* what)
     if (lineEnd > 0)
         text = text.left(lineEnd).trimmed();
     return text.isEmpty() ? QStringLiteral("Нет подключения к базе данных") : text;
+}
+
+// A failed connection's message in the verbose form ("FATAL:  28P01: password authentication
+// failed ...\nLOCATION: ..."): the server's SQLSTATE, or 08001 when the server gave none (not
+// reached), and the message without the code.
+std::pair<QString, QString> connectionRefusal(const char* what)
+{
+    static const QRegularExpression coded(QStringLiteral(":\\s+((?=[0-9A-Z]{0,4}[0-9])[0-9A-Z]{5}):\\s+"));
+    QString text = QString::fromUtf8(what);
+    QString state = QStringLiteral("08001");
+    if (const QRegularExpressionMatch match = coded.match(text); match.hasMatch()) {
+        state = match.captured(1);
+        text.remove(match.capturedStart(1), match.capturedLength(1) + 1);
+    }
+    return {state, connectionMessage(text.toUtf8().constData())};
 }
 
 QString field(const PGresult* r, int code)
@@ -116,14 +133,28 @@ void Connection::open(const ConnectionSettings& settings)
 {
     close();
     settings_ = settings;
-    PGconn* conn = PQconnectdb(settings.conninfo().c_str());
+    // Connected step by step so that the server's refusal arrives in the verbose form, with its
+    // SQLSTATE: a wrong name or password (28P01, 28000) is told apart from a server not reached.
+    PGconn* conn = PQconnectStart(settings.conninfo().c_str());
     if (!conn)
         throw DbError(QStringLiteral("Нет памяти для подключения к базе данных"), QStringLiteral("08001"));
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const QString message = connectionMessage(PQerrorMessage(conn));
-        PQfinish(conn);
-        throw DbError(message, QStringLiteral("08001"));
+    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+    while (PQstatus(conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
+        pollfd wait{PQsocket(conn), short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (wait.fd >= 0 && ::poll(&wait, 1, -1) < 0 && errno != EINTR)
+            break;
+        polling = PQconnectPoll(conn);
     }
+    if (PQstatus(conn) != CONNECTION_OK) {
+        auto [state, message] = connectionRefusal(PQerrorMessage(conn));
+        // The server asked for a password and none was given: refused as a wrong password is.
+        if (state == QLatin1String("08001") && PQconnectionNeedsPassword(conn))
+            state = QStringLiteral("28P01");
+        PQfinish(conn);
+        throw DbError(message, state);
+    }
+    PQsetErrorVerbosity(conn, PQERRORS_DEFAULT);
     d_->conn = conn;
     d_->lost = false;
     PQsetNoticeReceiver(conn, receiveNotice, &d_->lost);

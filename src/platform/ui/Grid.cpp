@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -419,6 +420,44 @@ void Grid::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QTableView::mouseReleaseEvent(event);
+}
+
+int Grid::keyboardEllipsisColumn() const
+{
+    const int current = currentIndex().column();
+    if (current >= 0 && model_->column(current).ellipsis)
+        return current;
+    int found = -1;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (!model_->column(c).ellipsis || isColumnHidden(c))
+            continue;
+        if (found >= 0)
+            return -1; // several: the user moves to the one meant with Left and Right
+        found = c;
+    }
+    return found;
+}
+
+void Grid::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int row = currentRow();
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        // Whatever a double click does; never the dialog's default button.
+        event->accept();
+        if (row >= 0)
+            doubleClickRow(row);
+        return;
+    }
+    if (plain && (event->key() == Qt::Key_F2 || event->key() == Qt::Key_Space) && row >= 0) {
+        const int column = keyboardEllipsisColumn();
+        if (column >= 0) {
+            event->accept();
+            clickEllipsis(row, column);
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent* event)

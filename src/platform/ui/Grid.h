@@ -1,6 +1,10 @@
 // The list grid: a table view over a dataset with whole-row selection, bold centred titles,
 // ellipsis cell buttons, per-row colours, title-click and double-click signals, and the current
 // row kept in step with the dataset's record number both ways.
+//
+// Keys: Enter (Return or the keypad's) on a row does what a double click on it does and goes no
+// further (the dialog's default button does not see it); F2 or Space presses the "..." button
+// of the current cell, or of the row's only "..." button when the current cell has none.
 #pragma once
 
 #include "platform/ui/DatasetModel.h"
@@ -72,6 +76,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
@@ -82,6 +87,9 @@ private:
     void afterModelReset();
     void makeCurrent(int row);
     bool hitsEllipsis(const QModelIndex& index, const QPoint& pos) const;
+    // The column whose "..." F2 or Space presses on the current row: the current cell's, else the
+    // only visible one; -1 when none.
+    int keyboardEllipsisColumn() const;
 
     DatasetModel* model_;
     QMetaObject::Connection recNoConnection_;

@@ -54,6 +54,20 @@ bool Prompter::questionWarning(const QString& title, const QString& text)
     return current().show({MessageKind::QuestionWarning, title, text, {}}) == Answer::Yes;
 }
 
+bool Prompter::confirmDestructive(const QString& title, const QString& text, MessageKind kind)
+{
+    Message message{isQuestion(kind) ? kind : MessageKind::QuestionWarning, title, text, {}};
+    message.destructive = true;
+    return current().show(message) == Answer::Yes;
+}
+
+Answer defaultAnswer(const Message& message)
+{
+    if (!isQuestion(message.kind))
+        return Answer::Ok;
+    return message.destructive || message.title == kDeleteTitle ? Answer::No : Answer::Yes;
+}
+
 bool isQuestion(MessageKind kind)
 {
     return kind == MessageKind::Question || kind == MessageKind::QuestionWarning;
@@ -79,7 +93,7 @@ std::unique_ptr<QMessageBox> MessageBoxPrompter::makeBox(const Message& message,
     if (isQuestion(message.kind)) {
         QPushButton* yes = box->addButton(QStringLiteral("Да"), QMessageBox::YesRole);
         QPushButton* no = box->addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-        box->setDefaultButton(yes);
+        box->setDefaultButton(defaultAnswer(message) == Answer::No ? no : yes);
         box->setEscapeButton(no);
     } else {
         QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

@@ -30,7 +30,14 @@ struct Message {
     QString title;
     QString text;
     QString details; // optional: shown in a details pane (the statement and values of a database error)
+    // A question whose Yes deletes or empties something: "Нет" is its default button, so Enter
+    // pressed without reading does no harm. Every question titled "Удаление" is one.
+    bool destructive = false;
 };
+
+// The answer the default button gives (Enter): Ok for a message, No for a destructive question,
+// Yes for any other question.
+Answer defaultAnswer(const Message& message);
 
 class Prompter {
 public:
@@ -60,6 +67,9 @@ public:
     static void warning(const QString& title, const QString& text);
     static bool question(const QString& title, const QString& text);
     static bool questionWarning(const QString& title, const QString& text);
+    // Questions whose Yes deletes or empties: "Нет" is the default button.
+    static bool confirmDestructive(const QString& title, const QString& text,
+                                   MessageKind kind = MessageKind::QuestionWarning);
 };
 
 bool isQuestion(MessageKind kind);
@@ -71,7 +81,7 @@ public:
     Answer show(const Message& message) override;
 
     // The box show() runs: icon, title, text, the details pane when there are details, and the
-    // buttons of the kind ("Да" and "Нет", or "OK").
+    // buttons of the kind ("Да" and "Нет", or "OK"), the default one as defaultAnswer() says.
     static std::unique_ptr<QMessageBox> makeBox(const Message& message, QWidget* parent = nullptr);
 };
 
