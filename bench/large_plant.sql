@@ -148,4 +148,6 @@ begin
 end
 $$;
 
+select stk_ledger.post_opening();
+
 analyze;

@@ -392,3 +392,6 @@ begin
   end loop;
 end
 $$;
+
+-- The stock above is what the plant held when its ledger began: opening rows of the ledger.
+select stk_ledger.post_opening();

@@ -10,7 +10,7 @@ void addUnitOfWorkActions(std::vector<Action>& actions, Plant& plant)
 {
     plant.sql("create table if not exists bench_acc (id int primary key, amount numeric);"
               "insert into bench_acc values (1, 100), (2, 100) on conflict do nothing;"
-              "grant select, update on bench_acc to veltro_users");
+              "grant select, update on bench_acc to veltro_master");
     actions.push_back({"unit of work: locking read, two writes", true, nullptr, [] {
                            return measure([] {
                                platform::db::runAction(DataModule6->ADO_DB, [](platform::db::UnitOfWork& work) {

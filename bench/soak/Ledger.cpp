@@ -1,12 +1,10 @@
-// The soak's movement ledger and the invariants checked against it at the end.
-//
-// The ledger is kept by triggers the soak creates on the plant's tables in its own database (the
-// product's schema is not touched): each row change of a stock row, an operation's progress, a
-// work record, an issue line and an accepted receipt line writes one ledger row in the very
-// transaction that made it, tagged with that transaction's id. A movement that commits leaves
-// its ledger rows; one that is rolled back (a lost connection, a cancel, a lock timeout) leaves
-// none. The invariants then compare what the tables hold with what the ledger says moved, and
-// each transaction's stock deltas with the documents it wrote.
+// The invariants checked at the end of a soak, most of them against the product's own stock
+// ledger: every movement writes its ledger rows in its own transaction, so a movement that commits
+// leaves them and one that is rolled back (a lost connection, a cancel, a lock timeout) leaves
+// none. "Проверка остатков" (stk_ledger.stock_differences) must find nothing; each accepted receipt
+// line, each reservation and each work record must have exactly the ledger rows its movement
+// writes; the rest compares the documents with one another. What the plant held at the start is
+// noted first, so that the checks look at what the run did.
 #include "Soak.h"
 
 #include "platform/db/Result.h"
@@ -18,104 +16,33 @@ using platform::db::Result;
 
 namespace {
 
-constexpr const char* kLedger = R"sql(
-create table public.soak_ledger (
-  id        bigserial primary key,
-  tx        bigint not null default txid_current(),
-  kind      text not null,   -- stock | progress | work | issue_line | receipt
-  row_id    bigint,          -- the changed row
-  item      bigint,          -- stock, issue_line, receipt: the item; work: the material used
-  store     bigint,          -- stock, receipt: the store
-  line      bigint,          -- progress, work, issue_line: the production line
-  operation bigint,          -- progress, work: the operation
-  worker    integer,         -- work: the worker
-  shift     integer,         -- work: the shift
-  work_date date,            -- work: the day
-  d_count   numeric not null default 0,
-  d_reserve numeric not null default 0,
-  d_qty     numeric not null default 0, -- progress: done; work: the quantity recorded
-  d_hours   integer not null default 0,
-  expect_stock numeric not null default 0 -- work: what the change takes out of each stock row of the material
-);
-create index soak_ledger_tx on public.soak_ledger (tx, kind);
-
-create table public.soak_start_stock as select id, id_stock, id_ii, count, reserve from stk_stocks.stock;
+// What the plant held at the start: the last keys, and the time-sheet cells that already differed
+// from their records (demo data), which the run is not blamed for unless it changed them.
+constexpr const char* kStart = R"sql(
 create table public.soak_start_ids as select
   (select coalesce(max(id), 0) from mnf_proc_tech.tp_operation) as tp_operation,
   (select coalesce(max(id), 0) from mnf_app.app_spec) as app_spec,
   (select coalesce(max(id), 0) from mnf_app.app_doc) as app_doc,
   (select coalesce(max(id), 0) from stk_stocks.spec_in) as spec_in,
-  (select coalesce(max(id), 0) from stk_stocks.spec_out) as spec_out;
-
-create function public.soak_stock_ledger() returns trigger language plpgsql security definer as $$
-begin
-  insert into public.soak_ledger (kind, row_id, item, store, d_count, d_reserve)
-  select 'stock', r.id, r.id_ii, r.id_stock,
-         coalesce(case when tg_op <> 'DELETE' then new.count end, 0) - coalesce(case when tg_op <> 'INSERT' then old.count end, 0),
-         coalesce(case when tg_op <> 'DELETE' then new.reserve end, 0) - coalesce(case when tg_op <> 'INSERT' then old.reserve end, 0)
-  from (select case when tg_op = 'DELETE' then old.id else new.id end as id,
-               case when tg_op = 'DELETE' then old.id_ii else new.id_ii end as id_ii,
-               case when tg_op = 'DELETE' then old.id_stock else new.id_stock end as id_stock) r;
-  return null;
-end $$;
-create trigger soak_stock after insert or update or delete on stk_stocks.stock
-  for each row execute function public.soak_stock_ledger();
-
-create function public.soak_progress_ledger() returns trigger language plpgsql security definer as $$
-begin
-  if tg_op = 'DELETE' then
-    insert into public.soak_ledger (kind, row_id, line, operation, d_qty) values ('progress', old.id, old.app_spec_id, old.operation_id, -old.done);
-  elsif tg_op = 'INSERT' then
-    insert into public.soak_ledger (kind, row_id, line, operation, d_qty) values ('progress', new.id, new.app_spec_id, new.operation_id, new.done);
-  elsif new.done is distinct from old.done then
-    insert into public.soak_ledger (kind, row_id, line, operation, d_qty) values ('progress', new.id, new.app_spec_id, new.operation_id, new.done - old.done);
-  end if;
-  return null;
-end $$;
-create trigger soak_progress after insert or update or delete on mnf_proc_tech.tp_operation
-  for each row execute function public.soak_progress_ledger();
-
--- A work record: its quantity and hours, and what it takes from the material on the first
--- operation of the line (the product's mass times the quantity).
-create function public.soak_work_entry(r accounts_dep.smena, sign integer) returns void
-language plpgsql security definer as $$
-begin
-  insert into public.soak_ledger (kind, row_id, item, line, operation, worker, shift, work_date, d_qty, d_hours, expect_stock)
-  select 'work', r.id, r.id_gds_use, r.id_doc_item, r.o_id, r.w_id, r.smena, r.data,
-         sign * coalesce(r.kol_vo, 0), sign * coalesce(r.time, 0),
-         case when exists (select 1 from mnf_proc_tech.tp_operation t
-                            where t.app_spec_id = r.id_doc_item and t.operation_id = r.o_id and t.orderby = 1)
-              then -sign * coalesce(r.kol_vo, 0) * coalesce((select ii.massa from cmn_inventory_items.inventory_items ii where ii.id = r.i_id), 0)
-              else 0 end;
-end $$;
-create function public.soak_work_ledger() returns trigger language plpgsql security definer as $$
-begin
-  if tg_op <> 'INSERT' then perform public.soak_work_entry(old, -1); end if;
-  if tg_op <> 'DELETE' then perform public.soak_work_entry(new, 1); end if;
-  return null;
-end $$;
-create trigger soak_work after insert or update of kol_vo, time, w_id, smena, data, o_id, id_doc_item or delete on accounts_dep.smena
-  for each row execute function public.soak_work_ledger();
-
-create function public.soak_issue_line_ledger() returns trigger language plpgsql security definer as $$
-begin
-  insert into public.soak_ledger (kind, row_id, item, line, d_reserve) values ('issue_line', new.id, new.id_gds, new.id_app_spec, new.cnt_gds);
-  return null;
-end $$;
-create trigger soak_issue_line after insert on stk_stocks.spec_out
-  for each row execute function public.soak_issue_line_ledger();
-
-create function public.soak_receipt_ledger() returns trigger language plpgsql security definer as $$
-begin
-  if new.accept and (tg_op = 'INSERT' or not old.accept) then
-    insert into public.soak_ledger (kind, row_id, item, store, line, d_count)
-    values ('receipt', new.id, new.id_gds, (select st.id_department from stk_stocks.stock_in st where st.id = new.id_stock_in),
-            new.id_app_spec, new.cnt_gds);
-  end if;
-  return null;
-end $$;
-create trigger soak_receipt after insert or update of accept on stk_stocks.spec_in
-  for each row execute function public.soak_receipt_ledger();
+  (select coalesce(max(id), 0) from stk_stocks.spec_out) as spec_out,
+  (select coalesce(max(id), 0) from stk_ledger.ledger) as ledger;
+create view public.soak_sheet_cells as
+with cells as (
+  select h.id, h.w_id, h.smena, make_date(h.year, h.month, 1) + (d.day - 1) as day,
+         coalesce((to_jsonb(h) ->> ('d' || d.day))::int, 0) as cell
+  from accounts_dep.h_tabel h cross join generate_series(1, 31) d(day)
+  where d.day <= extract(day from make_date(h.year, h.month, 1) + interval '1 month' - interval '1 day'))
+select c.w_id, c.smena, c.day, c.cell,
+  (select coalesce(sum(s.time), 0) from accounts_dep.smena s where s.w_id = c.w_id and s.smena = c.smena and s.data = c.day)::int as hours
+from cells c
+union all
+select s.w_id, s.smena, s.data, null, sum(s.time)::int from accounts_dep.smena s
+where s.w_id is not null and s.smena is not null and s.data is not null
+  and not exists (select 1 from accounts_dep.h_tabel h where h.w_id = s.w_id and h.smena = s.smena
+                    and h.month = extract(month from s.data) and h.year = extract(year from s.data))
+group by 1, 2, 3 having sum(s.time) <> 0;
+create table public.soak_start_cells as select * from public.soak_sheet_cells where cell is distinct from hours;
+create table public.soak_start_accepted as select id from stk_stocks.spec_in where accept;
 )sql";
 
 struct Invariant {
@@ -126,49 +53,54 @@ struct Invariant {
 
 // clang-format off
 const Invariant kInvariants[] = {
-    {"stock_equals_ledger",
-     "каждая складская строка: количество и резерв = начальные + движения по журналу",
-     R"sql(select s.id, s.id_stock, s.id_ii, s.count, s.reserve, coalesce(b.count, 0) + coalesce(l.c, 0) as ledger_count,
-  coalesce(b.reserve, 0) + coalesce(l.r, 0) as ledger_reserve
-from stk_stocks.stock s
-left join public.soak_start_stock b on b.id = s.id
-left join (select row_id, sum(d_count) as c, sum(d_reserve) as r from public.soak_ledger where kind = 'stock' group by row_id) l on l.row_id = s.id
-where s.count <> coalesce(b.count, 0) + coalesce(l.c, 0) or s.reserve <> coalesce(b.reserve, 0) + coalesce(l.r, 0)
-union all
-select b.id, b.id_stock, b.id_ii, null, null, b.count, b.reserve from public.soak_start_stock b
-where not exists (select 1 from stk_stocks.stock s where s.id = b.id))sql"},
+    {"stock_matches_ledger",
+     "«Проверка остатков»: количество и резерв каждого склада и ТМЦ = начальные остатки + журнал движения ТМЦ",
+     R"sql(select id_stock, id_ii, count, ledger_count, reserve, ledger_reserve from stk_ledger.stock_differences)sql"},
 
     {"receipt_moves_its_quantity",
-     "приход (сырья и готовой продукции) меняет количество ровно своей складской строки на своё количество, в той же транзакции",
-     R"sql(with txs as (select distinct tx from public.soak_ledger where kind = 'receipt'),
-r as (select tx, item, store, sum(d_count) as n from public.soak_ledger where kind = 'receipt' group by 1, 2, 3),
-s as (select tx, item, store, sum(d_count) as n from public.soak_ledger where kind = 'stock' and tx in (select tx from txs) group by 1, 2, 3)
-select coalesce(r.tx, s.tx) as tx, coalesce(r.item, s.item) as item, coalesce(r.store, s.store) as store, r.n as received, s.n as stock_change
-from r full join s on s.tx = r.tx and s.item = r.item and s.store = r.store
-where coalesce(r.n, 0) <> coalesce(s.n, 0))sql"},
+     "принятая за прогон строка прихода (сырья и ГП) имеет ровно одну строку журнала ТМЦ: своё количество на склад своего ордера; строки журнала прихода есть только у принятых строк",
+     R"sql(with l as (select * from stk_ledger.ledger where kind in ('raw_receipt', 'finished')
+           and id > (select ledger from public.soak_start_ids))
+select si.id as line, si.cnt_gds as quantity, st.id_department as store, count(l.id) as ledger_rows, sum(l.d_count) as ledger_count
+from stk_stocks.spec_in si join stk_stocks.stock_in st on st.id = si.id_stock_in
+left join l on l.line_id = si.id
+where si.accept and si.id not in (select id from public.soak_start_accepted)
+group by si.id, si.cnt_gds, st.id_department, si.id_gds
+having count(l.id) <> 1 or sum(l.d_count) <> si.cnt_gds
+    or bool_or(l.id_stock <> st.id_department or l.id_ii <> si.id_gds or l.d_reserve <> 0)
+union all
+select l.line_id, null, l.id_stock, 1, l.d_count from l
+where not exists (select 1 from stk_stocks.spec_in si where si.id = l.line_id and si.accept))sql"},
 
     {"reservation_raises_reserve",
-     "запуск позиции: резерв каждой складской строки материала и краски поднят на потребность, в той же транзакции; другие строки не тронуты",
-     R"sql(with txs as (select distinct tx from public.soak_ledger where kind = 'issue_line'),
-need as (select tx, item, sum(d_reserve) as n from public.soak_ledger where kind = 'issue_line' group by 1, 2),
-s as (select tx, row_id, item, d_reserve, d_count from public.soak_ledger where kind = 'stock' and tx in (select tx from txs))
-select n.tx, n.item, n.n as need, null::bigint as stock_row, null::numeric as reserve_change from need n
-where not exists (select 1 from s where s.tx = n.tx and s.item = n.item)
-  and exists (select 1 from stk_stocks.stock st where st.id_ii = n.item)
+     "запуск позиции: резерв каждой складской строки материала и краски поднят на потребность строки отгрузки (строки журнала ТМЦ «Резерв»), количество не тронуто; без строки отгрузки резерв не поднимается",
+     R"sql(with so as (select id_app_spec, id_gds, cnt_gds from stk_stocks.spec_out where id > (select spec_out from public.soak_start_ids)),
+l as (select * from stk_ledger.ledger where kind = 'reserve' and id > (select ledger from public.soak_start_ids))
+select so.id_app_spec as line, so.id_gds as item, so.cnt_gds as need, null::bigint as ledger_row, null::numeric as reserve_change
+from so where not exists (select 1 from l where l.line_id = so.id_app_spec and l.id_ii = so.id_gds)
+  and exists (select 1 from stk_stocks.stock st where st.id_ii = so.id_gds)
 union all
-select s.tx, s.item, n.n, s.row_id, s.d_reserve from s left join need n on n.tx = s.tx and n.item = s.item
-where s.d_reserve is distinct from coalesce(n.n, 0) or s.d_count <> 0)sql"},
+select l.line_id, l.id_ii, so.cnt_gds, l.id, l.d_reserve from l left join so on so.id_app_spec = l.line_id and so.id_gds = l.id_ii
+where so.id_app_spec is null or l.d_reserve <> so.cnt_gds or l.d_count <> 0)sql"},
 
     {"work_takes_material",
-     "выработка на первой операции снимает массу с количества и резерва каждой складской строки материала, очистка работ возвращает её, в той же транзакции",
-     R"sql(with txs as (select distinct tx from public.soak_ledger where kind = 'work' and d_qty <> 0),
-taken as (select tx, item, sum(expect_stock) as n from public.soak_ledger where kind = 'work' and tx in (select tx from txs) group by 1, 2),
-s as (select tx, row_id, item, d_count, d_reserve from public.soak_ledger where kind = 'stock' and tx in (select tx from txs))
-select t.tx, t.item, t.n as expected, null::bigint as stock_row, null::numeric as count_change, null::numeric as reserve_change from taken t
-where t.n <> 0 and not exists (select 1 from s where s.tx = t.tx and s.item = t.item)
+     "строка, выданная за прогон: списания и возвраты по журналу ТМЦ для каждой складской строки материала = масса, записанная на первой операции (количество и резерв поровну)",
+     R"sql(with lines as (select distinct t.app_spec_id as line from mnf_proc_tech.tp_operation t
+               where t.id > (select tp_operation from public.soak_start_ids)),
+taken as (
+  select s.id_doc_item::bigint as line, s.id_gds_use::integer as item, sum(s.kol_vo * ii.massa) as mass
+  from accounts_dep.smena s
+  join mnf_proc_tech.tp_operation t on t.app_spec_id = s.id_doc_item and t.operation_id = s.o_id and t.orderby = 1
+  join cmn_inventory_items.inventory_items ii on ii.id = s.i_id
+  where s.id_doc_item in (select line from lines) group by 1, 2),
+moved as (
+  select l.line_id as line, l.id_ii as item, l.id_stock, sum(l.d_count) as c, sum(l.d_reserve) as r
+  from stk_ledger.ledger l where l.kind in ('consume', 'give_back') and l.line_id in (select line from lines) group by 1, 2, 3)
+select t.line, t.item, t.mass, null::integer as store, null::numeric as count_change, null::numeric as reserve_change
+from taken t where t.mass <> 0 and not exists (select 1 from moved m where m.line = t.line and m.item = t.item)
 union all
-select s.tx, s.item, t.n, s.row_id, s.d_count, s.d_reserve from s left join taken t on t.tx = s.tx and t.item = s.item
-where s.d_count <> coalesce(t.n, 0) or s.d_reserve <> coalesce(t.n, 0))sql"},
+select m.line, m.item, t.mass, m.id_stock, m.c, m.r from moved m left join taken t on t.line = m.line and t.item = m.item
+where m.c <> -coalesce(t.mass, 0) or m.r <> -coalesce(t.mass, 0))sql"},
 
     {"progress_equals_records",
      "выполнено по операции (строки, выданные за прогон) = сумма количества её записей журнала",
@@ -177,17 +109,6 @@ where s.d_count <> coalesce(t.n, 0) or s.d_reserve <> coalesce(t.n, 0))sql"},
 from mnf_proc_tech.tp_operation t
 where t.id > (select tp_operation from public.soak_start_ids)
   and t.done <> (select coalesce(sum(s.kol_vo), 0) from accounts_dep.smena s where s.id_doc_item = t.app_spec_id and s.o_id = t.operation_id))sql"},
-
-    {"progress_change_equals_records_change",
-     "каждое изменение выполненного по операции = изменение количества её записей журнала в той же транзакции (строки, выданные за прогон)",
-     R"sql(with p as (select tx, line, operation, sum(d_qty) as n from public.soak_ledger where kind = 'progress' group by 1, 2, 3),
-w as (select tx, line, operation, sum(d_qty) as n from public.soak_ledger where kind = 'work' group by 1, 2, 3)
-select coalesce(p.tx, w.tx) as tx, coalesce(p.line, w.line) as line, coalesce(p.operation, w.operation) as operation,
-  p.n as progress, w.n as records
-from p full join w on w.tx = p.tx and w.line = p.line and w.operation = p.operation
-where coalesce(p.n, 0) <> coalesce(w.n, 0)
-  and coalesce(p.line, w.line) in (select t.app_spec_id from mnf_proc_tech.tp_operation t
-                                   where t.id > (select tp_operation from public.soak_start_ids)))sql"},
 
     {"line_counter_follows_operation",
      "счётчик строки в производстве (выданной за прогон) = выполнено по её первой открытой операции",
@@ -199,23 +120,17 @@ where a.state = 2 and exists (select 1 from mnf_proc_tech.tp_operation t where t
   and a.done <> op.done)sql"},
 
     {"time_sheet_equals_hours",
-     "ячейка табеля (работник, смена, день) = сумма часов его записей журнала",
-     R"sql(with cells as (select distinct worker, shift, work_date from public.soak_ledger
-               where kind = 'work' and worker is not null and shift is not null and work_date is not null)
-select c.worker, c.shift, c.work_date, h.id as sheet_row,
-  (select (to_jsonb(h) ->> ('d' || extract(day from c.work_date)::int))::int) as cell,
-  (select coalesce(sum(s.time), 0) from accounts_dep.smena s where s.w_id = c.worker and s.smena = c.shift and s.data = c.work_date) as hours
-from cells c
-left join accounts_dep.h_tabel h on h.w_id = c.worker and h.smena = c.shift
-  and h.month = extract(month from c.work_date) and h.year = extract(year from c.work_date)
-where coalesce((to_jsonb(h) ->> ('d' || extract(day from c.work_date)::int))::int, 0)
-   <> (select coalesce(sum(s.time), 0) from accounts_dep.smena s where s.w_id = c.worker and s.smena = c.shift and s.data = c.work_date))sql"},
+     "каждая ячейка табеля (работник, смена, день) = сумма часов его записей журнала (кроме расхождений, бывших до прогона и не тронутых им)",
+     R"sql(select c.w_id, c.smena, c.day, c.cell, c.hours from public.soak_sheet_cells c
+where c.cell is distinct from c.hours
+  and not exists (select 1 from public.soak_start_cells s where s.w_id = c.w_id and s.smena = c.smena and s.day = c.day
+                    and s.cell is not distinct from c.cell and s.hours = c.hours))sql"},
 
     {"line_reserved_once",
-     "строка заказа зарезервирована не более одного раза (одна строка отгрузки на материал, одна запись журнала резерва)",
+     "строка заказа зарезервирована не более одного раза (одна строка отгрузки на материал, одна строка журнала ТМЦ «Резерв» на складскую строку)",
      R"sql(select id_app_spec, id_gds, count(*) from stk_stocks.spec_out group by 1, 2 having count(*) > 1
 union all
-select line, item, count(*) from public.soak_ledger where kind = 'issue_line' group by 1, 2 having count(*) > 1)sql"},
+select line_id, id_ii, count(*) from stk_ledger.ledger where kind = 'reserve' group by line_id, id_ii, id_stock having count(*) > 1)sql"},
 
     {"line_issued_once",
      "строка выдана в производство не более одного раза (одна строка хода работ на операцию)",
@@ -226,8 +141,8 @@ select line, item, count(*) from public.soak_ledger where kind = 'issue_line' gr
      R"sql(select id_app_spec, count(*) from stk_stocks.spec_in where id_app_spec is not null group by 1 having count(*) > 1)sql"},
 
     {"receipt_line_accepted_once",
-     "строка прихода принята не более одного раза",
-     R"sql(select row_id, count(*) from public.soak_ledger where kind = 'receipt' group by 1 having count(*) > 1)sql"},
+     "строка прихода принята не более одного раза (одна строка журнала ТМЦ прихода на строку)",
+     R"sql(select line_id, count(*) from stk_ledger.ledger where kind in ('raw_receipt', 'finished') group by 1 having count(*) > 1)sql"},
 
     {"one_raise_per_line",
      "на строку не более одного заказа заготовок и одной заявки на закупку",
@@ -285,10 +200,9 @@ select 'person_temp', p.id from accounts_dep.person_temp p where not exists (sel
 
 } // namespace
 
-void installLedger(Connection& admin)
+void noteStart(Connection& admin)
 {
-    admin.exec(kLedger);
-    admin.exec("grant select, insert on public.soak_ledger to public; grant usage on sequence public.soak_ledger_id_seq to public");
+    admin.exec(kStart);
 }
 
 std::vector<Violation> checkInvariants(Connection& admin)

@@ -89,10 +89,9 @@ void runWorkstation(const Options& options, int index, std::uint64_t seed, const
 void runFaults(const Options& options, std::uint64_t seed, const std::atomic<bool>& stop, Figures& figures,
                Backends& backends);
 
-// The movement ledger: a table of every stock, reserve, progress and hours delta, written by
-// triggers on the plant's tables in the same transaction as the movement, and the stock as it
-// stood at the start.
-void installLedger(platform::db::Connection& admin);
+// Notes what the plant holds at the start (the last keys, the time-sheet cells already off), so
+// that the invariants look at what the run did; the movements keep the product's stock ledger.
+void noteStart(platform::db::Connection& admin);
 
 struct Violation {
     std::string name;
@@ -101,7 +100,8 @@ struct Violation {
     std::string sample; // the first offending rows
 };
 
-// Every invariant over the database; each is a query that must return no row.
+// Every invariant over the database, most against the product's stock ledger and "Проверка
+// остатков"; each is a query that must return no row.
 std::vector<Violation> checkInvariants(platform::db::Connection& admin);
 
 } // namespace soak

@@ -148,7 +148,7 @@ int main(int argc, char** argv)
         {
             Connection admin;
             admin.open(adminSettings(o, o.database));
-            installLedger(admin);
+            noteStart(admin);
         }
         std::printf("Прогон: база %s, рабочих мест %d, %d с, сбои %s, seed %llu\n", qPrintable(o.database), o.workstations,
                     o.seconds, o.faults ? "вкл" : "выкл", static_cast<unsigned long long>(o.seed));

@@ -15,8 +15,10 @@
 #include "orders/Unit43.h"
 #include "orders/Unit44.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/LiveLists.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
+#include "ui/StockLedgerEntry.h"
 #include "production/Unit11.h"
 #include "production/Unit45.h"
 #include "production/Unit55.h"
@@ -44,6 +46,7 @@
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
+#include "warehouse/StockLedgerScreen.h"
 #include "warehouse/Unit36.h"
 #include "warehouse/Unit37.h"
 #include "warehouse/Unit38.h"
@@ -96,6 +99,7 @@ bool createScreens()
     std::future<void> connected =
         std::async(std::launch::async, [] { DataModule6->openDesignTimeConnection(); });
     createOtherScreens();
+    ui::setItemLedgerEntry(warehouse::showItemLedger);
     try {
         connected.get();
     } catch (...) {
@@ -105,6 +109,7 @@ bool createScreens()
         platform::ui::Application::terminate();
         return false;
     }
+    platform::ui::LiveLists::instance().follow(DataModule6->ADO_DB);
     return true;
 }
 
@@ -188,6 +193,8 @@ bool startProgram()
 void destroyScreens()
 {
     // In the reverse order of creation.
+    ui::setItemLedgerEntry({});
+    warehouse::destroyStockLedgerScreens();
     destroy(Form69);
     destroy(Form68);
     destroy(Form67);

@@ -24,9 +24,11 @@
 #include "reference/Unit35.h"
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
+#include "reference/UsersScreen.h"
 #include "warehouse/Unit46.h"
 #include "ui/Screen.h"
 #include "warehouse/Unit36.h"
+#include "warehouse/StockCheckScreen.h"
 #include "warehouse/Unit50.h"
 
 #include <QVBoxLayout>
@@ -119,10 +121,14 @@ void TForm1::buildMenu()
     N16 = MainMenu1->addMenu(QStringLiteral("&Маркетинг"));
     N17 = item(N16, QStringLiteral("&Заявки"));
     N12 = MainMenu1->addMenu(QStringLiteral("&База"));
+    UsersCommand = item(N12, QStringLiteral("&Пользователи"));
     N28 = item(N12, QStringLiteral("&Очистить базу"));
+    stockCheck = item(N12, QStringLiteral("Про&верка остатков"));
     N5 = MainMenu1->addAction(QStringLiteral("&Выход"));
 
     connectHandler(N28, &QAction::triggered, this, &TForm1::N28Click);
+    connectHandler(UsersCommand, &QAction::triggered, this, [] { UsersScreen::show(); });
+    connectHandler(stockCheck, &QAction::triggered, this, [] { warehouse::showStockCheck(); });
     connectHandler(N5, &QAction::triggered, this, &TForm1::N5Click);
 
     // Commands whose screens are not part of the program yet stay in the menu, greyed out

@@ -59,7 +59,9 @@ public:
     QMenu* N16;  // Маркетинг
     QAction* N17;
     QMenu* N12;  // База
+    QAction* UsersCommand; // Пользователи: administrators only
     QAction* N28;
+    QAction* stockCheck; // "Проверка остатков": administrators only
     QAction* N5; // Выход
 
     void N28Click(); // empty the working tables

@@ -240,6 +240,8 @@ void TForm23::applyRights(const QString& login)
     Form1->N2->menuAction()->setEnabled(full);
     Form55->Button1->setEnabled(plantWork); // "Очистить работы": the work records
     Form1->N28->setEnabled(administrator);  // "Очистить базу"
+    Form1->UsersCommand->setEnabled(administrator);
+    Form1->stockCheck->setEnabled(administrator); // "Проверка остатков"
     if (economist) {
         for (QWidget* w : std::initializer_list<QWidget*>{Form45->RadioButton1, Form45->RadioButton2, Form45->RadioButton3,
                                                           Form45->RadioButton4, Form45->CBox1, Form45->Button8,

@@ -8,6 +8,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
+#include "ui/StockLedgerEntry.h"
 #include "ui/Screen.h"
 
 using platform::ui::connectHandler;
@@ -72,6 +73,10 @@ TForm3::TForm3(QWidget* parent)
     connectHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
     connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, &TForm3::ProcessesClick);
+    ui::addItemLedgerButton(*this, Button3, [] {
+        auto& list = DataModule6->inventory_items;
+        return list.active() && !list.isEmpty() ? list.field(QStringLiteral("id")).asInt64() : 0;
+    });
     offerPickers();
 }
 

@@ -47,6 +47,8 @@ struct FinishedPosting {
 //     labour (its job_price) and the material (its gds_price), with the product's current unit
 //     costs (the average over its stock rows, which carry the same costs after every receipt) and
 //     its quantity in every store; written into every stock row of the product and its cost_price;
+//   - the stock ledger: a "finished" row for the store's row and a "cost" row for each other store
+//     whose cost changed, naming the order and the new receipt line, with the unit cost before and after;
 //   - the line received (accept_stock 2, id_stock_in) and its work records accepted (ok = 'ok').
 // Lines of one product follow one another: each sees the stock and costs the one before left.
 // Locks: the order, the lines, the products' item rows, their stock rows.

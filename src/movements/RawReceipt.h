@@ -30,7 +30,9 @@ enum class RawAcceptance {
 // receipt; their average is taken), C its quantity in all stores, p and n the line's price and
 // quantity, rounded to 15 significant digits, goes into every stock row of the item and into
 // the item's cost_price; the line becomes accepted. Receipts of one item take their turn (its
-// row is locked), so two acceptances at the same moment both count.
+// row is locked), so two acceptances at the same moment both count. The stock ledger gets a
+// "raw_receipt" row for the store's row and a "cost" row for each other store whose cost changed,
+// naming the order and the line, with the unit cost before and after.
 RawAcceptance acceptRawReceiptLine(platform::db::Connection& connection, qint64 lineId,
                                    const platform::db::Reopens& reopen = {});
 

@@ -54,7 +54,8 @@ struct Reservation {
 // Then, in one transaction: an issue line of the process material (its need, the unit cost of
 // its first stock row) and, for a painted line, one of the paint, both without a store (0) and
 // not issued; the line accepted in state 1; the reserve of every stock row of the material and of
-// the paint, in every store, raised by the need.
+// the paint, in every store, raised by the need (a "reserve" row of the stock ledger for each,
+// naming the order and the line).
 Reservation reserveLine(platform::db::Connection& connection, qint64 lineId,
                         const platform::db::Reopens& reopen = {});
 

@@ -56,7 +56,8 @@ struct WorkRecorded {
 // line's and the operation's `done`; when the line's counter reaches its quantity, the line is
 // produced (state 3) if no operation is left open, else its counter starts again at 0 for the
 // next operation; on the first operation of the process, the product's mass times the quantity
-// is taken out of the count and the reserve of every stock row of the material.
+// is taken out of the count and the reserve of every stock row of the material (a "consume" row of
+// the stock ledger for each, naming the order, the line and the record).
 WorkRecorded recordWork(platform::db::Connection& connection, const Work& work,
                         const platform::db::Reopens& reopen = {});
 
@@ -100,7 +101,8 @@ struct WorksCleared {
 
 // Clears a line's works: gives back to the count and the reserve of every stock row of the
 // material what the records took (the product's mass times the quantity recorded in the line's
-// first operation; the paint, which recording never takes, stays as it is), removes the records
+// first operation; the paint, which recording never takes, stays as it is; a "give_back" row of
+// the stock ledger for each stock row), removes the records
 // with the brigades listed for them,
 // sets every time-sheet cell they filled to the hours of what remains, and puts the line back in
 // production (state 2) with `done` 0 on the line and on every operation.

@@ -1,5 +1,6 @@
 #include "ui/CardScreen.h"
 
+#include "platform/db/RowVersion.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
@@ -240,30 +241,56 @@ bool saveCard(platform::ui::Form& card, const CardFields& fields, const CardSave
         return false;
     params->insert(params->end(), extra.begin(), extra.end());
     const bool keyGiven = std::any_of(extra.begin(), extra.end(), [](const auto& p) { return p.first == QLatin1String("id"); });
+    const qint64 current = save.list->active() && !save.list->isEmpty() ? save.list->field(QStringLiteral("id")).asInt64() : 0;
     if (!inserting && !keyGiven)
-        params->emplace_back(QStringLiteral("id"), save.list->field(QStringLiteral("id")).asInt64());
-    const bool toDocument = inserting && !save.documentGone.isEmpty();
-    std::shared_ptr<const platform::db::Result> added;
+        params->emplace_back(QStringLiteral("id"), current);
+    // A change of the list's current row: only while the row is as the list showed it.
+    const bool versioned = !inserting && current != 0
+        && (!keyGiven || std::any_of(extra.begin(), extra.end(), [&](const auto& p) {
+               return p.first == QLatin1String("id") && p.second.toDisplay() == QString::number(current);
+           }));
+    QString sql = inserting ? withNewRow(save.insertSql) : save.updateSql;
+    if (versioned)
+        sql = platform::db::guardedWrite(sql, platform::db::rowVersion(*save.list), *params);
+    std::shared_ptr<const platform::db::Result> written;
     writeAndReopen(
-        *save.list,
-        [&](platform::db::UnitOfWork& work) {
-            if (toDocument)
-                added = work.query(save.insertSql, *params);
-            else if (inserting)
-                added = work.query(withNewRow(save.insertSql), *params);
-            else
-                work.exec(save.updateSql, *params);
-        },
+        *save.list, [&](platform::db::UnitOfWork& work) { written = work.query(sql, *params); },
         !inserting && save.keepRow, save.keepSort);
-    if (toDocument && added->empty()) {
+    // A line added to a document another workstation deleted meanwhile: the insert found no document.
+    if (inserting && !save.documentGone.isEmpty() && written && written->empty()) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, save.documentGone);
         return false;
     }
+    if (versioned && written && written->affectedRows() == 0) {
+        if (!save.list->locate(QStringLiteral("id"), QVariant(current))) {
+            platform::ui::Prompter::warning(platform::ui::kWarningTitle, kRowDeletedElsewhere);
+            card.closeModal(platform::ui::mrCancel);
+            return false;
+        }
+        if (platform::ui::Prompter::question(platform::ui::kWarningTitle, kRowChangedElsewhere))
+            fields.show(*save.list);
+        return false;
+    }
     // The row just added is the list's current one.
-    if (inserting && added && !added->empty() && added->column(QStringLiteral("id")) >= 0)
-        save.list->locate(QStringLiteral("id"), QVariant::fromValue<qint64>(added->integer(0, QStringLiteral("id"))));
+    if (inserting && written && !written->empty() && written->column(QStringLiteral("id")) >= 0)
+        save.list->locate(QStringLiteral("id"), QVariant::fromValue<qint64>(written->integer(0, QStringLiteral("id"))));
     card.closeModal(platform::ui::mrOk);
     return true;
+}
+
+void CardFields::show(const platform::db::Dataset& list) const
+{
+    if (!list.active() || list.isEmpty())
+        return;
+    for (const Field& f : fields_) {
+        if (list.fieldIndex(f.param) < 0)
+            continue;
+        const platform::db::Field value = list.field(f.param);
+        if (auto* edit = qobject_cast<QLineEdit*>(f.box))
+            edit->setText(value.asString());
+        else if (auto* lookup = qobject_cast<platform::ui::LookupCombo*>(f.box))
+            lookup->setKeyValue(value.asInt64());
+    }
 }
 
 bool isFilled(const QWidget* control)

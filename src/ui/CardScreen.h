@@ -100,6 +100,9 @@ public:
     // focus on the first empty one), then every value; a box that holds no number is refused
     // with its message. nullopt after a refusal: nothing is to be written.
     std::optional<platform::db::Params> read() const;
+    // Puts the values of the list's current row back into the boxes whose parameter is a field of
+    // the list (the card shown again with what the database holds now).
+    void show(const platform::db::Dataset& list) const;
 
 private:
     struct Field {
@@ -125,6 +128,13 @@ struct CardSave {
     // message is shown, nothing written and the card left open.
     QString documentGone;
 };
+
+// A card that changes the list's current row writes only while the row is as the list showed it:
+// changed (or deleted) at another workstation meanwhile, nothing is written and the user is asked
+// whether to see the current values (the card then shows them; the next "Записать" writes over them).
+inline const QString kRowChangedElsewhere =
+    QStringLiteral("Запись изменена другим пользователем. Показать текущие значения?");
+inline const QString kRowDeletedElsewhere = QStringLiteral("Запись удалена другим пользователем.");
 
 // "Записать" of a card: reads the fields (refusals shown, nothing written), runs the insert or the
 // update with them (and the extra values; an extra "id" names the updated row instead of the

@@ -3,6 +3,7 @@
 #include "data/Unit6.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
+#include "ui/StockLedgerEntry.h"
 #include "warehouse/Unit37.h"
 #include "warehouse/Unit47.h"
 
@@ -37,6 +38,10 @@ TForm36::TForm36(QWidget* parent)
 
     connectHandler(Button1, &QPushButton::clicked, this, &TForm36::Button1Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm36::Button3Click);
+    ui::addItemLedgerButton(*this, Button3, [] {
+        auto& list = DataModule6->stock;
+        return list.active() && !list.isEmpty() ? list.field(QStringLiteral("id_ii")).asInt64() : 0;
+    });
 }
 
 void TForm36::Button1Click()

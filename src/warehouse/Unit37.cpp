@@ -94,6 +94,20 @@ void TForm37::DBGridEh1DblClick()
         openLines();
 }
 
+bool TForm37::openOrder(int orderId)
+{
+    auto& orders = DataModule6->stock_in;
+    const bool wasOpen = orders.active();
+    if (!wasOpen)
+        orders.open();
+    const bool found = orders.locate("id", orderId);
+    if (found)
+        openLines();
+    if (!wasOpen)
+        orders.close();
+    return found;
+}
+
 void TForm37::EllipsisClick()
 {
     openLines();

@@ -17,6 +17,9 @@ public:
     void Button2Click();      // "Изменить": the header editor on the current order
     void Button3Click();      // "Удалить": only an order without accepted lines
     void DBGridEh1DblClick(); // the order's lines
+    // The lines of the order as a double click on its row opens them (from "Движение ТМЦ"); the
+    // order list is opened for it when it is closed. False when there is no such order.
+    bool openOrder(int orderId);
     void EllipsisClick();     // the order's lines, from the row's "..." button
 
     platform::ui::Grid* DBGridEh1;

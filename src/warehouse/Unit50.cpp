@@ -3,6 +3,7 @@
 #include "data/Unit6.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
+#include "ui/StockLedgerEntry.h"
 #include "warehouse/Unit51.h"
 
 using platform::ui::connectHandler;
@@ -39,6 +40,9 @@ TForm50::TForm50(QWidget* parent)
     Button2->setText(QStringLiteral("Перемещение"));
     Button3->setText(QStringLiteral("Расход"));
     connectHandler(Button1, &QPushButton::clicked, this, &TForm50::Button1Click);
+    ui::addItemLedgerButton(*this, Button3, [this] {
+        return stock.active() && !stock.isEmpty() ? stock.field(QStringLiteral("id_ii")).asInt64() : 0;
+    });
 }
 
 void TForm50::Button1Click()

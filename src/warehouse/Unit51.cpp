@@ -67,6 +67,19 @@ void TForm51::Button3Click()
     warehouse::deleteCurrentOrder(stock_in, cnt_order_in, kDeleteQuestion, false);
 }
 
+bool TForm51::openOrder(int orderId)
+{
+    const bool wasOpen = stock_in.active();
+    if (!wasOpen)
+        stock_in.open();
+    const bool found = stock_in.locate("id", orderId);
+    if (found)
+        DBGridEh1DblClick();
+    if (!wasOpen)
+        stock_in.close();
+    return found;
+}
+
 void TForm51::DBGridEh1DblClick()
 {
     Form53->Tag = 1;

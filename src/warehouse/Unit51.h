@@ -16,6 +16,9 @@ public:
     void Button1Click();      // "Добавить": the header editor on a new order
     void Button3Click();      // "Удалить": only an order without accepted lines
     void DBGridEh1DblClick(); // the order's posting screen (also the ellipsis button)
+    // The order's posting screen as a double click on its row opens it (from "Движение ТМЦ"); the
+    // order list is opened for it when it is closed. False when there is no such order.
+    bool openOrder(int orderId);
 
     platform::ui::Grid* DBGridEh1;
     QPushButton* Button1; // Добавить

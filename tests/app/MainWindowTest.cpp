@@ -54,7 +54,8 @@ protected:
                      " + (select count(*) from accounts_dep.h_tabel) + (select count(*) from accounts_dep.person_temp)"
                      " + (select count(*) from stk_stocks.stock) + (select count(*) from stk_stocks.stock_in)"
                      " + (select count(*) from stk_stocks.spec_in) + (select count(*) from stk_stocks.spec_out)"
-                     " + (select count(*) from stk_purchase.purchase_doc) + (select count(*) from stk_purchase.purchase_spec)");
+                     " + (select count(*) from stk_purchase.purchase_doc) + (select count(*) from stk_purchase.purchase_spec)"
+                     " + (select count(*) from stk_ledger.ledger)");
     }
     QString referenceRows()
     {
@@ -76,7 +77,7 @@ TEST_F(MainWindowTest, MenuAsDesigned)
     EXPECT_EQ(captions(Form1->N18->actions()), QStringList({"Номенклатура", "Заявки", "Табель", "Табель учёта рабочего времени",
                                                          "Сдельная оплата"}));
     EXPECT_EQ(captions(Form1->N16->actions()), QStringList({"Заявки"}));
-    EXPECT_EQ(captions(Form1->N12->actions()), QStringList({"Очистить базу"}));
+    EXPECT_EQ(captions(Form1->N12->actions()), QStringList({"Пользователи", "Очистить базу", "Проверка остатков"}));
     EXPECT_EQ(Form1->windowTitle(), "VELTRO.ERP");
 }
 
@@ -133,7 +134,8 @@ TEST_F(MainWindowTest, ClearBaseEmptiesTheWorkingTablesOnlyOnYes)
     const QString reference = referenceRows();
     ASSERT_NE(working, "0");
     for (const char* table : {"mnf_app.app_spec", "accounts_dep.smena", "accounts_dep.h_tabel", "stk_stocks.stock",
-                                 "stk_purchase.purchase_spec", "mnf_proc_tech.tp_operation", "accounts_dep.person_temp"})
+                                 "stk_purchase.purchase_spec", "mnf_proc_tech.tp_operation", "accounts_dep.person_temp",
+                                 "stk_ledger.ledger"})
         ASSERT_NE(value(QString("select count(*) from ") + table), "0") << table;
 
     inMainWindow([&](TForm1& f) {

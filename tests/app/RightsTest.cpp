@@ -102,6 +102,12 @@ TEST_F(RightsTest, EachGroupWritesExactlyWhatItsGrantsAllow)
         {"the time sheet", "update accounts_dep.h_tabel set d1 = d1 where false", "AM"},
         {"the time-sheet rule", "select accounts_dep.apply_time_sheet(1, 1, current_date)", "AM"},
         {"dividing a record", "select accounts_dep.divide_between_person(0)", "AM"},
+        {"reading the stock ledger", "select count(*) from stk_ledger.ledger", "AMCE"},
+        {"a stock ledger row added", "insert into stk_ledger.ledger select * from stk_ledger.ledger where false", "AMCE"},
+        {"a stock ledger key", "select nextval('stk_ledger.ledger_id_seq')", "AMCE"},
+        {"a stock ledger row changed", "update stk_ledger.ledger set d_count = d_count where false", ""},
+        {"a stock ledger row deleted", "delete from stk_ledger.ledger where false", ""},
+        {"the stock checked against the ledger", "select count(*) from stk_ledger.stock_differences", "A"},
         {"emptying a schema", "select truncate_tables('stk_purchase')", "A"},
         {"emptying a table", "truncate table accounts_dep.person_temp", "A"},
     };
@@ -157,6 +163,7 @@ TEST_F(RightsTest, TheProgramDisablesWhatTheLoginsGroupsMayNotDo)
             EXPECT_EQ(Form45->Button2->isEnabled(), c.reference);
             EXPECT_EQ(Form55->Button1->isEnabled(), c.clearWorks);
             EXPECT_EQ(main.N28->isEnabled(), c.clearBase);
+            EXPECT_EQ(main.stockCheck->isEnabled(), c.clearBase) << "\"Проверка остатков\": administrators only";
             EXPECT_EQ(Form45->DateT->isEnabled(), c.journalDate);
             EXPECT_EQ(Form45->RadioButton2->isEnabled(), c.journalDate);
         });

@@ -3,6 +3,7 @@
 // middle.
 #include "movements/FinishedReceipt.h"
 #include "platform/db/Error.h"
+#include "support/Ledger.h"
 #include "support/TestDatabase.h"
 #include "support/Workstation.h"
 
@@ -148,17 +149,23 @@ TEST_F(FinishedReceiptTest, AverageCostsWorkedOutByHand)
         const char* labour;
         const char* material;
         const char* expected;
+        const char* ledger; // %1: the receipt line written
     };
     const Step steps[] = {
-        {kOrderA, kCabinet, "100", "2050", "2120", "2:100:41.7:20.5:21.2 / 41.7"},
-        {kOrderA, kCabinet, "50", "1000", "1000", "2:150:41.13:20.33:20.8 / 41.13"},
-        {kOrderB, kCabinet, "8", "1", "1.08", "2:150:39.06:19.31:19.75 3:8:39.06:19.31:19.75 / 39.06"},
-        {kOrderA, kBracket, "8", "1", "1.08", "2:8:0.26:0.12:0.14 / 0.26"},
+        {kOrderA, kCabinet, "100", "2050", "2120", "2:100:41.7:20.5:21.2 / 41.7", "finished receipt_order:1/%1 2:1 +100 0 ->41.7"},
+        {kOrderA, kCabinet, "50", "1000", "1000", "2:150:41.13:20.33:20.8 / 41.13",
+         "finished receipt_order:1/%1 2:1 +50 0 41.7>41.13"},
+        {kOrderB, kCabinet, "8", "1", "1.08", "2:150:39.06:19.31:19.75 3:8:39.06:19.31:19.75 / 39.06",
+         "finished receipt_order:2/%1 3:1 +8 0 ->39.06; cost receipt_order:2/%1 2:1 0 0 41.13>39.06"},
+        {kOrderA, kBracket, "8", "1", "1.08", "2:8:0.26:0.12:0.14 / 0.26", "finished receipt_order:1/%1 2:2 +8 0 ->0.26"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.expected);
         const qint64 l = producedLine(s.product, s.done, s.labour, s.material);
+        const QString mark = db->adminScalar("select coalesce(max(id), 0) from stk_ledger.ledger");
         const FinishedPosting p = post(s.order, {l});
+        EXPECT_EQ(testsupport::ledgerRows(*db, "id > " + mark),
+                  QString::fromLatin1(s.ledger).arg(db->adminScalar("select max(id) from stk_stocks.spec_in")));
         EXPECT_EQ(p.outcome, FinishedPosting::Outcome::Posted);
         EXPECT_EQ(p.posted, 1);
         EXPECT_EQ(stock(s.product), QString::fromLatin1(s.expected));
@@ -221,6 +228,7 @@ TEST_F(FinishedReceiptTest, RefusalsWriteNothing)
     EXPECT_EQ(post(kOrderB, {bracket}).outcome, FinishedPosting::Outcome::OrderGone);
     EXPECT_EQ(receiptLines(), "");
     EXPECT_EQ(line(bracket), "1::300 no");
+    EXPECT_EQ(testsupport::ledgerRows(*db), "");
 }
 
 // A statement fails while the second of two marked lines is posted: neither is posted, and stock,
@@ -240,6 +248,7 @@ TEST_F(FinishedReceiptTest, FailureWhilePostingTheSecondLineLeavesNeitherPosted)
     EXPECT_EQ(stock(kBracket), " / 0");
     EXPECT_EQ(line(cabinet), "1::2050 no");
     EXPECT_EQ(line(bracket), "1::300 no");
+    EXPECT_EQ(testsupport::ledgerRows(*db), "") << "the cabinet's ledger row went with the rest";
 }
 
 // Two workstations post the same line, each into its own order, at the same moment: both are under

@@ -3,6 +3,7 @@
 // in the middle.
 #include "movements/RawReceipt.h"
 #include "platform/db/Error.h"
+#include "support/Ledger.h"
 #include "support/TestDatabase.h"
 #include "support/Workstation.h"
 
@@ -101,6 +102,34 @@ TEST_F(RawReceiptTest, AverageCostWorkedOutByHand)
     EXPECT_EQ(stock(), "1:15:11.5 2:5:11.5 / 11.5") << "not (20 x 10 + 13 x 10) / 20 = 16.5";
 }
 
+// Each acceptance writes the ledger: its quantity into the store's row with the row's cost before
+// (none for a new row) and after, and the new cost of the item's row in every other store.
+TEST_F(RawReceiptTest, EachAcceptanceWritesItsLedgerRows)
+{
+    struct Step {
+        int order;
+        const char* quantity;
+        const char* price;
+        const char* ledger; // %1: the line
+    };
+    const Step steps[] = {
+        {1, "10", "13.5", "raw_receipt receipt_order:1/%1 1:1 +10 0 ->13.5"},
+        {1, "30", "17.5", "raw_receipt receipt_order:1/%1 1:1 +30 0 13.5>16.5"},
+        {2, "10", "20", "raw_receipt receipt_order:2/%1 2:1 +10 0 ->17.2; cost receipt_order:2/%1 1:1 0 0 16.5>17.2"},
+        {1, "20", "17.2", "raw_receipt receipt_order:1/%1 1:1 +20 0 17.2>17.2"},
+    };
+    qint64 before = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.ledger);
+        const qint64 l = line(s.order, s.quantity, s.price);
+        EXPECT_EQ(movements::acceptRawReceiptLine(*conn, l), RawAcceptance::Accepted);
+        EXPECT_EQ(testsupport::ledgerRows(*db, QStringLiteral("id > %1").arg(before)), QString::fromLatin1(s.ledger).arg(l));
+        before = db->adminScalar("select max(id) from stk_ledger.ledger").toLongLong();
+    }
+    EXPECT_EQ(db->adminScalar("select string_agg(distinct login, ' ') from stk_ledger.ledger"), "sys");
+    EXPECT_EQ(testsupport::stockDifferences(*db), "");
+}
+
 TEST_F(RawReceiptTest, RefusalsWriteNothing)
 {
     const qint64 zero = line(1, "0", "13");
@@ -113,6 +142,8 @@ TEST_F(RawReceiptTest, RefusalsWriteNothing)
     EXPECT_EQ(movements::acceptRawReceiptLine(*conn, first), RawAcceptance::AlreadyAccepted);
     EXPECT_EQ(stock(), "1:10:13 / 13");
     EXPECT_EQ(movements::acceptRawReceiptLine(*conn, 999), RawAcceptance::LineGone);
+    EXPECT_EQ(testsupport::ledgerRows(*db), QStringLiteral("raw_receipt receipt_order:1/%1 1:1 +10 0 ->13").arg(first))
+        << "only the one acceptance";
 }
 
 // Two workstations accept the same line at the same moment: both are under way (one holds the
@@ -185,6 +216,7 @@ TEST_F(RawReceiptTest, FailureInTheMiddleLeavesEverythingAsBefore)
     EXPECT_THROW(movements::acceptRawReceiptLine(*conn, second), platform::db::DbError);
     EXPECT_EQ(stock(), "1:10:13.5 / 13.5");
     EXPECT_EQ(db->adminScalar(QStringLiteral("select accept from stk_stocks.spec_in where id = %1").arg(second)), "f");
+    EXPECT_EQ(db->adminScalar("select count(*) from stk_ledger.ledger"), "1") << "the ledger rows went with the rest";
     EXPECT_FALSE(conn->inTransaction());
 }
 

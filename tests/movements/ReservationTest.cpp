@@ -5,6 +5,7 @@
 
 #include "movements/Reservation.h"
 #include "platform/db/Error.h"
+#include "support/Ledger.h"
 
 using movements::RaiseOutcome;
 using movements::ReservationOutcome;
@@ -38,6 +39,7 @@ TEST_F(ReservationTest, StockCoveringTheNeedsExactlyIsReservedWorkedOutByHand)
     dm->app_spec.setParam("ii_id", 4);
     dm->app_spec.open();
     ASSERT_EQ(dm->app_spec.field("yesno").asString(), "Нет");
+    db->admin("select stk_ledger.post_opening()");
 
     const auto r = movements::reserveLine(dm->ADO_DB, kBracketLine, {{&dm->app_spec}});
 
@@ -48,6 +50,8 @@ TEST_F(ReservationTest, StockCoveringTheNeedsExactlyIsReservedWorkedOutByHand)
     EXPECT_EQ(line(kBracketLine), "true:1");
     EXPECT_EQ(stock(), "1/1:100:100 3/2:100:0 1/3:12:12");
     EXPECT_EQ(dm->app_spec.field("yesno").asString(), "Да");
+    EXPECT_EQ(testsupport::ledgerRows(*db), "reserve production_order:1/1 1:1 0 +100 3.2>3.2; reserve production_order:1/1 1:3 0 +12 150>150");
+    EXPECT_EQ(testsupport::stockDifferences(*db), "");
 }
 
 // The reserve list of a product shows its lines whatever the stock: with no stock row at all, the
@@ -70,6 +74,9 @@ TEST_F(ReservationTest, ReserveRisesInEveryStoreHoldingTheMaterial)
     db->admin("insert into stk_stocks.stock (id_stock, id_ii, count, price) values (2, 1, 100, 3.2)");
     EXPECT_EQ(movements::reserveLine(dm->ADO_DB, kBracketLine).outcome, ReservationOutcome::Reserved);
     EXPECT_EQ(stock(), "1/1:100:100 2/1:100:100 3/2:100:0 1/3:12:12");
+    EXPECT_EQ(testsupport::ledgerRows(*db), "reserve production_order:1/1 1:1 0 +100 3.2>3.2; "
+                                            "reserve production_order:1/1 2:1 0 +100 3.2>3.2; "
+                                            "reserve production_order:1/1 1:3 0 +12 150>150");
 }
 
 // The checks in their order; each refusal writes nothing.
@@ -110,6 +117,7 @@ TEST_F(ReservationTest, RefusalsInTheirOrderWriteNothing)
         EXPECT_EQ(issueLines(), "");
         EXPECT_EQ(stock(), stockBefore);
         EXPECT_EQ(line(kBracketLine), "false:0");
+        EXPECT_EQ(testsupport::ledgerRows(*db), "");
     }
 }
 
@@ -167,6 +175,7 @@ TEST_F(ReservationTest, SameLineReservedTwiceAtTheSameMomentIsReservedOnce)
     EXPECT_TRUE(oneThenTheOther(outcomes, ReservationOutcome::Reserved, ReservationOutcome::AlreadyInWork));
     EXPECT_EQ(issueLines(), "1:0:100:3.2:false:1:1 3:0:12:150:false:1:1");
     EXPECT_EQ(stock(), "1/1:100:100 3/2:100:0 1/3:12:12");
+    EXPECT_EQ(testsupport::ledgerRows(*db), "reserve production_order:1/1 1:1 0 +100 3.2>3.2; reserve production_order:1/1 1:3 0 +12 150>150");
 }
 
 // The same short line at the same moment: one purchase request, one order for blanks.
@@ -195,6 +204,7 @@ TEST_F(ReservationTest, FailureInTheMiddleLeavesEverythingAsBefore)
     EXPECT_EQ(issueLines(), "");
     EXPECT_EQ(stock(), "1/1:100:0 3/2:100:0 1/3:12:0");
     EXPECT_EQ(line(kBracketLine), "false:0");
+    EXPECT_EQ(testsupport::ledgerRows(*db), "") << "the material's ledger row went with the rest";
     EXPECT_FALSE(dm->ADO_DB.inTransaction());
 }
 

@@ -4,6 +4,7 @@
 #include "data/Unit6.h"
 #include "movements/WorkRecord.h"
 #include "platform/db/Error.h"
+#include "support/Ledger.h"
 #include "support/TestDatabase.h"
 #include "support/Workstation.h"
 
@@ -103,6 +104,9 @@ protected:
                                               "' ' order by id), '') from accounts_dep.smena where id_doc_item = %1")
                                    .arg(line));
     }
+    // The ledger's last row, to compare what a movement writes after it.
+    qint64 ledgerMark() const { return db->adminScalar("select coalesce(max(id), 0) from stk_ledger.ledger").toLongLong(); }
+    QString ledgerAfter(qint64 mark) const { return testsupport::ledgerRows(*db, QStringLiteral("id > %1").arg(mark)); }
     std::unique_ptr<platform::db::Connection> workstation() const
     {
         auto c = std::make_unique<platform::db::Connection>();
@@ -133,16 +137,26 @@ TEST_F(WorkRecordTest, RecordingStepByStepWorkedOutByHand)
         const char* ivanov;
         const char* petrov;
         const char* records;
+        const char* ledger; // what the record writes into the stock ledger
     };
     const Step steps[] = {
-        {work(1, kCutting, kIvanov, "40", 2, 8), "40 2 / 40 0", "2:900:150 3:300:150", "8 +0", "-", "1:1:40:2:8"},
-        {work(1, kCutting, kIvanov, "60", 0, 4), "0 2 / 100 0", "2:750:0 3:150:0", "12 +0", "-", "1:1:40:2:8 1:1:60:0:4"},
+        {work(1, kCutting, kIvanov, "40", 2, 8), "40 2 / 40 0", "2:900:150 3:300:150", "8 +0", "-", "1:1:40:2:8",
+         "consume production_order:1/1 2:1 -100 -100 95>95; consume production_order:1/1 3:1 -100 -100 95>95"},
+        {work(1, kCutting, kIvanov, "60", 0, 4), "0 2 / 100 0", "2:750:0 3:150:0", "12 +0", "-", "1:1:40:2:8 1:1:60:0:4",
+         "consume production_order:1/1 2:1 -150 -150 95>95; consume production_order:1/1 3:1 -150 -150 95>95"},
         {work(1, kBending, kPetrov, "100", 1, 8), "100 3 / 100 100", "2:750:0 3:150:0", "12 +0", "8 +0",
-         "1:1:40:2:8 1:1:60:0:4 2:2:100:1:8"},
+         "1:1:40:2:8 1:1:60:0:4 2:2:100:1:8", ""},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.records);
+        const qint64 mark = ledgerMark();
         const WorkRecorded done = movements::recordWork(*conn, s.work, {{&module.Smena1, false, false}});
+        EXPECT_EQ(ledgerAfter(mark), s.ledger);
+        if (*s.ledger)
+            EXPECT_EQ(db->adminScalar(QStringLiteral("select string_agg(distinct record_id::text, ' ') from stk_ledger.ledger "
+                                                     "where id > %1").arg(mark)),
+                      QString::number(done.recordId))
+                << "the ledger names the work record that took the material";
         EXPECT_EQ(done.outcome, WorkRecorded::Outcome::Recorded);
         EXPECT_GT(done.recordId, 100);
         EXPECT_EQ(line(1), s.line);
@@ -190,6 +204,7 @@ TEST_F(WorkRecordTest, RefusalsWriteNothingAndTheRemainderItselfIsTaken)
         EXPECT_EQ(sheet(kIvanov), "-");
         EXPECT_EQ(line(1), "0 2 / 0 0");
         EXPECT_EQ(steel(), "2:1000:250 3:400:250");
+        EXPECT_EQ(testsupport::ledgerRows(*db), "");
         EXPECT_FALSE(conn->inTransaction());
     }
     EXPECT_EQ(record(work(1, kCutting, kIvanov, "100", 0, 8)).outcome, WorkRecorded::Outcome::Recorded);
@@ -277,7 +292,11 @@ TEST_F(WorkRecordTest, ClearingGivesBackWhatTheRecordsTookAndRecomputesTheTimeSh
         // Ivanov's other work that day, on line 2, stays: 3 hours.
         record(work(2, kCutting, kIvanov, "4", 0, 3));
 
+        const qint64 mark = ledgerMark();
         const WorksCleared cleared = movements::clearWorks(*conn, 1);
+        EXPECT_EQ(ledgerAfter(mark), QStringLiteral("give_back production_order:1/1 2:1 +%1 +%1 95>95; "
+                                                    "give_back production_order:1/1 3:1 +%1 +%1 95>95")
+                                         .arg(QString::fromLatin1(c.givenBack)));
         EXPECT_EQ(cleared.outcome, WorksCleared::Outcome::Cleared);
         EXPECT_EQ(cleared.givenBack.toString(), c.givenBack);
         EXPECT_EQ(cleared.records, c.records);
@@ -297,6 +316,7 @@ TEST_F(WorkRecordTest, ClearingLeavesAReceivedOrNotIssuedLineAlone)
     EXPECT_EQ(movements::clearWorks(*conn, 1).outcome, WorksCleared::Outcome::Received);
     EXPECT_EQ(movements::clearWorks(*conn, 3).outcome, WorksCleared::Outcome::NotIssued);
     EXPECT_EQ(movements::clearWorks(*conn, 999).outcome, WorksCleared::Outcome::LineGone);
+    EXPECT_EQ(testsupport::ledgerRows(*db, "kind = 'give_back'"), "") << "nothing given back";
     EXPECT_EQ(records(1), "1:1:40:0:8");
     EXPECT_EQ(line(1), "40 2 / 40 0");
     EXPECT_EQ(line(3), "0 1 / ");
@@ -421,4 +441,7 @@ TEST_F(WorkRecordTest, FailureInTheMiddleLeavesEverythingAsBefore)
     EXPECT_EQ(steel(), "2:900:150 3:300:150");
     EXPECT_EQ(sheet(kIvanov), "8 +0");
     EXPECT_EQ(sheet(kPetrov), "-");
+    EXPECT_EQ(testsupport::ledgerRows(*db), "consume production_order:1/1 2:1 -100 -100 95>95; "
+                                            "consume production_order:1/1 3:1 -100 -100 95>95")
+        << "only the first record's rows";
 }

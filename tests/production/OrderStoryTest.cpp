@@ -53,6 +53,39 @@ protected:
         return value(QStringLiteral("select id from stk_stocks.spec_out where id_app_spec = %1 and id_gds = %2").arg(line).arg(item))
             .toLongLong();
     }
+    // In the journal, each operation of the line recorded in its order by Попов, the whole remainder
+    // in one record each: the editor offers the next open operation every time.
+    void recordEachOperation(TForm45& journal, int product, int line, const QStringList& operations, const QString& remainder)
+    {
+        for (const QString& operation : operations) {
+            host.once<TForm11>([&](TForm11& editor) {
+                recordediting::chooseLine(editor, product, line);
+                EXPECT_EQ(editor.DBText1->text(), operation);
+                EXPECT_EQ(editor.Edit3->text(), remainder) << "the line's remainder";
+                testsupport::scriptWorkerPick(host, 11, kPopov);
+                editor.Button3->click();
+                editor.Edit6->setText("2");
+                editor.Edit3Exit();
+                editor.Button1->click();
+                EXPECT_TRUE(prompter.noMessages()) << operation.toStdString();
+                editor.Button2->click();
+            });
+            journal.Button1->click();
+        }
+    }
+    // "Добавить" in the finished-goods receipt orders: a new order from the blanks shop into the
+    // finished-goods store.
+    void addReceiptOrderFromTheBlankShop(TForm51& orders)
+    {
+        host.once<TForm54>([&](TForm54& header) {
+            ASSERT_TRUE(header.dep_from.locate("id", kBlankShop));
+            testsupport::chooseInDropDownWithKeys(header.lcb_dep_from, header.dep_from.recNo() - 1);
+            ASSERT_TRUE(header.dep_in.locate("id", kFinishedStore));
+            testsupport::chooseInDropDownWithKeys(header.lcb_stock, header.dep_in.recNo() - 1);
+            header.Button1->click();
+        });
+        orders.Button1->click();
+    }
     // "Склады" / "Склад ГП и заготовок", driven by drive.
     void withFinishedStock(const std::function<void(TForm50&)>& drive)
     {
@@ -161,22 +194,7 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
     // The shift master: each operation of the line recorded in the journal in its order, the 40 in
     // one record each; the editor offers the next open operation every time.
     host.once<TForm45>([&](TForm45& journal) {
-        const QStringList operations{"Резка", "Гибка", "Покраска", "Упаковка"};
-        for (const QString& operation : operations) {
-            host.once<TForm11>([&](TForm11& editor) {
-                recordediting::chooseLine(editor, orderstest::kBracket, line);
-                EXPECT_EQ(editor.DBText1->text(), operation);
-                EXPECT_EQ(editor.Edit3->text(), "40") << "the line's remainder";
-                testsupport::scriptWorkerPick(host, 11, kPopov);
-                editor.Button3->click();
-                editor.Edit6->setText("2");
-                editor.Edit3Exit();
-                editor.Button1->click();
-                EXPECT_TRUE(prompter.noMessages()) << operation.toStdString();
-                editor.Button2->click();
-            });
-            journal.Button1->click();
-        }
+        recordEachOperation(journal, orderstest::kBracket, line, {"Резка", "Гибка", "Покраска", "Упаковка"}, "40");
         EXPECT_EQ(journal.DBGrid2->model()->rowCount(), DataModule6->Smena1.recordCount());
     });
     Form1->N27->trigger();
@@ -190,14 +208,7 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
     // goods store, filled with the line (labour 40 x 14.20 = 568) and posted.
     withFinishedStock([&](TForm50& stock) {
         host.once<TForm51>([&](TForm51& orders) {
-            host.once<TForm54>([&](TForm54& header) {
-                ASSERT_TRUE(header.dep_from.locate("id", kBlankShop));
-                testsupport::chooseInDropDownWithKeys(header.lcb_dep_from, header.dep_from.recNo() - 1);
-                ASSERT_TRUE(header.dep_in.locate("id", kFinishedStore));
-                testsupport::chooseInDropDownWithKeys(header.lcb_stock, header.dep_in.recNo() - 1);
-                header.Button1->click();
-            });
-            orders.Button1->click();
+            addReceiptOrderFromTheBlankShop(orders);
             const int order = orders.stock_in.field("id").asInt();
             EXPECT_EQ(order, value("select max(id) from stk_stocks.stock_in").toInt()) << "the new order comes first";
 
@@ -326,22 +337,7 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
     // The shift master: the three operations recorded, each listed in the journal with no colour.
     asShiftMaster([&] {
         host.once<TForm45>([&](TForm45& journal) {
-            const QStringList operations{"Резка", "Гибка", "Упаковка"};
-            for (const QString& operation : operations) {
-                host.once<TForm11>([&](TForm11& editor) {
-                    recordediting::chooseLine(editor, orderstest::kShelf, line);
-                    EXPECT_EQ(editor.DBText1->text(), operation);
-                    EXPECT_EQ(editor.Edit3->text(), "20") << "the line's remainder";
-                    testsupport::scriptWorkerPick(host, 11, kPopov);
-                    editor.Button3->click();
-                    editor.Edit6->setText("2");
-                    editor.Edit3Exit();
-                    editor.Button1->click();
-                    EXPECT_TRUE(prompter.noMessages()) << operation.toStdString();
-                    editor.Button2->click();
-                });
-                journal.Button1->click();
-            }
+            recordEachOperation(journal, orderstest::kShelf, line, {"Резка", "Гибка", "Упаковка"}, "20");
             QStringList listed;
             for (int row = 0; row < journal.DBGrid2->model()->rowCount(); ++row)
                 if (testsupport::cell(journal.DBGrid2, row, 1) == "Полка ПЛ-800")
@@ -362,14 +358,7 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
     // receipt order (labour 20 x 13.00 = 260) and posted.
     withFinishedStock([&](TForm50& stock) {
         host.once<TForm51>([&](TForm51& orders) {
-            host.once<TForm54>([&](TForm54& header) {
-                ASSERT_TRUE(header.dep_from.locate("id", kBlankShop));
-                testsupport::chooseInDropDownWithKeys(header.lcb_dep_from, header.dep_from.recNo() - 1);
-                ASSERT_TRUE(header.dep_in.locate("id", kFinishedStore));
-                testsupport::chooseInDropDownWithKeys(header.lcb_stock, header.dep_in.recNo() - 1);
-                header.Button1->click();
-            });
-            orders.Button1->click();
+            addReceiptOrderFromTheBlankShop(orders);
             host.once<TForm53>([&](TForm53& receipt) {
                 ASSERT_TRUE(receipt.app_spec_in.locate("id", line)) << "the produced unpainted line is offered";
                 const int row = receipt.app_spec_in.recNo() - 1;

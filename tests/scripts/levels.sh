@@ -23,11 +23,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 schema() { pg_dump -h "$host" -p 5432 -U postgres --schema-only --no-owner "$1" | grep -v -e '^--' -e '^$' -e '^\\restrict' -e '^\\unrestrict'; }
 
 levels=("$root"/db/migrations/[0-9][0-9][0-9][0-9]_*.sql)
+number() { local base; base=$(basename "$1"); echo $((10#${base%%_*})); } # a level file's number
+newest=$(number "${levels[-1]}")
 new=${tag}_new; dbs+=("$new")
 psql_ -d postgres -c "create database $new" >/dev/null
 veltro_db --dbname "$new" upgrade 2>/dev/null
 schema "$new" > "$work/new.sql"
-[ "$(veltro_db --dbname "$new" level)" = "${#levels[@]}" ] || fail "a new install is at the newest level"
+[ "$(veltro_db --dbname "$new" level)" = "$newest" ] || fail "a new install is at the newest level"
 
 for ((k = 0; k < ${#levels[@]}; k++)); do
   old=${tag}_at$k; dbs+=("$old")
@@ -35,7 +37,7 @@ for ((k = 0; k < ${#levels[@]}; k++)); do
   for ((i = 0; i < k; i++)); do cp "${levels[$i]}" "$work/at$k/"; done
   psql_ -d postgres -c "create database $old" >/dev/null
   VELTRO_MIGRATIONS=$work/at$k veltro_db --dbname "$old" upgrade 2>/dev/null
-  [ "$(veltro_db --dbname "$old" level)" = "$k" ] || fail "left at level $k"
+  [ "$(veltro_db --dbname "$old" level)" = "$( ((k > 0)) && number "${levels[$((k - 1))]}" || echo 0)" ] || fail "left at level $k"
   veltro_db --dbname "$old" upgrade 2>/dev/null
   schema "$old" > "$work/at$k.sql"
   diff -u "$work/new.sql" "$work/at$k.sql" || fail "level $k upgraded differs from a new install"
@@ -46,7 +48,7 @@ done
 mkdir -p "$work/bad"; cp "${levels[@]}" "$work/bad/"
 printf 'create table public.half_done (id integer);\nselect 1/0;\n' > "$work/bad/9999_broken.sql"
 if VELTRO_MIGRATIONS=$work/bad veltro_db --dbname "$new" upgrade 2>/dev/null; then fail "a broken level is refused"; fi
-[ "$(veltro_db --dbname "$new" level)" = "${#levels[@]}" ] || fail "a broken level is not recorded"
+[ "$(veltro_db --dbname "$new" level)" = "$newest" ] || fail "a broken level is not recorded"
 [ -z "$(psql_ -d "$new" -At -c "select to_regclass('public.half_done')")" ] || fail "a broken level leaves nothing"
 
 # Install: the first administrator with the typed password; then a clerk by add-user.

@@ -2,11 +2,13 @@
 
 #include "platform/db/ConnectionImpl.h"
 #include "platform/db/Error.h"
+#include "platform/db/Families.h"
 
 #include <libpq-fe.h>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <deque>
 #include <poll.h>
 
@@ -95,7 +97,14 @@ bool endsConnection(const PGresult* result)
     return severity && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0);
 }
 
+const std::string kListen = std::string("listen ") + kChangesChannel;
+
 } // namespace
+
+Statement changeNotice(const QStringList& families)
+{
+    return Statement{"select pg_notify($1, $2)", {Value(QString::fromLatin1(kChangesChannel)), Value(changePayload(families))}};
+}
 
 DbError errorOf(const PGresult* result, PGconn* conn, const Statement& statement)
 {
@@ -115,6 +124,8 @@ Connection::Connection() : d_(std::make_unique<Impl>()) {}
 
 Connection::~Connection()
 {
+    if (ConnectionObserver* observer = std::exchange(d_->observer, nullptr))
+        observer->connectionGone();
     close();
 }
 
@@ -148,11 +159,98 @@ void Connection::open(const ConnectionSettings& settings)
     d_->lost = false;
     PQsetNoticeReceiver(conn, receiveNotice, &d_->lost);
     ++roundTrips_; // the start-up exchange, counted as one (authentication adds its own)
+    opened();
+}
+
+void Connection::opened()
+{
+    d_->notices.clear();
+    d_->listenPending = d_->listenWanted;
+    if (d_->observer)
+        d_->observer->connectionOpened();
+}
+
+void Connection::listen()
+{
+    if (d_->listenWanted)
+        return;
+    d_->listenWanted = true;
+    d_->listenPending = true;
+}
+
+bool Connection::listenRequested() const
+{
+    return d_->listenWanted;
+}
+
+bool Connection::listening() const
+{
+    return d_->listenWanted && !d_->listenPending && isOpen() && !d_->lost;
+}
+
+int Connection::socket() const
+{
+    return d_->conn ? PQsocket(d_->conn) : -1;
+}
+
+int Connection::backendPid() const
+{
+    return d_->conn ? PQbackendPID(d_->conn) : 0;
+}
+
+bool Connection::lost() const
+{
+    return !d_->conn || d_->lost || PQstatus(d_->conn) != CONNECTION_OK;
+}
+
+void Connection::setObserver(ConnectionObserver* observer)
+{
+    d_->observer = observer;
+}
+
+void Connection::collectNotices()
+{
+    if (!d_->conn || !d_->listenWanted)
+        return;
+    bool any = false;
+    while (PGnotify* n = PQnotifies(d_->conn)) {
+        d_->notices.push_back({QString::fromUtf8(n->relname), QString::fromUtf8(n->extra), n->be_pid});
+        PQfreemem(n);
+        any = true;
+    }
+    if (any && d_->observer)
+        d_->observer->noticesArrived();
+}
+
+std::vector<Notice> Connection::takeNotices()
+{
+    if (d_->conn && PQpipelineStatus(d_->conn) == PQ_PIPELINE_OFF) {
+        if (PQconsumeInput(d_->conn) != 1)
+            d_->lost = true;
+        else
+            PQisBusy(d_->conn); // parses what came: notices, and a farewell for the notice receiver
+        if (PQstatus(d_->conn) != CONNECTION_OK)
+            d_->lost = true;
+        while (PGnotify* n = PQnotifies(d_->conn)) {
+            d_->notices.push_back({QString::fromUtf8(n->relname), QString::fromUtf8(n->extra), n->be_pid});
+            PQfreemem(n);
+        }
+    }
+    return std::exchange(d_->notices, {});
+}
+
+void Connection::reopenIfLost()
+{
+    if (d_->work.depth > 0)
+        return;
+    reconnectIfLost();
 }
 
 void Connection::close()
 {
     d_->work = {};
+    if (d_->conn && d_->observer)
+        d_->observer->connectionClosed();
     if (d_->conn) {
         PQfinish(d_->conn);
         d_->conn = nullptr;
@@ -200,6 +298,7 @@ void Connection::reconnectIfLost()
     d_->lost = false;
     if (PQstatus(d_->conn) != CONNECTION_OK)
         throw DbError(connectionMessage(PQerrorMessage(d_->conn)), QStringLiteral("08006"));
+    opened();
 }
 
 Result Connection::exec(const std::string& sql, const std::vector<Value>& values)
@@ -207,9 +306,24 @@ Result Connection::exec(const std::string& sql, const std::vector<Value>& values
     refuseInsideWork(sql);
     reconnectIfLost();
     const Statement statement{sql, values};
+    // A statement that writes tells the other workstations in its own implicit transaction; the
+    // LISTEN still to go rides along. Neither adds a round trip.
+    const QStringList written = writtenFamilies(QString::fromStdString(sql));
+    const bool listenNow = d_->listenPending;
+    if (!values.empty() && (listenNow || !written.isEmpty())) {
+        std::vector<Statement> statements{statement};
+        if (!written.isEmpty())
+            statements.push_back(changeNotice(written));
+        return send(statements).front();
+    }
     PGresult* raw = nullptr;
     if (values.empty()) {
-        raw = PQexec(d_->conn, sql.c_str());
+        std::string text;
+        if (listenNow)
+            text += kListen + "; ";
+        if (!written.isEmpty()) // family names: identifiers only, nothing typed by a user
+            text += std::string("select pg_notify('") + kChangesChannel + "', '" + changePayload(written).toStdString() + "'); ";
+        raw = PQexec(d_->conn, text.empty() ? sql.c_str() : (text + sql).c_str());
     } else {
         const Wire wire(values);
         raw = PQexecParams(d_->conn, sql.c_str(), wire.count(), nullptr, wire.data(), nullptr, nullptr, 0);
@@ -220,8 +334,12 @@ Result Connection::exec(const std::string& sql, const std::vector<Value>& values
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
         if (!raw || endsConnection(raw))
             d_->lost = true; // opened again before the next round trip
+        collectNotices();
         throw errorOf(raw, d_->conn, statement);
     }
+    if (values.empty() && listenNow)
+        d_->listenPending = false;
+    collectNotices();
     return result;
 }
 
@@ -240,9 +358,35 @@ std::vector<Result> Connection::send(const std::vector<Statement>& statements)
     return std::move(sent.results);
 }
 
-Connection::Sent Connection::sendAll(const std::vector<Statement>& statements)
+Connection::Sent Connection::sendAll(const std::vector<Statement>& given)
 {
     reconnectIfLost();
+    // The LISTEN still to go rides a round trip outside a transaction (not one that begins or
+    // ends one, where a rollback would take it back).
+    const bool listenNow = d_->listenPending && !d_->work.begun && !given.empty() && given.front().sql != "begin"
+        && given.front().sql != "rollback";
+    std::vector<Statement> withListen;
+    if (listenNow) {
+        withListen.reserve(given.size() + 1);
+        withListen.push_back(Statement{kListen, {}});
+        withListen.insert(withListen.end(), given.begin(), given.end());
+    }
+    const std::vector<Statement>& statements = listenNow ? withListen : given;
+    Sent outcome = sendStatements(statements);
+    if (listenNow) {
+        if (!outcome.results.empty())
+            outcome.results.erase(outcome.results.begin());
+        if (!outcome.failure)
+            d_->listenPending = false;
+        else if (outcome.failedAt > 0)
+            --outcome.failedAt;
+    }
+    collectNotices();
+    return outcome;
+}
+
+Connection::Sent Connection::sendStatements(const std::vector<Statement>& statements)
+{
     Sent outcome;
     std::vector<Result>& results = outcome.results;
     if (statements.empty())

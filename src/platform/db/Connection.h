@@ -54,6 +54,24 @@ struct Statement {
 
 class UnitOfWork;
 
+// A change notice another workstation's commit sent (see Listener.h).
+struct Notice {
+    QString channel;
+    QString payload;
+    int backendPid = 0; // the server process of the connection that sent it
+};
+
+// Told by the connection what happens to its listening; called inside a round trip, so it must
+// not run statements itself (it schedules what it does).
+class ConnectionObserver {
+public:
+    virtual ~ConnectionObserver() = default;
+    virtual void noticesArrived() = 0;     // notices wait in takeNotices()
+    virtual void connectionOpened() = 0;   // opened (again): a new socket, notices missed meanwhile
+    virtual void connectionClosed() = 0;   // its socket is about to close
+    virtual void connectionGone() = 0;     // the connection is being destroyed
+};
+
 // One libpq connection. Every statement travels with bound values; a round trip carries one
 // statement (exec) or several (pipeline, and the unit of work).
 class Connection {
@@ -78,6 +96,27 @@ public:
     // transaction: the first that fails throws DbError and none of them stays.
     std::vector<Result> pipeline(const std::vector<Statement>& statements);
 
+    // Listening for the other workstations' change notices on this very connection: the LISTEN
+    // rides the next round trip made outside a transaction (none is added for it), and again after
+    // each time the connection is opened.
+    void listen();
+    bool listenRequested() const;
+    // Whether the server listens for this connection (the LISTEN has gone out since it opened).
+    bool listening() const;
+    // The socket to watch for notices between round trips (-1 when closed).
+    int socket() const;
+    // This connection's server process (notices it sent itself carry it).
+    int backendPid() const;
+    // Reads what the server has sent since the last round trip without waiting, and hands over the
+    // notices that arrived (also those read in passing during round trips). A connection found
+    // ended meanwhile is marked lost (opened again before its next round trip, or by reopenIfLost).
+    std::vector<Notice> takeNotices();
+    // Whether the server has ended the connection (known so far).
+    bool lost() const;
+    // Opens a lost connection again now (outside a unit of work); throws DbError when it cannot.
+    void reopenIfLost();
+    void setObserver(ConnectionObserver* observer);
+
     // Round trips this connection has made (for tests and benchmarks).
     std::uint64_t roundTrips() const { return roundTrips_; }
     // Whether a unit of work has begun its transaction on the server.
@@ -98,10 +137,14 @@ private:
         std::size_t failedAt = 0;
     };
     Sent sendAll(const std::vector<Statement>& statements);
+    Sent sendStatements(const std::vector<Statement>& statements);
     // Before a round trip outside a transaction: a connection the server has closed since the
     // last one (backend ended, server restarted) is opened again with the same settings.
     void reconnectIfLost();
     void refuseInsideWork(const std::string& sql) const;
+    // After a round trip: the notices libpq read in passing are kept, and the observer told.
+    void collectNotices();
+    void opened();
 
     std::unique_ptr<Impl> d_;
     ConnectionSettings settings_;

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,13 +38,21 @@ struct WorkState {
     std::uint64_t sends = 0; // round trips of the work so far
     std::vector<QueuedStatement> queue;
     std::vector<QueuedReopen> reopens;
+    QStringList written; // the families the work's statements write, notified with its commit
 };
 
 struct Connection::Impl {
     pg_conn* conn = nullptr;
     bool lost = false; // the server said it ends this connection
     WorkState work;
+    bool listenWanted = false;  // listen() was called
+    bool listenPending = false; // the LISTEN has not gone out on this connection yet
+    std::vector<Notice> notices;
+    ConnectionObserver* observer = nullptr;
 };
+
+// The statement that tells the other workstations which families a commit changed.
+Statement changeNotice(const QStringList& families);
 
 DbError errorOf(const pg_result* result, pg_conn* conn, const Statement& statement);
 

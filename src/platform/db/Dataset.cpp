@@ -370,6 +370,23 @@ void Dataset::reopenWith(const Result& fetched, bool keepRow, bool keepSort)
         setRecNo(recNo);
 }
 
+std::vector<Dataset::Origin> Dataset::currentRowOrigins() const
+{
+    std::vector<Origin> out;
+    if (!d_->active || d_->recNo < 1 || d_->recNo > int(d_->visible.size()))
+        return out;
+    const int row = d_->visible[std::size_t(d_->recNo - 1)];
+    for (int c = 0; c < d_->result.columns(); ++c) {
+        const unsigned table = d_->result.columnTable(c);
+        const int column = d_->result.columnTableColumn(c);
+        if (table == 0 || column <= 0)
+            continue;
+        const char* text = d_->result.text(row, c);
+        out.push_back({table, column, text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt});
+    }
+    return out;
+}
+
 void Dataset::close()
 {
     const bool wasActive = d_->active;

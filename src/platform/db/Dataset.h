@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace platform::db {
 
@@ -119,6 +121,15 @@ public:
     QString filter() const;
     void setFiltered(bool on);
     bool filtered() const;
+
+    // The current row as the server sent it, for the columns that come straight from a table:
+    // each column's table OID, column number and text (nullopt for NULL). Empty without a row.
+    struct Origin {
+        unsigned table;
+        int column;
+        std::optional<QString> text;
+    };
+    std::vector<Origin> currentRowOrigins() const;
 
     // Bytes held for the fetched result (as libpq keeps it) and the row index (for the benchmark).
     std::size_t memoryUsage() const;

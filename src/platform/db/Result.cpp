@@ -43,6 +43,16 @@ int Result::columnTypeModifier(int column) const
     return PQfmod(result_.get(), column);
 }
 
+unsigned Result::columnTable(int column) const
+{
+    return PQftable(result_.get(), column);
+}
+
+int Result::columnTableColumn(int column) const
+{
+    return PQftablecol(result_.get(), column);
+}
+
 long Result::affectedRows() const
 {
     if (!result_)

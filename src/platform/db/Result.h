@@ -26,6 +26,10 @@ public:
     int column(const QString& name) const; // case-insensitive; -1 when absent
     unsigned columnType(int column) const; // the type's OID (a domain arrives as its base type)
     int columnTypeModifier(int column) const;
+    // Where a column comes from: its table's OID and the column's number there (0, 0 when it is
+    // computed).
+    unsigned columnTable(int column) const;
+    int columnTableColumn(int column) const;
     // Rows a write statement changed.
     long affectedRows() const;
 

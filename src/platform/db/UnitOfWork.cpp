@@ -2,6 +2,7 @@
 
 #include "platform/db/ConnectionImpl.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Families.h"
 #include "platform/db/SqlParams.h"
 
 #include <QHash>
@@ -68,6 +69,9 @@ QueuedStatement& UnitOfWork::queue(const Statement& statement)
     if (committed_)
         throw Error(QStringLiteral("Операция с базой данных уже завершена"));
     WorkState& w = connection_.d_->work;
+    for (const QString& family : writtenFamilies(QString::fromStdString(statement.sql)))
+        if (!w.written.contains(family))
+            w.written.push_back(family);
     w.queue.push_back({statement, nullptr});
     return w.queue.back();
 }
@@ -131,8 +135,15 @@ void UnitOfWork::roundTrip(bool commits)
         statements.push_back(plain("begin"));
     for (const QueuedStatement& q : batch)
         statements.push_back(q.statement);
-    if (commits && (w.begun || begins))
+    if (commits && (w.begun || begins)) {
+        // The other workstations hear of the change when it commits, and only then.
+        if (!w.written.isEmpty()) {
+            QStringList families = w.written;
+            families.sort();
+            statements.push_back(changeNotice(families));
+        }
         statements.push_back(plain("commit"));
+    }
     const std::size_t firstReopen = statements.size();
     for (const QueuedReopen& r : reopens)
         statements.push_back(r.statement);

@@ -44,6 +44,19 @@ void Form::activateForm()
     active_ = true;
     g_activeForm = this;
     runGuarded([this] { FormActivate(); });
+    if (activationObserver() && active_)
+        runGuarded([this] { activationObserver()(*this); });
+}
+
+std::function<void(Form&)>& Form::activationObserver()
+{
+    static std::function<void(Form&)> observer;
+    return observer;
+}
+
+void Form::setActivationObserver(std::function<void(Form&)> observer)
+{
+    activationObserver() = std::move(observer);
 }
 
 void Form::deactivateForm()

@@ -2,6 +2,8 @@
 // ModalHost, a creation step, an activation step that runs once per activation, and a close step.
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 
 namespace platform::ui {
@@ -45,6 +47,9 @@ public:
     // runs FormActivate unless it is active already.
     void activateForm();
     void deactivateForm();
+    // Runs after each activation of any form, once its FormActivate has run (the lists behind
+    // the other workstations' changes read again).
+    static void setActivationObserver(std::function<void(Form&)> observer);
 
     void done(int result) override;
 
@@ -53,6 +58,7 @@ protected:
 
 private:
     friend class ModalHost;
+    static std::function<void(Form&)>& activationObserver();
     bool active_ = false;
     int modalChildren_ = 0; // screens this one opened that are still on screen
 };

@@ -1,0 +1,71 @@
+// The service code's account with only what the program needs before login (as a plant's
+// install creates it): the login window still passes the version gate and finds the user, and
+// the user's own login then works with the user's rights.
+#include "support/AppFixture.h"
+
+#include "app/Unit1.h"
+#include "app/Unit23.h"
+#include "data/Unit6.h"
+#include "platform/db/Error.h"
+#include "production/Unit45.h"
+#include "production/Unit55.h"
+
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+class ServiceAccountTest : public DemoAppTest {
+protected:
+    void SetUp() override
+    {
+        DemoAppTest::SetUp();
+        // The group roles are the cluster's, and there the service account is an administrator: in
+        // this database the administrators get what the login group gets, so the service account
+        // has exactly the login group's rights here. The stamp is old: the gate raises it.
+        sql("update public.grants set administrator = login; select public.apply_grants(); update public.ver set d = 20000101, t = 0");
+    }
+};
+
+TEST_F(ServiceAccountTest, TheLoginWindowWorksWithTheServiceAccountInTheLoginGroupOnly)
+{
+    {
+        platform::db::Connection service;
+        service.open(db->settings());
+        EXPECT_THROW(service.exec("select count(*) from cmn_contractor.person"), platform::db::DbError)
+            << "the service account reads no plant data here";
+    }
+    bool shown = false;
+    host.once<TForm1>([&](TForm1& main) {
+        shown = true;
+        EXPECT_EQ(Form45->UserId, 1);
+        EXPECT_EQ(Form45->PersonId, 2);
+        EXPECT_EQ(Form45->UserGroups, QStringList{"veltro_master"});
+        EXPECT_TRUE(main.N2->menuAction()->isEnabled());
+        // The journal and its production orders open over the user's own connection.
+        host.once<TForm45>([&](TForm45& journal) {
+            host.once<TForm55>([&](TForm55& orders) {
+                EXPECT_GT(orders.app_spec.recordCount(), 0);
+                QTest::mouseClick(orders.Button4, Qt::LeftButton);
+            });
+            QTest::mouseClick(journal.Button7, Qt::LeftButton);
+        });
+        main.N27->trigger();
+        main.closeModal(platform::ui::mrCancel);
+    });
+    Form23->deactivateForm();
+    Form23->activateForm(); // the version gate, over the service account's connection
+    EXPECT_EQ(value("select d::text || ' ' || t::text from public.ver"),
+              QStringLiteral("%1 %2").arg(Form1->BuildDate).arg(Form1->BuildTime));
+    EXPECT_TRUE(prompter.noMessages());
+    Form23->Edit1->clear();
+    QTest::keyClicks(Form23->Edit1, "master");
+    Form23->Edit2->clear();
+    QTest::keyClicks(Form23->Edit2, "master1");
+    QTest::mouseClick(Form23->Button1, Qt::LeftButton);
+    EXPECT_TRUE(shown) << "logged in";
+    EXPECT_EQ(terminations(), 1) << "the program ends with the main window, as always";
+}
+
+} // namespace

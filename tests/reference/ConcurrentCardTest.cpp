@@ -1,0 +1,62 @@
+// Two workstations change the same row: the card saved second is refused instead of writing over
+// the first one's change, and offers the current values.
+#include "app/Unit1.h"
+#include "data/Unit6.h"
+#include "reference/Unit8.h"
+#include "reference/Unit9.h"
+#include "support/AppFixture.h"
+#include "support/Workstation.h"
+
+#include <functional>
+
+namespace {
+
+const QString kChanged = QStringLiteral("Запись изменена другим пользователем. Показать текущие значения?");
+
+class ConcurrentCardTest : public testsupport::DemoAppTest {
+protected:
+    platform::db::Dataset& types() { return DataModule6->operation_type; }
+    void withList(const std::function<void(TForm8&)>& drive)
+    {
+        host.once<TForm8>([drive](TForm8& list) { drive(list); });
+        Form1->N6->trigger();
+    }
+    QString stored(int id) const
+    {
+        return value(QStringLiteral("select concat(s_caption, '|', s_description) from mnf_operation.operation_type where id = %1").arg(id));
+    }
+    // The other workstation saves the same card (its statement, its own connection).
+    void savedElsewhere(testsupport::OtherWorkstation& other, int id, const QString& caption, const QString& description)
+    {
+        other.connection().exec("update mnf_operation.operation_type set s_caption = $1, s_description = $2 where id = $3",
+                                {platform::db::Value(caption), platform::db::Value(description), platform::db::Value(id)});
+    }
+};
+
+TEST_F(ConcurrentCardTest, CardSavedSecondIsRefusedAndKeepsTheFirstChange)
+{
+    testsupport::OtherWorkstation other(*db);
+    withList([&](TForm8& list) {
+        ASSERT_TRUE(types().locate("id", 4));
+        host.once<TForm9>([&](TForm9& card) {
+            EXPECT_EQ(card.Edit1->text(), "Покраска");
+            card.Edit2->setText("Окраска жидкая");
+            savedElsewhere(other, 4, "Покраска", "Окраска порошковая, две камеры");
+
+            prompter.answerYes(kChanged);
+            card.Button1->click();
+            EXPECT_TRUE(card.isVisible()) << "the card stays open";
+            EXPECT_EQ(stored(4), "Покраска|Окраска порошковая, две камеры") << "the first change is kept";
+            EXPECT_EQ(card.Edit2->text(), "Окраска порошковая, две камеры") << "the card shows the current values";
+
+            // Seen: saved again, it writes.
+            card.Edit2->setText("Окраска жидкая");
+            card.Button1->click();
+            EXPECT_FALSE(card.isVisible());
+        });
+        list.Button2->click();
+    });
+    EXPECT_EQ(stored(4), "Покраска|Окраска жидкая");
+}
+
+} // namespace
