@@ -190,8 +190,6 @@ int main(int argc, char** argv)
             DataModule6->ADO_DB.open(settingsFor(socket, database));
             for (db::Dataset* list : {&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4})
                 list->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
-            Form45 = new TForm45;
-            Form45->FormCreate();
             Form45->show();
             Form45->FormActivate();
             QApplication::processEvents();
@@ -250,8 +248,7 @@ int main(int argc, char** argv)
             status = shown == fetched ? 0 : 1;
             if (status != 0)
                 std::printf("  the journal showed %ld rows, libpq fetched %ld: NOT the same\n", shown, fetched);
-            delete Form45;
-            Form45 = nullptr;
+            ::ui::destroyScreens();
             delete DataModule6;
             DataModule6 = nullptr;
         }

@@ -118,10 +118,6 @@ int main(int argc, char** argv)
     try {
         DataModule6 = new TDataModule6;
         DataModule6->ADO_DB.open(platform::db::ConnectionSettings::driver(socket, largeDb, "postgres", QString()));
-        Form55 = new TForm55;
-        Form55->FormCreate();
-        Form46 = new TForm46;
-        Form46->FormCreate();
         const ListUnderTest lists[] = {{"production orders (TForm55)", Form55, &Form55->app_spec},
                                        {"current production (TForm46)", Form46, &Form46->app_spec}};
         BareConnection small(socket, smallDb), large(socket, largeDb);
@@ -168,8 +164,7 @@ int main(int argc, char** argv)
             std::printf("  growth:                %8.2f x  for %.2f x the lines%s\n\n", tl / ts, largeLines / smallLines,
                         growthMet ? "" : "  NOT MET");
         }
-        delete Form46;
-        delete Form55;
+        ui::destroyScreens();
         delete DataModule6;
         return met ? 0 : 1;
     } catch (const std::exception& e) {

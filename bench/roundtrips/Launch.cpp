@@ -3,6 +3,7 @@
 // store of an issue line and the issue of a production line.
 #include "RoundTrips.h"
 
+#include "ui/Session.h"
 #include "app/Unit1.h"
 #include "data/Unit6.h"
 #include "production/Unit45.h"
@@ -83,8 +84,8 @@ void addLaunchActions(std::vector<Action>& actions, Plant& plant)
 
     actions.push_back({"in-house order (TForm55 \"На склад\")", true,
                        [] {
-                           Form45->PersonId = 2;
-                           Form45->UserId = 1;
+                           ui::session().personId = 2;
+                           ui::session().userId = 1;
                        },
                        [&plant] {
                            Measure m;

@@ -27,6 +27,7 @@
 #include "reference/UsersScreen.h"
 #include "warehouse/Unit46.h"
 #include "ui/Screen.h"
+#include "ui/Session.h"
 #include "warehouse/Unit36.h"
 #include "warehouse/StockCheckScreen.h"
 #include "warehouse/Unit50.h"
@@ -35,7 +36,7 @@
 
 using platform::ui::connectHandler;
 
-TForm1* Form1 = nullptr;
+ui::OnFirstUse<TForm1> Form1;
 
 namespace {
 
@@ -137,30 +138,36 @@ void TForm1::buildMenu()
         a->setEnabled(false);
 
     // Reference data.
-    wireCommand(N19, [] { return Form30; }, [] { DataModule6->department.open(); }, [] { DataModule6->department.close(); });
-    wireCommand(N1, [] { return Form5; }, [] { Form5->Tag = 0; DataModule6->workers.open(); showAddDelete(Form5->Button1, Form5->Button3); }, [] { DataModule6->workers.close(); });
-    wireCommand(N8, [] { return Form26; }, [] { DataModule6->staffpos.open(); }, [] { DataModule6->staffpos.close(); });
-    wireCommand(N21, [] { return Form32; }, [] { DataModule6->role.open(); }, [] { DataModule6->role.close(); });
-    wireCommand(N24, [] { return Form34; }, [] { Form34->Tag = 0; DataModule6->jur_person.open(); showAddDelete(Form34->Button1, Form34->Button3); }, [] { DataModule6->jur_person.close(); });
-    wireCommand(N9, [] { return Form28; }, [] { DataModule6->nomenclature.open(); }, [] { DataModule6->nomenclature.close(); });
-    wireCommand(N3, [] { return Form3; }, [] { Form3->Tag = 0; showAddDelete(Form3->Button1, Form3->Button3); }, [] { DataModule6->inventory_items.close(); });
-    wireCommand(N6, [] { return Form8; }, [] { Form8->Tag = 0; DataModule6->operation_type.open(); showAddDelete(Form8->Button1, Form8->Button3); }, [] { DataModule6->operation_type.close(); });
-    wireCommand(N4, [] { return Form4; }, [] { Form4->Tag = 0; DataModule6->proc_tech.open(); showAddDelete(Form4->Button1, Form4->Button3); }, [] { DataModule6->proc_tech.close(); });
-    wireCommand(N20, [] { return Form35; }, [] { Form35->Tag = 0; DataModule6->role.open(); showAddDelete(Form35->Button1, Form35->Button3); }, [] { DataModule6->role.close(); });
+    wireCommand(N19, [] { return Form30.get(); }, [] { DataModule6->department.open(); }, [] { DataModule6->department.close(); });
+    wireCommand(N1, [] { return Form5.get(); }, [] { Form5->Tag = 0; DataModule6->workers.open(); showAddDelete(Form5->Button1, Form5->Button3); }, [] { DataModule6->workers.close(); });
+    wireCommand(N8, [] { return Form26.get(); }, [] { DataModule6->staffpos.open(); }, [] { DataModule6->staffpos.close(); });
+    wireCommand(N21, [] { return Form32.get(); }, [] { DataModule6->role.open(); }, [] { DataModule6->role.close(); });
+    wireCommand(N24, [] { return Form34.get(); }, [] { Form34->Tag = 0; DataModule6->jur_person.open(); showAddDelete(Form34->Button1, Form34->Button3); }, [] { DataModule6->jur_person.close(); });
+    wireCommand(N9, [] { return Form28.get(); }, [] { DataModule6->nomenclature.open(); }, [] { DataModule6->nomenclature.close(); });
+    wireCommand(N3, [] { return Form3.get(); }, [] { Form3->Tag = 0; showAddDelete(Form3->Button1, Form3->Button3); }, [] { DataModule6->inventory_items.close(); });
+    wireCommand(N6, [] { return Form8.get(); }, [] { Form8->Tag = 0; DataModule6->operation_type.open(); showAddDelete(Form8->Button1, Form8->Button3); }, [] { DataModule6->operation_type.close(); });
+    wireCommand(N4, [] { return Form4.get(); }, [] { Form4->Tag = 0; DataModule6->proc_tech.open(); showAddDelete(Form4->Button1, Form4->Button3); }, [] { DataModule6->proc_tech.close(); });
+    wireCommand(N20, [] { return Form35.get(); }, [] { Form35->Tag = 0; DataModule6->role.open(); showAddDelete(Form35->Button1, Form35->Button3); }, [] { DataModule6->role.close(); });
     // Purchasing.
-    wireCommand(N30, [] { return Form59; }, [] { Form59->gds_needed.open(); }, [] { Form59->gds_needed.close(); });
-    wireCommand(N31, [] { return Form60; }, [] { Form60->purchase_doc.open(); }, [] { Form60->purchase_doc.close(); });
+    wireCommand(N30, [] { return Form59.get(); }, [] { Form59->gds_needed.open(); }, [] { Form59->gds_needed.close(); });
+    wireCommand(N31, [] { return Form60.get(); }, [] { Form60->purchase_doc.open(); }, [] { Form60->purchase_doc.close(); });
     // Warehouses.
-    wireCommand(N15, [] { return Form36; }, [] { Form36->Tag = 0; DataModule6->stock.open(); DataModule6->stock.setSort("ii_caption ASC"); showAddDelete(Form36->Button1, Form36->Button3); }, [] { DataModule6->stock.close(); });
-    wireCommand(N14, [] { return Form50; }, [] { Form50->stock.open(); }, [] { Form50->stock.close(); });
+    wireCommand(N15, [] { return Form36.get(); }, [] { Form36->Tag = 0; DataModule6->stock.open(); DataModule6->stock.setSort("ii_caption ASC"); showAddDelete(Form36->Button1, Form36->Button3); }, [] { DataModule6->stock.close(); });
+    wireCommand(N14, [] { return Form50.get(); }, [] { Form50->stock.open(); }, [] { Form50->stock.close(); });
     // Production.
-    wireCommand(N25, [] { return Form46; }, [] { Form46->app_spec.open(); }, [] { Form46->app_spec.close(); });
-    wireCommand(N26, [] { return Form55; }, [] { Form55->app_spec.open(); }, [] { Form55->app_spec.close(); });
-    wireCommand(N27, [] { return Form45; });
-    wireCommand(N32, [] { return Form67; }, [] { Form67->Reload(); }, [] { Form67->tabel.close(); });
-    wireCommand(N33, [] { return Form68; }, [] { Form68->Reload(); }, [] { Form68->pay.close(); });
+    wireCommand(N25, [] { return Form46.get(); }, [] { Form46->app_spec.open(); }, [] { Form46->app_spec.close(); });
+    wireEntry(N26, production::showProductionOrders);
+    wireCommand(N27, [] { return Form45.get(); });
+    wireCommand(N32, [] { return Form67.get(); }, [] { Form67->Reload(); }, [] { Form67->tabel.close(); });
+    wireCommand(N33, [] { return Form68.get(); }, [] { Form68->Reload(); }, [] { Form68->pay.close(); });
     // Marketing.
-    wireCommand(N17, [] { return Form41; }, [] { Form41->Tag = 0; DataModule6->app_doc.open(); DataModule6->app_doc.setSort("d_date DESC, s_person_caption ASC"); showAddDelete(Form41->Button1, Form41->Button3); }, [] { DataModule6->app_doc.close(); });
+    wireCommand(N17, [] { return Form41.get(); }, [] { Form41->Tag = 0; DataModule6->app_doc.open(); DataModule6->app_doc.setSort("d_date DESC, s_person_caption ASC"); showAddDelete(Form41->Button1, Form41->Button3); }, [] { DataModule6->app_doc.close(); });
+}
+
+void TForm1::wireEntry(QAction* action, std::function<void()> entry)
+{
+    action->setEnabled(true);
+    connectHandler(action, &QAction::triggered, this, [entry] { entry(); });
 }
 
 void TForm1::wireCommand(QAction* action, std::function<platform::ui::Form*()> screen, Step before, Step after)
@@ -181,8 +188,7 @@ void TForm1::wireCommand(QAction* action, std::function<platform::ui::Form*()> s
 void TForm1::FormCreate()
 {
     DataModule6 = new TDataModule6;
-    Form23 = new TForm23;
-    Form23->FormCreate();
+    Form23.get();
     Screen::FormCreate();
     Timer1->start();
 }
@@ -211,8 +217,7 @@ void TForm1::CheckVersion()
         t = ver.field("t").asInt();
     }
     if (d > BuildDate || (d == BuildDate && t > BuildTime)) {
-        if (Form23)
-            Form23->Timer1->start();
+        app::endProgramSoon();
         platform::ui::Prompter::error(platform::ui::kErrorTitle,
                                       QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
         platform::ui::Application::terminate();
@@ -243,3 +248,31 @@ void TForm1::N28Click()
     control.open();
     control.close();
 }
+
+void TForm1::applyRights()
+{
+    const ui::Session& session = ui::session();
+    N2->setEnabled(session.fullRights());
+    N2->menuAction()->setEnabled(session.fullRights());
+    N28->setEnabled(session.administrator()); // "Очистить базу"
+    UsersCommand->setEnabled(session.administrator());
+    stockCheck->setEnabled(session.administrator()); // "Проверка остатков"
+}
+
+namespace app {
+
+void runMainWindow(const QString& title, const QString& sessionText)
+{
+    TForm1& main = *Form1;
+    main.setWindowTitle(title);
+    main.SessionLabel->setText(sessionText);
+    main.applyRights();
+    main.showModal();
+}
+
+void checkVersion()
+{
+    Form1->CheckVersion();
+}
+
+} // namespace app

@@ -12,6 +12,17 @@
 #include <QTimer>
 #include <functional>
 
+namespace app {
+
+// The main window of the session just logged in: the connection's caption as its title, the
+// session's text in the status bar, the menu as the login's rights allow. Returns when it closes.
+void runMainWindow(const QString& title, const QString& sessionText);
+// The version gate (the login window's activation, and every 30 seconds while the main window
+// lives): stamps the database with this build or refuses an older client and ends the program.
+void checkVersion();
+
+} // namespace app
+
 class TForm1 : public ui::Screen {
     Q_OBJECT
 public:
@@ -80,7 +91,13 @@ private:
     // Wires a menu command: before, show the screen modally, after (the screen comes from a
     // getter because screens are created after the main window).
     void wireCommand(QAction* action, std::function<platform::ui::Form*()> screen, Step before = {}, Step after = {});
+    // A menu command that opens a screen through its entry point.
+    void wireEntry(QAction* action, std::function<void()> entry);
     void buildMenu();
+    // The menu as the session's login may use it.
+    void applyRights();
+
+    friend void app::runMainWindow(const QString&, const QString&);
 };
 
-extern TForm1* Form1;
+extern ui::OnFirstUse<TForm1> Form1;

@@ -1,16 +1,16 @@
 #include "app/Unit23.h"
 
-#include "app/Unit1.h"
+#include "app/BuildStamp.h"
 #include "app/StyleFile.h"
+#include "app/Unit1.h"
 #include "data/Unit6.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
-#include "production/Unit45.h"
-#include "production/Unit55.h"
 #include "ui/Screen.h"
+#include "ui/Session.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -27,7 +27,7 @@ where r.rolname like 'veltro\_%' and pg_has_role(current_user, r.oid, 'member') 
 
 } // namespace
 
-TForm23* Form23 = nullptr;
+ui::OnFirstUse<TForm23> Form23;
 QStringList TForm23::Arguments = [] {
     return QStringList();
 }();
@@ -142,8 +142,9 @@ void TForm23::FormCreate()
 
 void TForm23::FormActivate()
 {
-    Form1->CheckVersion();
-    setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(Form1->BuildDate).arg(Form1->BuildTime));
+    app::checkVersion();
+    const BuildStamp stamp = currentBuildStamp();
+    setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(stamp.date).arg(stamp.time));
     const QString server = Arguments.value(0);
     const QString database = Arguments.value(1);
     if (!server.isEmpty() && !database.isEmpty())
@@ -160,21 +161,22 @@ void TForm23::ComboBox1Change()
 
 void TForm23::Button1Click()
 {
-    Form45->ShiftNo = 1;
-    Form45->UserLogin = Edit1->text().trimmed();
-    Form45->UserPassword = Edit2->text().trimmed();
-    if (Form45->UserPassword == QLatin1String(kServiceCode)) {
-        Form45->UserLogin = QString::fromLatin1(kBuiltInLogin);
-        Form45->UserPassword = QString::fromLatin1(kBuiltInPassword);
+    ui::Session& session = ui::session();
+    session.shift = 1;
+    session.login = Edit1->text().trimmed();
+    session.password = Edit2->text().trimmed();
+    if (session.password == QLatin1String(kServiceCode)) {
+        session.login = QString::fromLatin1(kBuiltInLogin);
+        session.password = QString::fromLatin1(kBuiltInPassword);
     }
 
     // The user's row, looked up over the design-time connection.
     auto& user = DataModule6->user;
     user.close();
-    user.setParam("s_name", Form45->UserLogin);
+    user.setParam("s_name", session.login);
     user.open();
-    Form45->UserId = user.isEmpty() ? 0 : user.field("id").asInt();
-    Form45->PersonId = user.isEmpty() ? 0 : user.field("id_person").asInt();
+    session.userId = user.isEmpty() ? 0 : user.field("id").asInt();
+    session.personId = user.isEmpty() ? 0 : user.field("id_person").asInt();
     const QString userName = user.isEmpty() ? QString() : user.field("s_caption").asString().trimmed();
     user.close();
 
@@ -183,11 +185,10 @@ void TForm23::Button1Click()
     const bool wasOpen = DataModule6->ADO_DB.isOpen();
     try {
         DataModule6->ADO_DB.close();
-        Form1->setWindowTitle(target.caption());
         const ConnectionSettings settings =
             target.form == ConnectionSettings::Form::Driver
-                ? ConnectionSettings::driver(target.server, target.database, Form45->UserLogin, Form45->UserPassword)
-                : ConnectionSettings::dataSourceName(target.dataSource, Form45->UserLogin, Form45->UserPassword);
+                ? ConnectionSettings::driver(target.server, target.database, session.login, session.password)
+                : ConnectionSettings::dataSourceName(target.dataSource, session.login, session.password);
         DataModule6->ADO_DB.open(settings);
     } catch (const platform::db::DbError& error) {
         if (error.sqlState() == QLatin1String("28P01") || error.sqlState() == QLatin1String("28000")) {
@@ -207,47 +208,17 @@ void TForm23::Button1Click()
         platform::ui::Application::terminate();
         return;
     }
-    Form1->SessionLabel->setText(sessionText(Form45->UserLogin, userName, target));
-
-    Form45->UserGroups.clear();
+    session.groups.clear();
     const platform::db::Result groups = DataModule6->ADO_DB.exec(kLoginGroups);
     for (int row = 0; row < groups.rows(); ++row)
-        Form45->UserGroups << QString::fromUtf8(groups.text(row, 0));
-    applyRights(Form45->UserLogin);
+        session.groups << QString::fromUtf8(groups.text(row, 0));
     for (auto* smena : {&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4})
         smena->setParam("OK", QStringLiteral("ta"));
 
     hide();
-    Form1->showModal();
+    app::runMainWindow(target.caption(), sessionText(session.login, userName, target));
     // The main window is closed: so is the login window, and the program ends.
     Button2Click();
-}
-
-void TForm23::applyRights(const QString& login)
-{
-    const bool clerk = login == QLatin1String("clerk_a") || login == QLatin1String("clerk_b")
-                       || login == QLatin1String("clerk_c");
-    const bool econom = login == QLatin1String("econom");
-    // On top of the names, what the login's groups may not do on the server is disabled too.
-    const QStringList& groups = Form45->UserGroups;
-    const bool administrator = groups.contains(QLatin1String("veltro_administrator"));
-    const bool plantWork = administrator || groups.contains(QLatin1String("veltro_master"));
-    const bool economist = econom || (!plantWork && groups.contains(QLatin1String("veltro_economist")));
-    const bool full = !clerk && !econom && plantWork;
-    Form45->Button1->setEnabled(full);
-    Form45->Button2->setEnabled(full);
-    Form1->N2->setEnabled(full);
-    Form1->N2->menuAction()->setEnabled(full);
-    Form55->Button1->setEnabled(plantWork); // "Очистить работы": the work records
-    Form1->N28->setEnabled(administrator);  // "Очистить базу"
-    Form1->UsersCommand->setEnabled(administrator);
-    Form1->stockCheck->setEnabled(administrator); // "Проверка остатков"
-    if (economist) {
-        for (QWidget* w : std::initializer_list<QWidget*>{Form45->RadioButton1, Form45->RadioButton2, Form45->RadioButton3,
-                                                          Form45->RadioButton4, Form45->CBox1, Form45->Button8,
-                                                          Form45->DBGrid2, Form45->DateT})
-            w->setEnabled(false);
-    }
 }
 
 void TForm23::Button2Click()
@@ -265,3 +236,13 @@ void TForm23::Timer1Timer()
 {
     platform::ui::Application::terminate();
 }
+
+namespace app {
+
+void endProgramSoon()
+{
+    if (Form23.made())
+        Form23->Timer1->start();
+}
+
+} // namespace app

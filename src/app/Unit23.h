@@ -11,6 +11,13 @@
 #include <QStringList>
 #include <QTimer>
 
+namespace app {
+
+// Ends the program 5.5 seconds from now, once a refusal has been told (the version gate).
+void endProgramSoon();
+
+} // namespace app
+
 class TForm23 : public ui::Screen {
     Q_OBJECT
 public:
@@ -53,7 +60,6 @@ public:
     static Target targetFromArguments(const QStringList& arguments);
 
 private:
-    void applyRights(const QString& login);
     // The main window's status bar: the login, the user's name and where the connection goes.
     static QString sessionText(const QString& login, const QString& userName, const Target& target);
 };
@@ -68,4 +74,4 @@ inline constexpr const char* kBuiltInLogin = "sys";
 inline constexpr const char* kBuiltInPassword = "brumvex";
 inline constexpr const char* kDefaultDataSource = "veltro_erp_dev";
 
-extern TForm23* Form23;
+extern ui::OnFirstUse<TForm23> Form23;

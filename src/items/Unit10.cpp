@@ -12,7 +12,7 @@
 
 using platform::ui::connectHandler;
 
-TForm10* Form10 = nullptr;
+ui::OnFirstUse<TForm10> Form10;
 
 namespace {
 

@@ -51,4 +51,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm10* Form10;
+extern ui::OnFirstUse<TForm10> Form10;

@@ -1,5 +1,7 @@
 #include "items/Unit3.h"
 
+#include "items/Unit4.h"
+
 #include "data/Unit6.h"
 #include "items/ItemListCommon.h"
 #include "items/Unit303.h"
@@ -13,7 +15,7 @@
 
 using platform::ui::connectHandler;
 
-TForm3* Form3 = nullptr;
+ui::OnFirstUse<TForm3> Form3;
 
 namespace {
 
@@ -77,33 +79,32 @@ TForm3::TForm3(QWidget* parent)
         auto& list = DataModule6->inventory_items;
         return list.active() && !list.isEmpty() ? list.field(QStringLiteral("id")).asInt64() : 0;
     });
-    offerPickers();
 }
 
 void TForm3::offerPickers()
 {
-    ui::pickers().itemForReceipt = [this](ui::ItemPickCallerReceipt& caller) {
-        Caller4 = &caller;
-        ItemPicker(*this, kModeReceipt, QString::fromLatin1(kReceiptPickerSql)).show();
+    ui::pickers().itemForReceipt = [](ui::ItemPickCallerReceipt& caller) {
+        Form3->Caller4 = &caller;
+        ItemPicker(*Form3, kModeReceipt, QString::fromLatin1(kReceiptPickerSql)).show();
     };
-    ui::pickers().itemForLine = [this](int mode, ui::ItemPickCallerLine& caller) {
+    ui::pickers().itemForLine = [](int mode, ui::ItemPickCallerLine& caller) {
         if (mode == kModeOrderLine) {
-            Caller5 = &caller;
-            ItemPicker(*this, kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine).show();
+            Form3->Caller5 = &caller;
+            ItemPicker(*Form3, kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine).show();
         } else {
-            Caller63 = &caller;
-            ItemPicker(*this, kModePurchase, itemPickerSql(kPickTailPurchase)).show();
+            Form3->Caller63 = &caller;
+            ItemPicker(*Form3, kModePurchase, itemPickerSql(kPickTailPurchase)).show();
         }
     };
-    ui::pickers().itemsOfKind = [this](int kind) {
+    ui::pickers().itemsOfKind = [](int kind) {
         // The item list in list mode, showing the kind's items; new items get the kind.
         platform::db::DatasetLoan items(DataModule6->inventory_items);
         items->open();
         items->setFilter(QString::fromLatin1(kItemsOfKind) + QString::number(kind));
         items->setFiltered(true);
-        HeldNomKind = kind;
-        Tag = kModeList;
-        showModal();
+        Form3->HeldNomKind = kind;
+        Form3->Tag = kModeList;
+        Form3->showModal();
     };
 }
 
@@ -238,7 +239,7 @@ void TForm3::Button3Click()
 void TForm3::ProcessesClick()
 {
     auto& items = DataModule6->inventory_items;
-    if (!ProcessList || !items.active() || items.isEmpty())
+    if (!items.active() || items.isEmpty())
         return;
     const qint64 id = items.field("id").asInt64();
     platform::db::DatasetLoan processes(DataModule6->proc_tech);
@@ -246,8 +247,9 @@ void TForm3::ProcessesClick()
     processes->setFilter(QString::fromLatin1(kProcessesOfItem) + QString::number(id));
     processes->setFiltered(true);
     processes->open();
-    platform::ui::Form& list = ProcessList->processesForm();
-    ProcessList->setHeldItem(id, items.field("marka").asString().trimmed());
+    ItemProcessesList& processList = ProcessList ? *ProcessList : *Form4;
+    platform::ui::Form& list = processList.processesForm();
+    processList.setHeldItem(id, items.field("marka").asString().trimmed());
     list.Tag = 2;
     list.showModal();
     list.Tag = 0;

@@ -29,8 +29,7 @@ protected:
 };
 
 // The process list as the item list's ellipsis button opens it: the held item (the product of a
-// process added there). The process list implements this and sets TForm3::ProcessList when it
-// is created (the item list is created before it).
+// process added there). The process list implements this.
 class ItemProcessesList {
 public:
     virtual platform::ui::Form& processesForm() = 0;
@@ -43,6 +42,8 @@ protected:
 class TForm3 : public ui::Screen {
     Q_OBJECT
 public:
+    // Offers the pickers of this list to the other screens (at start-up; the list is made on the first pick).
+    static void offerPickers();
     // Open modes (Tag).
     static constexpr int kModeList = 0;
     static constexpr int kModeProduct = 2;     // process editor: the product
@@ -86,6 +87,8 @@ public:
     QString PickFilter;
 
     // The screen the ellipsis button opens; nothing happens while it is not set.
+
+    // The list the ellipsis opens instead of the process list (a stand-in), when set.
     ItemProcessesList* ProcessList = nullptr;
 
 private:
@@ -93,12 +96,10 @@ private:
     void pickForProcess(ItemPickCallerProcess* caller, bool product);
     void pickForReceipt(ui::ItemPickCallerReceipt* caller);
     void pickForLine(ui::ItemPickCallerLine* caller, bool needsProcess);
-    // The pickers other screens ask for (see ui::Pickers).
-    void offerPickers();
     bool hasProcess(qint64 itemId);
 };
 
-extern TForm3* Form3;
+extern ui::OnFirstUse<TForm3> Form3;
 
 // The picker query: every item with its kind, type, unit, number of processes and the material of
 // its process, followed by the caller's tail (a where clause, perhaps an order by).

@@ -9,7 +9,7 @@
 
 using platform::ui::connectHandler;
 
-TForm303* Form303 = nullptr;
+ui::OnFirstUse<TForm303> Form303;
 
 namespace {
 

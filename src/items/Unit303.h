@@ -33,4 +33,4 @@ public:
     ItemPickCallerProcess* Caller3 = nullptr;
 };
 
-extern TForm303* Form303;
+extern ui::OnFirstUse<TForm303> Form303;

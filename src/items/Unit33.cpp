@@ -16,7 +16,7 @@
 
 using platform::ui::connectHandler;
 
-TForm33* Form33 = nullptr;
+ui::OnFirstUse<TForm33> Form33;
 
 namespace {
 
@@ -61,7 +61,7 @@ private:
 // a second time, so the second list chooses.
 bool itemListOnScreen()
 {
-    return Form3 && Form3->isVisible();
+    return Form3.made() && Form3->isVisible();
 }
 
 QPushButton* ellipsisButton()

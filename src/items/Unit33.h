@@ -79,4 +79,4 @@ private:
     void refreshPrice();
 };
 
-extern TForm33* Form33;
+extern ui::OnFirstUse<TForm33> Form33;

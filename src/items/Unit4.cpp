@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm4* Form4 = nullptr;
+ui::OnFirstUse<TForm4> Form4;
 
 namespace {
 
@@ -73,16 +73,6 @@ TForm4::TForm4(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
-
-    // The item list's ellipsis button opens this list on the processes of one item.
-    if (Form3)
-        Form3->ProcessList = this;
-}
-
-TForm4::~TForm4()
-{
-    if (Form3 && Form3->ProcessList == this)
-        Form3->ProcessList = nullptr;
 }
 
 void TForm4::FormActivate()

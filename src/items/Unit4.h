@@ -17,7 +17,6 @@ public:
     static constexpr int kModeOfItem = 2; // item list: the processes of one item, new ones get it as product
 
     explicit TForm4(QWidget* parent = nullptr);
-    ~TForm4() override;
     // Focuses the search box when it is visible and applies a search text left in it again.
     void FormActivate() override;
 
@@ -41,4 +40,4 @@ public:
     void setHeldItem(qint64 itemId, const QString& itemName) override;
 };
 
-extern TForm4* Form4;
+extern ui::OnFirstUse<TForm4> Form4;

@@ -12,7 +12,7 @@
 
 using platform::ui::connectHandler;
 
-TForm7* Form7 = nullptr;
+ui::OnFirstUse<TForm7> Form7;
 
 namespace {
 

@@ -49,4 +49,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm7* Form7;
+extern ui::OnFirstUse<TForm7> Form7;

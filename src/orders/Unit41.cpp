@@ -13,7 +13,7 @@
 
 using platform::ui::connectHandler;
 
-TForm41* Form41 = nullptr;
+ui::OnFirstUse<TForm41> Form41;
 
 namespace {
 

@@ -29,4 +29,4 @@ public:
     platform::db::Dataset cnt_order_in;
 };
 
-extern TForm41* Form41;
+extern ui::OnFirstUse<TForm41> Form41;

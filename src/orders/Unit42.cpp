@@ -11,7 +11,7 @@
 
 using platform::ui::connectHandler;
 
-TForm42* Form42 = nullptr;
+ui::OnFirstUse<TForm42> Form42;
 
 namespace {
 

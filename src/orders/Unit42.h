@@ -46,4 +46,4 @@ private:
     ui::RecordHeader header_{QStringLiteral("Заявка")};
 };
 
-extern TForm42* Form42;
+extern ui::OnFirstUse<TForm42> Form42;

@@ -9,7 +9,7 @@
 
 using platform::ui::connectHandler;
 
-TForm43* Form43 = nullptr;
+ui::OnFirstUse<TForm43> Form43;
 
 namespace {
 

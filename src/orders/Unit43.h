@@ -45,4 +45,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm43* Form43;
+extern ui::OnFirstUse<TForm43> Form43;

@@ -12,7 +12,7 @@
 
 using platform::ui::connectHandler;
 
-TForm44* Form44 = nullptr;
+ui::OnFirstUse<TForm44> Form44;
 
 namespace {
 

@@ -50,4 +50,4 @@ public:
     qint64 MaterialId = 0;
 };
 
-extern TForm44* Form44;
+extern ui::OnFirstUse<TForm44> Form44;

@@ -9,6 +9,7 @@
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
 #include "ui/NumberInput.h"
+#include "ui/Session.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -20,7 +21,7 @@ using platform::db::Decimal;
 using platform::ui::connectHandler;
 using platform::ui::Prompter;
 
-TForm11* Form11 = nullptr;
+ui::OnFirstUse<TForm11> Form11;
 
 namespace {
 
@@ -425,7 +426,7 @@ void TForm11::recordNew(const Decimal& quantity, int defects, int hours)
 {
     platform::db::Dataset& list = Form45->ShiftList();
     fio_smena_gds.setParam(QStringLiteral("s_id"), -1); // the new record's brigade: empty
-    const movements::Work work{OrderLineId, OperationId, WorkerId, quantity, defects, hours, DTimeP->date(), Form45->ShiftNo};
+    const movements::Work work{OrderLineId, OperationId, WorkerId, quantity, defects, hours, DTimeP->date(), ui::session().shift};
     const movements::WorkRecorded done =
         movements::recordWork(DataModule6->ADO_DB, work, {{&list, false, true}, {&fio_smena_gds, false, false}});
     if (done.outcome != movements::WorkRecorded::Outcome::Recorded) {

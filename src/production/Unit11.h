@@ -110,4 +110,4 @@ private:
     bool opened_ = false; // activated since shown (a picker closing activates it again)
 };
 
-extern TForm11* Form11;
+extern ui::OnFirstUse<TForm11> Form11;

@@ -6,15 +6,15 @@
 #include "production/Unit55.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
+#include "ui/Session.h"
 
 #include <QHBoxLayout>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using platform::ui::connectHandler;
 
-TForm45* Form45 = nullptr;
+ui::OnFirstUse<TForm45> Form45;
 
 namespace {
 
@@ -113,7 +113,8 @@ TForm45::TForm45(QWidget* parent)
 
 platform::db::Dataset& TForm45::ShiftList() const
 {
-    return *shiftLists_[ShiftNo >= 1 && ShiftNo <= 4 ? ShiftNo - 1 : 0];
+    const int shift = ui::session().shift;
+    return *shiftLists_[shift >= 1 && shift <= 4 ? shift - 1 : 0];
 }
 
 void TForm45::FormActivate()
@@ -125,8 +126,19 @@ void TForm45::FormActivate()
         const QSignalBlocker quiet(DateT);
         DateT->setDate(QDate::currentDate());
     }
+    applyRights();
     showWeekend();
     openShiftLists();
+}
+
+void TForm45::applyRights()
+{
+    const ui::Session& session = ui::session();
+    Button1->setEnabled(session.fullRights());
+    Button2->setEnabled(session.fullRights());
+    for (QWidget* w : std::initializer_list<QWidget*>{RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1,
+                                                      Button8, DBGrid2, DateT})
+        w->setEnabled(!session.economist());
 }
 
 void TForm45::FormClose()
@@ -168,7 +180,7 @@ void TForm45::RadioButtonClick(int shift)
         font.setBold(checked);
         button->setFont(font);
     }
-    ShiftNo = shift;
+    ui::session().shift = shift;
     DBGrid2->setDataset(&ShiftList());
 }
 
@@ -183,13 +195,7 @@ void TForm45::Button8Click()
 
 void TForm45::Button7Click()
 {
-    Form55->app_spec.open();
-    Form55->Button1->show();
-    const auto putBack = qScopeGuard([] {
-        Form55->app_spec.close();
-        Form55->Button1->hide();
-    });
-    Form55->showModal();
+    production::showProductionOrdersWithCleaning();
 }
 
 void TForm45::Button1Click()

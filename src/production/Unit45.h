@@ -19,7 +19,7 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    // The list of the selected shift: Smena1 to Smena4 for ShiftNo 1 to 4 (4 is overtime),
+    // The list of the session's shift: Smena1 to Smena4 for shifts 1 to 4 (4 is overtime),
     // Smena1 for any other value.
     platform::db::Dataset& ShiftList() const;
 
@@ -29,16 +29,6 @@ public:
     void Button2Click();             // "Изменить": the record editor on the current record
     void Button7Click();             // "Заявки": the production orders with "Очистить работы"
     void Button8Click();             // "Обновить"
-
-    // Login values (written by the login window).
-    int ShiftNo = 1;
-    QString UserLogin;
-    QString UserPassword;
-    int UserId = 0;
-    int PersonId = 0;
-    // The group roles the login is a member of (veltro_administrator, veltro_master, ...),
-    // read once at login: the server's rights, which the program follows.
-    QStringList UserGroups;
 
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
@@ -58,8 +48,10 @@ private:
     // Reads the four lists of the date in DateT again, in one round trip.
     void openShiftLists();
     void showWeekend();
+    // What the login may do here: the record buttons for full rights; an economist only looks.
+    void applyRights();
 
     platform::db::Dataset* shiftLists_[4]; // Smena1 .. Smena4
 };
 
-extern TForm45* Form45;
+extern ui::OnFirstUse<TForm45> Form45;

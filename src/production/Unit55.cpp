@@ -9,8 +9,10 @@
 #include "production/Unit45.h"
 #include "ui/ListScreen.h"
 #include "ui/Pickers.h"
+#include "ui/Session.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 using movements::RaiseOutcome;
 using movements::ReservationOutcome;
@@ -18,7 +20,7 @@ using platform::ui::connectHandler;
 using platform::ui::kErrorTitle;
 using platform::ui::Prompter;
 
-TForm55* Form55 = nullptr;
+ui::OnFirstUse<TForm55> Form55;
 
 namespace {
 
@@ -201,12 +203,12 @@ void TForm55::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs
 
 void TForm55::Button2Click()
 {
-    if (Form45->PersonId == 0) {
+    if (ui::session().personId == 0) {
         Prompter::warning(platform::ui::kWarningTitle, kNoPerson);
         return;
     }
     platform::db::execute(DataModule6->ADO_DB, QString::fromLatin1(kInHouseOrder),
-                          {{"person", Form45->PersonId}, {"today", QDate::currentDate()}, {"user", Form45->UserId}});
+                          {{"person", ui::session().personId}, {"today", QDate::currentDate()}, {"user", ui::session().userId}});
 }
 
 void TForm55::Button1Click()
@@ -222,3 +224,24 @@ void TForm55::Button1Click()
     if (cleared.outcome != movements::WorksCleared::Outcome::Cleared)
         ui::refresh(app_spec);
 }
+
+namespace production {
+
+void showProductionOrders()
+{
+    TForm55& orders = *Form55;
+    orders.app_spec.open();
+    const auto close = qScopeGuard([&orders] { orders.app_spec.close(); });
+    orders.showModal();
+}
+
+void showProductionOrdersWithCleaning()
+{
+    TForm55& orders = *Form55;
+    orders.Button1->setEnabled(ui::session().plantWork());
+    orders.Button1->show();
+    const auto hide = qScopeGuard([&orders] { orders.Button1->hide(); });
+    showProductionOrders();
+}
+
+} // namespace production

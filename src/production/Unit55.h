@@ -37,4 +37,14 @@ private:
     void raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs);
 };
 
-extern TForm55* Form55;
+extern ui::OnFirstUse<TForm55> Form55;
+
+namespace production {
+
+// "Заявки" as the menu opens it: the lines, each launched with a double click.
+void showProductionOrders();
+// "Заявки" as the production journal opens it: with "Очистить работы", enabled for a login that
+// may do plant work.
+void showProductionOrdersWithCleaning();
+
+} // namespace production

@@ -4,7 +4,7 @@
 #include "platform/ui/Handler.h"
 #include "ui/Screen.h"
 
-TForm67* Form67 = nullptr;
+ui::OnFirstUse<TForm67> Form67;
 
 namespace {
 

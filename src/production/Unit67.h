@@ -51,4 +51,4 @@ private:
     QHash<QPair<qint64, int>, int> differing_; // (worker, day) -> hours by the work records
 };
 
-extern TForm67* Form67;
+extern ui::OnFirstUse<TForm67> Form67;

@@ -5,7 +5,7 @@
 #include "production/Unit69.h"
 #include "ui/Screen.h"
 
-TForm68* Form68 = nullptr;
+ui::OnFirstUse<TForm68> Form68;
 
 namespace {
 

@@ -36,4 +36,4 @@ private:
     ui::PaperForm paperForm() const;
 };
 
-extern TForm68* Form68;
+extern ui::OnFirstUse<TForm68> Form68;

@@ -8,7 +8,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TForm69* Form69 = nullptr;
+ui::OnFirstUse<TForm69> Form69;
 
 namespace {
 

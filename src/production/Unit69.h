@@ -24,4 +24,4 @@ public:
     QPushButton* Button4; // "Выход"
 };
 
-extern TForm69* Form69;
+extern ui::OnFirstUse<TForm69> Form69;

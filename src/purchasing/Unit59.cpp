@@ -7,7 +7,7 @@
 
 #include <optional>
 
-TForm59* Form59 = nullptr;
+ui::OnFirstUse<TForm59> Form59;
 
 namespace {
 

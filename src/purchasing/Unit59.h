@@ -28,4 +28,4 @@ public:
     static inline const QColor kSpareText{0, 128, 0};
 };
 
-extern TForm59* Form59;
+extern ui::OnFirstUse<TForm59> Form59;

@@ -10,7 +10,7 @@
 
 using platform::ui::connectHandler;
 
-TForm60* Form60 = nullptr;
+ui::OnFirstUse<TForm60> Form60;
 
 namespace {
 
@@ -68,12 +68,6 @@ TForm60::TForm60(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm60::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm60::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm60::Button3Click);
-
-    // Production raises requests: the list, when open, shows them at once and stays on its row.
-    ui::pickers().purchaseRequestsChanged = [this] {
-        if (purchase_doc.active())
-            ui::refresh(purchase_doc);
-    };
 }
 
 void TForm60::reopenWith(platform::db::UnitOfWork& work)
@@ -131,4 +125,13 @@ void TForm60::SupplierClick()
     if (!purchase_doc.active() || purchase_doc.isEmpty())
         return;
     ui::pickers().supplierOfRequest(*this);
+}
+
+void TForm60::offerPickers()
+{
+    // Production raises requests: the list, when open, shows them at once and stays on its row.
+    ui::pickers().purchaseRequestsChanged = [] {
+        if (Form60.made() && Form60->purchase_doc.active())
+            ui::refresh(Form60->purchase_doc);
+    };
 }

@@ -13,6 +13,8 @@
 class TForm60 : public ui::Screen, public ui::CounterpartyPickCaller60 {
     Q_OBJECT
 public:
+    // Offers the pickers of this list to the other screens (at start-up; the list is made on the first pick).
+    static void offerPickers();
     explicit TForm60(QWidget* parent = nullptr);
 
     void Button1Click();         // "Добавить": the header editor on a new request
@@ -43,4 +45,4 @@ private:
     int linesColumn_ = -1;
 };
 
-extern TForm60* Form60;
+extern ui::OnFirstUse<TForm60> Form60;

@@ -6,7 +6,7 @@
 
 using platform::ui::connectHandler;
 
-TForm61* Form61 = nullptr;
+ui::OnFirstUse<TForm61> Form61;
 
 namespace {
 

@@ -44,4 +44,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm61* Form61;
+extern ui::OnFirstUse<TForm61> Form61;

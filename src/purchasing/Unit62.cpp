@@ -10,7 +10,7 @@
 
 using platform::ui::connectHandler;
 
-TForm62* Form62 = nullptr;
+ui::OnFirstUse<TForm62> Form62;
 
 namespace {
 

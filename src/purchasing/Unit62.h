@@ -52,4 +52,4 @@ private:
     int priceColumn_ = -1;
 };
 
-extern TForm62* Form62;
+extern ui::OnFirstUse<TForm62> Form62;

@@ -11,7 +11,7 @@
 
 using platform::ui::connectHandler;
 
-TForm63* Form63 = nullptr;
+ui::OnFirstUse<TForm63> Form63;
 
 namespace {
 

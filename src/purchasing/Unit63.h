@@ -39,4 +39,4 @@ public:
     qint64 MaterialId = 0;
 };
 
-extern TForm63* Form63;
+extern ui::OnFirstUse<TForm63> Form63;

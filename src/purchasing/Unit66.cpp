@@ -10,7 +10,7 @@
 
 using platform::ui::connectHandler;
 
-TForm66* Form66 = nullptr;
+ui::OnFirstUse<TForm66> Form66;
 
 namespace {
 

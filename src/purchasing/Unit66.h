@@ -20,4 +20,4 @@ public:
     QPushButton* Button2; // Отмена
 };
 
-extern TForm66* Form66;
+extern ui::OnFirstUse<TForm66> Form66;

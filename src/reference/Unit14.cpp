@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm14* Form14 = nullptr;
+ui::OnFirstUse<TForm14> Form14;
 
 namespace {
 

@@ -26,4 +26,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm14* Form14;
+extern ui::OnFirstUse<TForm14> Form14;

@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm2* Form2 = nullptr;
+ui::OnFirstUse<TForm2> Form2;
 
 namespace {
 

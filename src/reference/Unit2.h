@@ -50,4 +50,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm2* Form2;
+extern ui::OnFirstUse<TForm2> Form2;

@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm26* Form26 = nullptr;
+ui::OnFirstUse<TForm26> Form26;
 
 namespace {
 

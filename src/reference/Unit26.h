@@ -24,4 +24,4 @@ public:
     QPushButton* Button4;
 };
 
-extern TForm26* Form26;
+extern ui::OnFirstUse<TForm26> Form26;

@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm27* Form27 = nullptr;
+ui::OnFirstUse<TForm27> Form27;
 
 namespace {
 

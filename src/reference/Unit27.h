@@ -34,4 +34,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm27* Form27;
+extern ui::OnFirstUse<TForm27> Form27;

@@ -9,7 +9,7 @@
 
 using platform::ui::connectHandler;
 
-TForm28* Form28 = nullptr;
+ui::OnFirstUse<TForm28> Form28;
 
 namespace {
 

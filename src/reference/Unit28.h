@@ -25,4 +25,4 @@ public:
     QPushButton* Button4;
 };
 
-extern TForm28* Form28;
+extern ui::OnFirstUse<TForm28> Form28;

@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm29* Form29 = nullptr;
+ui::OnFirstUse<TForm29> Form29;
 
 namespace {
 

@@ -33,4 +33,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm29* Form29;
+extern ui::OnFirstUse<TForm29> Form29;

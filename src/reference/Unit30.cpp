@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm30* Form30 = nullptr;
+ui::OnFirstUse<TForm30> Form30;
 
 namespace {
 

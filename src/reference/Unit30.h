@@ -24,4 +24,4 @@ public:
     QPushButton* Button4;
 };
 
-extern TForm30* Form30;
+extern ui::OnFirstUse<TForm30> Form30;

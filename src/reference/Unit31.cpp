@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm31* Form31 = nullptr;
+ui::OnFirstUse<TForm31> Form31;
 
 namespace {
 

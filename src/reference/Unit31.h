@@ -44,4 +44,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm31* Form31;
+extern ui::OnFirstUse<TForm31> Form31;

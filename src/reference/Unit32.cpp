@@ -4,7 +4,7 @@
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
-TForm32* Form32 = nullptr;
+ui::OnFirstUse<TForm32> Form32;
 
 namespace {
 

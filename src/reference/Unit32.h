@@ -22,4 +22,4 @@ public:
     QPushButton* Button4;
 };
 
-extern TForm32* Form32;
+extern ui::OnFirstUse<TForm32> Form32;

@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm34* Form34 = nullptr;
+ui::OnFirstUse<TForm34> Form34;
 
 namespace {
 
@@ -42,17 +42,6 @@ TForm34::TForm34(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm34::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm34::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm34::Button3Click);
-
-    ui::pickers().counterpartyForHeader = [this](int mode, ui::CounterpartyPickCallerHeader& caller) {
-        (mode == 61 ? Caller61 : Caller43) = &caller;
-        showAsPicker(mode);
-        Caller43 = Caller61 = nullptr;
-    };
-    ui::pickers().supplierOfRequest = [this](ui::CounterpartyPickCaller60& caller) {
-        Caller60 = &caller;
-        showAsPicker(60);
-        Caller60 = nullptr;
-    };
 }
 
 void TForm34::showAsPicker(int mode)
@@ -134,4 +123,18 @@ void TForm34::Button3Click()
     if (jur_person.isEmpty())
         return;
     ui::deleteCurrentRow(jur_person, QString::fromLatin1(kDeleteCounterparty));
+}
+
+void TForm34::offerPickers()
+{
+    ui::pickers().counterpartyForHeader = [](int mode, ui::CounterpartyPickCallerHeader& caller) {
+        (mode == 61 ? Form34->Caller61 : Form34->Caller43) = &caller;
+        Form34->showAsPicker(mode);
+        Form34->Caller43 = Form34->Caller61 = nullptr;
+    };
+    ui::pickers().supplierOfRequest = [](ui::CounterpartyPickCaller60& caller) {
+        Form34->Caller60 = &caller;
+        Form34->showAsPicker(60);
+        Form34->Caller60 = nullptr;
+    };
 }

@@ -12,6 +12,8 @@
 class TForm34 : public ui::Screen {
     Q_OBJECT
 public:
+    // Offers the pickers of this list to the other screens (at start-up; the list is made on the first pick).
+    static void offerPickers();
     explicit TForm34(QWidget* parent = nullptr);
 
     void Button1Click(); // "Добавить"
@@ -38,4 +40,4 @@ private:
     void showAsPicker(int mode);
 };
 
-extern TForm34* Form34;
+extern ui::OnFirstUse<TForm34> Form34;

@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm35* Form35 = nullptr;
+ui::OnFirstUse<TForm35> Form35;
 
 TForm35::TForm35(QWidget* parent)
     : Screen(parent)

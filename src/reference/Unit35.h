@@ -26,4 +26,4 @@ public:
     QPushButton* Button4;
 };
 
-extern TForm35* Form35;
+extern ui::OnFirstUse<TForm35> Form35;

@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm5* Form5 = nullptr;
+ui::OnFirstUse<TForm5> Form5;
 
 namespace {
 
@@ -35,18 +35,6 @@ TForm5::TForm5(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm5::Button3Click);
-
-    ui::pickers().workerForRecord = [this](ui::WorkerPickCaller11& caller) {
-        Caller11 = &caller;
-        const int picked = showAsPicker(11);
-        Caller11 = nullptr;
-        return picked;
-    };
-    ui::pickers().workerForHeader = [this](int mode, ui::WorkerPickCallerHeader& caller) {
-        (mode == 61 ? Caller61 : Caller43) = &caller;
-        showAsPicker(mode);
-        Caller43 = Caller61 = nullptr;
-    };
 }
 
 int TForm5::showAsPicker(int mode)
@@ -150,4 +138,19 @@ void TForm5::Button3Click()
     if (workers.isEmpty())
         return;
     ui::deleteCurrentRow(workers, QString::fromLatin1(kDeletePerson), QStringLiteral("Удалить работника?"));
+}
+
+void TForm5::offerPickers()
+{
+    ui::pickers().workerForRecord = [](ui::WorkerPickCaller11& caller) {
+        Form5->Caller11 = &caller;
+        const int picked = Form5->showAsPicker(11);
+        Form5->Caller11 = nullptr;
+        return picked;
+    };
+    ui::pickers().workerForHeader = [](int mode, ui::WorkerPickCallerHeader& caller) {
+        (mode == 61 ? Form5->Caller61 : Form5->Caller43) = &caller;
+        Form5->showAsPicker(mode);
+        Form5->Caller43 = Form5->Caller61 = nullptr;
+    };
 }

@@ -11,6 +11,8 @@
 class TForm5 : public ui::Screen {
     Q_OBJECT
 public:
+    // Offers the pickers of this list to the other screens (at start-up; the list is made on the first pick).
+    static void offerPickers();
     explicit TForm5(QWidget* parent = nullptr);
     void FormActivate() override;
 
@@ -41,4 +43,4 @@ private:
     int showAsPicker(int mode);
 };
 
-extern TForm5* Form5;
+extern ui::OnFirstUse<TForm5> Form5;

@@ -7,7 +7,7 @@
 
 using platform::ui::connectHandler;
 
-TForm58* Form58 = nullptr;
+ui::OnFirstUse<TForm58> Form58;
 
 namespace {
 

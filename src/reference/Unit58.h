@@ -26,4 +26,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm58* Form58;
+extern ui::OnFirstUse<TForm58> Form58;

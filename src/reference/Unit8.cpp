@@ -9,7 +9,7 @@
 
 using platform::ui::connectHandler;
 
-TForm8* Form8 = nullptr;
+ui::OnFirstUse<TForm8> Form8;
 
 namespace {
 
@@ -34,15 +34,6 @@ TForm8::TForm8(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm8::Button3Click);
-
-    // The operation editor's picker (mode 1): afterwards the list is itself again.
-    ui::pickers().operationType = [this](ui::OperationTypePickCaller& caller) {
-        Caller10 = &caller;
-        platform::db::DatasetLoan types(DataModule6->operation_type);
-        types->open();
-        ui::PickerScope(*this, 1, Button1, Button2, Button3, Edit1).show();
-        Caller10 = nullptr;
-    };
 }
 
 void TForm8::FormActivate()
@@ -99,4 +90,16 @@ void TForm8::Button3Click()
     if (operation_type.isEmpty())
         return;
     ui::deleteCurrentRow(operation_type, QString::fromLatin1(kDeleteOperationType));
+}
+
+void TForm8::offerPickers()
+{
+    // The operation editor's picker (mode 1): afterwards the list is itself again.
+    ui::pickers().operationType = [](ui::OperationTypePickCaller& caller) {
+        Form8->Caller10 = &caller;
+        platform::db::DatasetLoan types(DataModule6->operation_type);
+        types->open();
+        ui::PickerScope(*Form8, 1, Form8->Button1, Form8->Button2, Form8->Button3, Form8->Edit1).show();
+        Form8->Caller10 = nullptr;
+    };
 }

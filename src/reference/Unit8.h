@@ -11,6 +11,8 @@
 class TForm8 : public ui::Screen {
     Q_OBJECT
 public:
+    // Offers the pickers of this list to the other screens (at start-up; the list is made on the first pick).
+    static void offerPickers();
     explicit TForm8(QWidget* parent = nullptr);
     // Puts the focus into the search box when it is visible.
     void FormActivate() override;
@@ -34,4 +36,4 @@ private:
     void pickForOperation(ui::OperationTypePickCaller* caller);
 };
 
-extern TForm8* Form8;
+extern ui::OnFirstUse<TForm8> Form8;

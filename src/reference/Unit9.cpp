@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm9* Form9 = nullptr;
+ui::OnFirstUse<TForm9> Form9;
 
 namespace {
 

@@ -26,4 +26,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm9* Form9;
+extern ui::OnFirstUse<TForm9> Form9;

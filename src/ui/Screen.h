@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "ui/Screens.h"
+
 namespace ui {
 
 enum class WindowVariant {

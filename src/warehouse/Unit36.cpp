@@ -9,7 +9,7 @@
 
 using platform::ui::connectHandler;
 
-TForm36* Form36 = nullptr;
+ui::OnFirstUse<TForm36> Form36;
 
 namespace {
 

@@ -23,4 +23,4 @@ public:
     QPushButton* Button4; // "Выход"
 };
 
-extern TForm36* Form36;
+extern ui::OnFirstUse<TForm36> Form36;

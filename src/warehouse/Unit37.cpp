@@ -11,7 +11,7 @@
 
 using platform::ui::connectHandler;
 
-TForm37* Form37 = nullptr;
+ui::OnFirstUse<TForm37> Form37;
 
 namespace {
 

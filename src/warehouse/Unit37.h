@@ -36,4 +36,4 @@ private:
     void openLines();
 };
 
-extern TForm37* Form37;
+extern ui::OnFirstUse<TForm37> Form37;

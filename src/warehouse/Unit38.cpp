@@ -13,7 +13,7 @@
 
 using platform::ui::connectHandler;
 
-TForm38* Form38 = nullptr;
+ui::OnFirstUse<TForm38> Form38;
 
 namespace {
 

@@ -49,4 +49,4 @@ private:
     ui::RecordHeader header_{QStringLiteral("Приходный ордер")};
 };
 
-extern TForm38* Form38;
+extern ui::OnFirstUse<TForm38> Form38;

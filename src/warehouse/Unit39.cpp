@@ -10,7 +10,7 @@
 
 using platform::ui::connectHandler;
 
-TForm39* Form39 = nullptr;
+ui::OnFirstUse<TForm39> Form39;
 
 namespace {
 

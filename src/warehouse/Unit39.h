@@ -41,4 +41,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm39* Form39;
+extern ui::OnFirstUse<TForm39> Form39;

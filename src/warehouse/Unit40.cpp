@@ -7,7 +7,7 @@
 
 using platform::ui::connectHandler;
 
-TForm40* Form40 = nullptr;
+ui::OnFirstUse<TForm40> Form40;
 
 namespace {
 

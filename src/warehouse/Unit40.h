@@ -41,4 +41,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm40* Form40;
+extern ui::OnFirstUse<TForm40> Form40;

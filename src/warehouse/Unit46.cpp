@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm46* Form46 = nullptr;
+ui::OnFirstUse<TForm46> Form46;
 
 namespace {
 

@@ -25,4 +25,4 @@ public:
     platform::db::Dataset app_spec;
 };
 
-extern TForm46* Form46;
+extern ui::OnFirstUse<TForm46> Form46;

@@ -10,7 +10,7 @@
 using movements::IssueOutcome;
 using platform::ui::connectHandler;
 
-TForm47* Form47 = nullptr;
+ui::OnFirstUse<TForm47> Form47;
 
 namespace {
 

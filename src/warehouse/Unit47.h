@@ -27,4 +27,4 @@ public:
     QPushButton* Button4; // "Выход"
 };
 
-extern TForm47* Form47;
+extern ui::OnFirstUse<TForm47> Form47;

@@ -11,7 +11,7 @@
 using movements::ReservationOutcome;
 using platform::ui::connectHandler;
 
-TForm48* Form48 = nullptr;
+ui::OnFirstUse<TForm48> Form48;
 
 namespace {
 

@@ -25,4 +25,4 @@ public:
     QPushButton* Button4; // "Выход"
 };
 
-extern TForm48* Form48;
+extern ui::OnFirstUse<TForm48> Form48;

@@ -9,7 +9,7 @@
 using platform::ui::connectHandler;
 using platform::ui::NumberFormat;
 
-TForm50* Form50 = nullptr;
+ui::OnFirstUse<TForm50> Form50;
 
 namespace {
 

@@ -26,4 +26,4 @@ public:
     platform::db::Dataset stock;
 };
 
-extern TForm50* Form50;
+extern ui::OnFirstUse<TForm50> Form50;

@@ -9,7 +9,7 @@
 
 using platform::ui::connectHandler;
 
-TForm51* Form51 = nullptr;
+ui::OnFirstUse<TForm51> Form51;
 
 namespace {
 

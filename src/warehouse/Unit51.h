@@ -33,4 +33,4 @@ public:
     platform::db::Dataset cnt_order_in;
 };
 
-extern TForm51* Form51;
+extern ui::OnFirstUse<TForm51> Form51;

@@ -14,7 +14,7 @@
 using platform::ui::connectHandler;
 using movements::FinishedPosting;
 
-TForm53* Form53 = nullptr;
+ui::OnFirstUse<TForm53> Form53;
 
 namespace {
 

@@ -49,4 +49,4 @@ private:
     void showEntry(bool entry);
 };
 
-extern TForm53* Form53;
+extern ui::OnFirstUse<TForm53> Form53;

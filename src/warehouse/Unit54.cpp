@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-TForm54* Form54 = nullptr;
+ui::OnFirstUse<TForm54> Form54;
 
 namespace {
 

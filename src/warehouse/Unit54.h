@@ -30,4 +30,4 @@ private:
     ui::CardFields fields_;
 };
 
-extern TForm54* Form54;
+extern ui::OnFirstUse<TForm54> Form54;

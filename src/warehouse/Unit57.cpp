@@ -12,7 +12,7 @@
 using movements::StoreChoice;
 using platform::ui::connectHandler;
 
-TForm57* Form57 = nullptr;
+ui::OnFirstUse<TForm57> Form57;
 
 namespace {
 

@@ -29,4 +29,4 @@ public:
     platform::db::Dataset stk_id;
 };
 
-extern TForm57* Form57;
+extern ui::OnFirstUse<TForm57> Form57;

@@ -10,7 +10,7 @@
 
 using platform::ui::connectHandler;
 
-TForm65* Form65 = nullptr;
+ui::OnFirstUse<TForm65> Form65;
 
 namespace {
 

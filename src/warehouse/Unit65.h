@@ -24,4 +24,4 @@ public:
     platform::db::Dataset purchase_spec;
 };
 
-extern TForm65* Form65;
+extern ui::OnFirstUse<TForm65> Form65;

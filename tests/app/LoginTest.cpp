@@ -1,5 +1,6 @@
 // Start-up and login: command-line forms, the service code, trimming, rights by login name,
 // connection failure, and Esc on the main window.
+#include "ui/Session.h"
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
 
@@ -94,9 +95,9 @@ TEST_F(LoginTest, EnterInTheUntouchedWindowLogsInAsTheBuiltInAccount)
     EXPECT_TRUE(Form23->Button1->isDefault());
     pressKey(Form23, Qt::Key_Return);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(Form45->UserLogin, "sys");
-    EXPECT_EQ(Form45->UserPassword, "brumvex");
-    EXPECT_EQ(Form45->ShiftNo, 1);
+    EXPECT_EQ(ui::session().login, "sys");
+    EXPECT_EQ(ui::session().password, "brumvex");
+    EXPECT_EQ(ui::session().shift, 1);
     EXPECT_EQ(currentUser(), "sys");
     EXPECT_EQ(terminations(), 1); // closing the main window ends the program
 }
@@ -105,15 +106,15 @@ TEST_F(LoginTest, ServiceCodeAndTrimming)
 {
     // The service code with blanks still counts; the login name is trimmed before lookup and connection.
     login("  whoever  ", "  4682  ");
-    EXPECT_EQ(Form45->UserLogin, "sys");
+    EXPECT_EQ(ui::session().login, "sys");
     EXPECT_EQ(currentUser(), "sys");
 
     login("  master ", " master1 ");
-    EXPECT_EQ(Form45->UserLogin, "master");
-    EXPECT_EQ(Form45->UserPassword, "master1");
+    EXPECT_EQ(ui::session().login, "master");
+    EXPECT_EQ(ui::session().password, "master1");
     EXPECT_EQ(currentUser(), "master");
-    EXPECT_EQ(QString::number(Form45->UserId), value("select id from adm_user.users where s_name = 'master'"));
-    EXPECT_EQ(QString::number(Form45->PersonId), value("select id_person from adm_user.users where s_name = 'master'"));
+    EXPECT_EQ(QString::number(ui::session().userId), value("select id from adm_user.users where s_name = 'master'"));
+    EXPECT_EQ(QString::number(ui::session().personId), value("select id_person from adm_user.users where s_name = 'master'"));
     EXPECT_EQ(Form1->windowTitle(), "VELTRO.ERP (Data Source: veltro_erp_dev)");
 }
 
@@ -129,14 +130,14 @@ TEST_F(LoginTest, WrongNameOrPasswordLeavesTheWindowOpen)
         SCOPED_TRACE(c.login.toStdString());
         EXPECT_EQ(login(c.login, c.password), "");
         EXPECT_TRUE(prompter.lastIsError("Неверное имя пользователя или пароль."));
-        EXPECT_EQ(Form45->UserLogin, c.login);
-        EXPECT_EQ(Form45->UserPassword, c.password);
+        EXPECT_EQ(ui::session().login, c.login);
+        EXPECT_EQ(ui::session().password, c.password);
         EXPECT_EQ(host.shows<TForm1>(), 0);
         EXPECT_EQ(terminations(), 0);
         EXPECT_EQ(Form23->Edit2->text(), "") << "the password is typed again";
     }
-    EXPECT_EQ(Form45->UserId, 0);
-    EXPECT_EQ(Form45->PersonId, 0);
+    EXPECT_EQ(ui::session().userId, 0);
+    EXPECT_EQ(ui::session().personId, 0);
 }
 
 // Only a server that cannot be reached ends the program.
@@ -197,14 +198,20 @@ TEST_F(LoginTest, RightsByLoginName)
         TearDown();
         SetUp();
         bool menuEnabled = false;
-        login(c.login, c.password, [&](TForm1& f) { menuEnabled = f.N2->isEnabled() && f.N2->menuAction()->isEnabled(); });
+        login(c.login, c.password, [&](TForm1& f) {
+            menuEnabled = f.N2->isEnabled() && f.N2->menuAction()->isEnabled();
+            host.once<TForm45>([&](TForm45& journal) {
+                EXPECT_EQ(journal.Button1->isEnabled(), c.full);
+                EXPECT_EQ(journal.Button2->isEnabled(), c.full);
+                for (QWidget* w : std::initializer_list<QWidget*>{journal.RadioButton1, journal.RadioButton4, journal.CBox1,
+                                                                  journal.Button8, journal.DBGrid2, journal.DateT})
+                    EXPECT_EQ(w->isEnabled(), c.journal);
+                journal.Button4->click();
+            });
+            f.N27->trigger();
+        });
         EXPECT_EQ(currentUser(), c.login);
         EXPECT_EQ(menuEnabled, c.full);
-        EXPECT_EQ(Form45->Button1->isEnabled(), c.full);
-        EXPECT_EQ(Form45->Button2->isEnabled(), c.full);
-        for (QWidget* w : std::initializer_list<QWidget*>{Form45->RadioButton1, Form45->RadioButton4, Form45->CBox1,
-                                                          Form45->Button8, Form45->DBGrid2, Form45->DateT})
-            EXPECT_EQ(w->isEnabled(), c.journal);
     }
 }
 

@@ -159,13 +159,21 @@ TEST_F(RightsTest, TheProgramDisablesWhatTheLoginsGroupsMayNotDo)
         SetUp();
         login(QString::fromLatin1(c.login), QString::fromLatin1(c.password), [&](TForm1& main) {
             EXPECT_EQ(main.N2->menuAction()->isEnabled(), c.reference);
-            EXPECT_EQ(Form45->Button1->isEnabled(), c.reference);
-            EXPECT_EQ(Form45->Button2->isEnabled(), c.reference);
-            EXPECT_EQ(Form55->Button1->isEnabled(), c.clearWorks);
             EXPECT_EQ(main.N28->isEnabled(), c.clearBase);
             EXPECT_EQ(main.stockCheck->isEnabled(), c.clearBase) << "\"Проверка остатков\": administrators only";
-            EXPECT_EQ(Form45->DateT->isEnabled(), c.journalDate);
-            EXPECT_EQ(Form45->RadioButton2->isEnabled(), c.journalDate);
+            host.once<TForm45>([&](TForm45& journal) {
+                EXPECT_EQ(journal.Button1->isEnabled(), c.reference);
+                EXPECT_EQ(journal.Button2->isEnabled(), c.reference);
+                EXPECT_EQ(journal.DateT->isEnabled(), c.journalDate);
+                EXPECT_EQ(journal.RadioButton2->isEnabled(), c.journalDate);
+                host.once<TForm55>([&](TForm55& orders) {
+                    EXPECT_EQ(orders.Button1->isEnabled(), c.clearWorks);
+                    orders.Button4->click();
+                });
+                journal.Button7->click();
+                journal.Button4->click();
+            });
+            main.N27->trigger();
         });
     }
 }

@@ -1,6 +1,7 @@
 // The service code's account with only what the program needs before login (as a plant's
 // install creates it): the login window still passes the version gate and finds the user, and
 // the user's own login then works with the user's rights.
+#include "ui/Session.h"
 #include "support/AppFixture.h"
 
 #include "app/Unit1.h"
@@ -39,9 +40,9 @@ TEST_F(ServiceAccountTest, TheLoginWindowWorksWithTheServiceAccountInTheLoginGro
     bool shown = false;
     host.once<TForm1>([&](TForm1& main) {
         shown = true;
-        EXPECT_EQ(Form45->UserId, 1);
-        EXPECT_EQ(Form45->PersonId, 2);
-        EXPECT_EQ(Form45->UserGroups, QStringList{"veltro_master"});
+        EXPECT_EQ(ui::session().userId, 1);
+        EXPECT_EQ(ui::session().personId, 2);
+        EXPECT_EQ(ui::session().groups, QStringList{"veltro_master"});
         EXPECT_TRUE(main.N2->menuAction()->isEnabled());
         // The journal and its production orders open over the user's own connection.
         host.once<TForm45>([&](TForm45& journal) {

@@ -96,7 +96,7 @@ std::map<QString, int> screenCounts()
     return counts;
 }
 
-TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreCreatedOnce)
+TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreMadeOnceWhenFirstNeeded)
 {
     writeAll(platform::ui::Application::styleFilePath(), "Sky\r\n");
     FirstWindowWatch watch;
@@ -108,10 +108,12 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreCrea
     EXPECT_EQ(watch.colour, platform::ui::StyleManager::paletteOf("Sky").color(QPalette::Window));
     EXPECT_NE(watch.colour, platform::ui::StyleManager::paletteOf("Windows").color(QPalette::Window));
     EXPECT_EQ(platform::ui::StyleManager::activeStyle(), "Sky");
-    ASSERT_NE(Form23, nullptr);
+    // Only the login window and what it needs are made at start-up.
+    const std::map<QString, int> atStartUp{{"TForm1", 1}, {"TForm23", 1}};
+    EXPECT_EQ(screenCounts(), atStartUp);
     ASSERT_NE(DataModule6, nullptr);
     EXPECT_TRUE(DataModule6->ADO_DB.isOpen());
-    EXPECT_EQ(platform::ui::Application::mainWindow(), Form23);
+    EXPECT_EQ(platform::ui::Application::mainWindow(), Form23.get());
     EXPECT_TRUE(Form23->isVisible());
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_TRUE(window == Form23 || !window->isVisible()) << window->metaObject()->className() << " is shown";
@@ -138,11 +140,11 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreCrea
     ASSERT_EQ(mains.size(), 2u);
     ASSERT_EQ(lists.size(), 4u);
     EXPECT_EQ(mains[1], mains[0]);
-    EXPECT_EQ(mains[0], Form1);
+    EXPECT_EQ(mains[0], Form1.get());
     for (QWidget* list : lists)
         EXPECT_EQ(list, lists[0]);
-    for (const auto& [screen, count] : screenCounts())
-        EXPECT_EQ(count, 1) << screen.toStdString();
+    const std::map<QString, int> afterLogins{{"TForm1", 1}, {"TForm23", 1}, {"TForm41", 1}};
+    EXPECT_EQ(screenCounts(), afterLogins) << "the order list made once, at its first opening";
     platform::ui::StyleManager::apply("Windows", false);
 }
 

@@ -3,6 +3,7 @@
 #include "support/AppFixture.h"
 #include "support/Documents.h"
 #include "support/DropDown.h"
+#include "support/EveryScreen.h"
 #include "support/UserActions.h"
 
 #include "app/Unit1.h"
@@ -36,6 +37,7 @@ QStringList actionTexts(const QWidget* widget)
 
 TEST_F(ExportMenuTest, EveryListOfEveryScreenHasExportAndCopy)
 {
+    testsupport::makeEveryScreen();
     std::set<const platform::ui::Grid*> checked;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* screen = qobject_cast<platform::ui::Form*>(window);

@@ -2,6 +2,7 @@
 // opening, each shift's records of another date (overtime included), weekends, an accepted record
 // that is not opened, and the rights of the login names.
 #include "JournalFixture.h"
+#include "ui/Session.h"
 #include "production/Unit55.h"
 #include "platform/ui/StyleManager.h"
 #include "support/Screenshot.h"
@@ -99,7 +100,7 @@ TEST_F(JournalTest, OpensOnTodayAndEachShiftShowsItsRecordsOfTheDateChosen)
             SCOPED_TRACE(QStringLiteral("shift %1, %2").arg(s.shiftNo).arg(s.date.toString("dd.MM.yyyy")).toStdString());
             s.shift->click();
             journal.DateT->setDate(s.date);
-            EXPECT_EQ(journal.ShiftNo, s.shiftNo);
+            EXPECT_EQ(ui::session().shift, s.shiftNo);
             EXPECT_EQ(shown(journal), QString::fromUtf8(s.records));
             for (QRadioButton* b : {journal.RadioButton1, journal.RadioButton2, journal.RadioButton3, journal.RadioButton4}) {
                 EXPECT_EQ(bold(b), b == s.shift);
@@ -151,7 +152,7 @@ TEST_F(JournalTest, KeepsTheDateChosenBetweenRecordsAndStartsOnTodayWhenOpenedAg
         main.N27->trigger();
         host.once<TForm45>([&](TForm45& journal) {
             EXPECT_EQ(journal.DateT->date(), kToday);
-            EXPECT_EQ(journal.ShiftNo, 4);
+            EXPECT_EQ(ui::session().shift, 4);
             EXPECT_EQ(shown(journal), "Степанов Виктор Павлович:1:2");
             journal.Button4->click();
         });

@@ -1,6 +1,7 @@
 // The production orders list on the demo plant, from the main menu: launching lines (reserved, or
 // an order for blanks or a purchase request for what is short, once), its refusals in their order,
 // and the in-house order of "На склад".
+#include "ui/Session.h"
 #include "app/Unit1.h"
 #include "data/Unit6.h"
 #include "platform/db/Command.h"
@@ -86,7 +87,7 @@ TEST_F(ProductionOrdersTest, EnterLaunchesTheLineNotTheDefaultButton)
 {
     const QString before = created();
     withProductionOrders([&](TForm55& list) {
-        Form45->PersonId = 2; // "На склад" would write an order for this login
+        ui::session().personId = 2; // "На склад" would write an order for this login
         list.DBGridEh1->setFocus();
         selectLine(list, 13);
         QTest::keyClick(list.DBGridEh1, Qt::Key_Down);
@@ -191,13 +192,13 @@ TEST_F(ProductionOrdersTest, InHouseOrderNeedsThePersonOfTheLogin)
     platform::db::execute(DataModule6->ADO_DB, "set datestyle to 'ISO, MDY'");
     const int orders = value("select count(*) from mnf_app.app_doc").toInt();
     withProductionOrders([&](TForm55& list) {
-        Form45->PersonId = 0;
+        ui::session().personId = 0;
         list.Button2->click();
         EXPECT_TRUE(prompter.lastIsWarning("Нет данных о работнике!"));
         EXPECT_EQ(value("select count(*) from mnf_app.app_doc").toInt(), orders);
 
-        Form45->PersonId = 2;
-        Form45->UserId = 1;
+        ui::session().personId = 2;
+        ui::session().userId = 1;
         list.Button2->click();
         EXPECT_EQ(prompter.count(), 1);
     });

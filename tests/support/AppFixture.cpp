@@ -2,6 +2,7 @@
 
 #include "app/Startup.h"
 #include "app/Unit23.h"
+#include "ui/Session.h"
 
 namespace testsupport {
 
@@ -12,6 +13,11 @@ void AppTest::SetUp()
     db = std::make_unique<TestDatabase>(content());
     db->installService();
     TForm23::Arguments.clear();
+    // The screens work as for the built-in account logged in (an administrator); a test that
+    // logs in replaces it.
+    ui::session() = {};
+    ui::session().login = QStringLiteral("sys");
+    ui::session().groups = QStringList{QStringLiteral("veltro_administrator")};
     if (createScreensInSetUp()) {
         ASSERT_TRUE(createScreens()) << "the design-time connection did not open";
     }

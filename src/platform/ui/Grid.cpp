@@ -56,7 +56,10 @@ protected:
     {
         const auto* model = qobject_cast<const DatasetModel*>(index.model());
         if (!model || !model->column(index.column()).ellipsis) {
-            QStyledItemDelegate::paint(painter, option, index);
+            QStyleOptionViewItem cell(option);
+            initStyleOption(&cell, index);
+            if (!paintPlainText(painter, cell))
+                QStyledItemDelegate::paint(painter, option, index);
             return;
         }
         const GridColumn& column = model->column(index.column());
@@ -82,6 +85,48 @@ protected:
         push.palette = option.palette;
         push.fontMetrics = option.fontMetrics;
         style->drawControl(QStyle::CE_PushButton, &push, painter, widget);
+    }
+
+private:
+    // A cell of one line of text, the common case, painted as the style paints it but without
+    // laying its text out four times (the style measures it for the check box, the decoration
+    // and the text before drawing it): a list of a few thousand rows then opens at the cost of
+    // reading them. Anything else (several lines, a check box, an icon) goes to the style.
+    static bool paintPlainText(QPainter* painter, const QStyleOptionViewItem& cell)
+    {
+        if (cell.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration
+                             | QStyleOptionViewItem::WrapText)
+            || cell.text.contains(QLatin1Char('\n')) || (cell.state & QStyle::State_Editing))
+            return false;
+        const QWidget* widget = cell.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        painter->save();
+        painter->setClipRect(cell.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        if (!cell.text.isEmpty()) {
+            QPalette::ColorGroup group = (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+                group = QPalette::Inactive;
+            painter->setPen(cell.palette.color(group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                            : QPalette::Text));
+            painter->setFont(cell.font);
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &cell, widget) + 1;
+            const QRect text = cell.rect.adjusted(margin, 0, -margin, 0);
+            painter->drawText(text, int(cell.displayAlignment) | Qt::TextSingleLine,
+                              cell.fontMetrics.elidedText(cell.text, cell.textElideMode, text.width()));
+        }
+        if (cell.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(cell);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &cell, widget);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = cell.palette.color(
+                (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled,
+                (cell.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+        painter->restore();
+        return true;
     }
 };
 
