@@ -1,6 +1,7 @@
 // Logging in, the version gate, opening a list from the main menu.
 #include "RoundTrips.h"
 
+#include "app/VersionGate.h"
 #include "app/Unit1.h"
 #include "app/Unit23.h"
 #include "orders/Unit41.h"
@@ -18,7 +19,7 @@ void addShellActions(std::vector<Action>& actions, Plant& plant)
                            return measure([] { Form23->Button1->click(); });
                        },
                        true});
-    actions.push_back({"version gate (every 30 s)", false, nullptr, [] { return measure([] { Form1->CheckVersion(); }); }});
+    actions.push_back({"version gate (every 30 s)", false, nullptr, [] { return measure([] { app::checkVersion(); }); }});
     actions.push_back({"open the order list", false, nullptr, [&host] {
                            host.closeWith<TForm41>(platform::ui::mrCancel);
                            return measure([] { Form1->N17->trigger(); });

@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/StyleFile.h"
-#include "app/Unit1.h"
 #include "app/Unit23.h"
+#include "app/VersionGate.h"
 #include "data/Unit6.h"
 #include "items/Unit3.h"
 #include "platform/ui/Application.h"
@@ -27,8 +27,8 @@ void applyStyleFromFile()
 
 bool createScreens()
 {
-    Form1.get(); // makes the data module and the login window first
-    platform::ui::Application::setMainWindow(Form23.get());
+    DataModule6 = new TDataModule6;
+    platform::ui::Application::setMainWindow(app::loginWindow());
     // The design-time connection opens while the login window is set up (no screen touches the
     // database before it is active); its failure is told then.
     std::future<void> connected =
@@ -51,6 +51,7 @@ bool createScreens()
         return false;
     }
     platform::ui::LiveLists::instance().follow(DataModule6->ADO_DB);
+    app::versionTimer().start();
     return true;
 }
 
@@ -59,12 +60,13 @@ bool startProgram()
     applyStyleFromFile();
     if (!createScreens())
         return false;
-    Form23->show();
+    app::loginWindow()->show();
     return true;
 }
 
 void destroyScreens()
 {
+    app::versionTimer().stop();
     ui::pickers() = {};
     ui::setItemLedgerEntry({});
     warehouse::destroyStockLedgerScreens();

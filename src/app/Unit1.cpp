@@ -1,6 +1,5 @@
 #include "app/Unit1.h"
 
-#include "app/BuildStamp.h"
 #include "app/Unit23.h"
 #include "data/Unit6.h"
 #include "items/Unit3.h"
@@ -64,8 +63,6 @@ TForm1::TForm1(QWidget* parent)
     Button1 = new QPushButton(this);
     Button1->setFixedSize(0, 0);
     Button1->setAutoDefault(false);
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(30000);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +76,6 @@ TForm1::TForm1(QWidget* parent)
     layout->addWidget(StatusBar1);
     buildMenu();
     connectHandler(Button1, &QPushButton::clicked, this, &TForm1::N5Click);
-    connectHandler(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -157,9 +153,9 @@ void TForm1::buildMenu()
     // Production.
     wireCommand(N25, [] { return Form46.get(); }, [] { Form46->app_spec.open(); }, [] { Form46->app_spec.close(); });
     wireEntry(N26, production::showProductionOrders);
-    wireCommand(N27, [] { return Form45.get(); });
-    wireCommand(N32, [] { return Form67.get(); }, [] { Form67->Reload(); }, [] { Form67->tabel.close(); });
-    wireCommand(N33, [] { return Form68.get(); }, [] { Form68->Reload(); }, [] { Form68->pay.close(); });
+    wireEntry(N27, production::showJournal);
+    wireEntry(N32, production::showTimeSheet);
+    wireEntry(N33, production::showPiecePay);
     // Marketing.
     wireCommand(N17, [] { return Form41.get(); }, [] { Form41->Tag = 0; DataModule6->app_doc.open(); DataModule6->app_doc.setSort("d_date DESC, s_person_caption ASC"); showAddDelete(Form41->Button1, Form41->Button3); }, [] { DataModule6->app_doc.close(); });
 }
@@ -183,51 +179,6 @@ void TForm1::wireCommand(QAction* action, std::function<platform::ui::Form*()> s
         if (after)
             after();
     });
-}
-
-void TForm1::FormCreate()
-{
-    DataModule6 = new TDataModule6;
-    Form23.get();
-    Screen::FormCreate();
-    Timer1->start();
-}
-
-void TForm1::CheckVersion()
-{
-    const BuildStamp stamp = currentBuildStamp();
-    BuildDate = stamp.date;
-    BuildTime = stamp.time;
-
-    auto& ver = DataModule6->ver;
-    ver.close();
-    ver.open();
-    ver.first();
-    DataModule6->DbDelim = ver.field("delim").asString();
-    int d = ver.field("d").asInt();
-    int t = ver.field("t").asInt();
-    if (d < BuildDate || (d == BuildDate && t < BuildTime)) {
-        // Raise the stamp; the condition keeps a newer stamp another workstation wrote meanwhile.
-        platform::db::execute(DataModule6->ADO_DB,
-                              "update ver set d = :d, t = :t where d < :d or (d = :d and t < :t)",
-                              {{"d", BuildDate}, {"t", BuildTime}});
-        ver.close();
-        ver.open();
-        d = ver.field("d").asInt();
-        t = ver.field("t").asInt();
-    }
-    if (d > BuildDate || (d == BuildDate && t > BuildTime)) {
-        app::endProgramSoon();
-        platform::ui::Prompter::error(platform::ui::kErrorTitle,
-                                      QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
-        platform::ui::Application::terminate();
-    }
-    ver.close();
-}
-
-void TForm1::Timer1Timer()
-{
-    CheckVersion();
 }
 
 void TForm1::N5Click()
@@ -268,11 +219,6 @@ void runMainWindow(const QString& title, const QString& sessionText)
     main.SessionLabel->setText(sessionText);
     main.applyRights();
     main.showModal();
-}
-
-void checkVersion()
-{
-    Form1->CheckVersion();
 }
 
 } // namespace app

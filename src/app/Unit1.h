@@ -1,4 +1,4 @@
-// Main window: the main menu that opens every list, the background picture, the version gate and its 30-second timer.
+// Main window: the main menu that opens every list and the background picture.
 #pragma once
 
 #include "ui/Screen.h"
@@ -17,29 +17,16 @@ namespace app {
 // The main window of the session just logged in: the connection's caption as its title, the
 // session's text in the status bar, the menu as the login's rights allow. Returns when it closes.
 void runMainWindow(const QString& title, const QString& sessionText);
-// The version gate (the login window's activation, and every 30 seconds while the main window
-// lives): stamps the database with this build or refuses an older client and ends the program.
-void checkVersion();
-
 } // namespace app
 
 class TForm1 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
-    // Creates the shared data module and the login window, then sets up the window.
-    void FormCreate() override;
-
-    // The version gate: stamps ver with this build or refuses an older client (ends the program).
-    void CheckVersion();
-
-    int BuildDate = 0;
-    int BuildTime = 0;
 
     QLabel* Image1;
     QPushButton* Button1; // zero size, cancel: Esc closes the window
     QMenuBar* MainMenu1;
-    QTimer* Timer1;
     // The status bar at the bottom: who is logged in and where (set by the login).
     QStatusBar* StatusBar1;
     QLabel* SessionLabel;
@@ -77,7 +64,6 @@ public:
 
     void N28Click(); // empty the working tables
     void N5Click();
-    void Timer1Timer();
 
     // The text "Очистить базу" sends to the server in one call.
     static const char* const kClearBaseSql;

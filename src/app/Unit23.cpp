@@ -3,6 +3,7 @@
 #include "app/BuildStamp.h"
 #include "app/StyleFile.h"
 #include "app/Unit1.h"
+#include "app/VersionGate.h"
 #include "data/Unit6.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Application.h"
@@ -238,6 +239,16 @@ void TForm23::Timer1Timer()
 }
 
 namespace app {
+
+QWidget* loginWindow()
+{
+    return Form23.get();
+}
+
+void setArguments(const QStringList& arguments)
+{
+    TForm23::Arguments = arguments;
+}
 
 void endProgramSoon()
 {

@@ -13,6 +13,10 @@
 
 namespace app {
 
+// The login window: made at start-up, it is the program's main window until a login succeeds.
+QWidget* loginWindow();
+// The program's command-line arguments (without the program name): the server and the database.
+void setArguments(const QStringList& arguments);
 // Ends the program 5.5 seconds from now, once a refusal has been told (the version gate).
 void endProgramSoon();
 

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     platform::ui::installRussian(app);
     QApplication::setApplicationName(QStringLiteral("VELTRO.ERP"));
     QApplication::setQuitOnLastWindowClosed(false); // the login window ends the program itself
-    TForm23::Arguments = QApplication::arguments().mid(1);
+    app::setArguments(QApplication::arguments().mid(1));
     bool started = false;
     platform::ui::runGuarded([&] { started = startProgram(); });
     if (!started)

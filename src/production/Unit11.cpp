@@ -5,7 +5,6 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
-#include "production/Unit45.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
 #include "ui/NumberInput.h"
@@ -194,8 +193,9 @@ TForm11::TForm11(QWidget* parent)
     connectHandler(Button2, &QPushButton::clicked, this, &TForm11::Button2Click);
 }
 
-void TForm11::PrepareAdd(const QDate& date)
+void TForm11::PrepareAdd(const QDate& date, platform::db::Dataset& shiftList)
 {
+    shiftList_ = &shiftList;
     DTimeP->setDate(date);
     for (QLineEdit* box : {Edit1, Edit3, Edit5, Edit7, Edit8})
         box->clear();
@@ -222,6 +222,7 @@ void TForm11::PrepareAdd(const QDate& date)
 
 void TForm11::PrepareChange(platform::db::Dataset& record)
 {
+    shiftList_ = &record; // the record is the shift list's current one
     setWindowTitle(QStringLiteral("Изменение данных о позиции (11)"));
     Tag = kModeChange;
     Price = record.field(QStringLiteral("cena")).asNumber();
@@ -424,7 +425,7 @@ void TForm11::Button1Click()
 
 void TForm11::recordNew(const Decimal& quantity, int defects, int hours)
 {
-    platform::db::Dataset& list = Form45->ShiftList();
+    platform::db::Dataset& list = *shiftList_;
     fio_smena_gds.setParam(QStringLiteral("s_id"), -1); // the new record's brigade: empty
     const movements::Work work{OrderLineId, OperationId, WorkerId, quantity, defects, hours, DTimeP->date(), ui::session().shift};
     const movements::WorkRecorded done =
@@ -455,7 +456,7 @@ void TForm11::enterBrigadeState()
 
 void TForm11::saveChange(int hours)
 {
-    platform::db::Dataset& list = Form45->ShiftList();
+    platform::db::Dataset& list = *shiftList_;
     const movements::RecordChange change =
         movements::changeRecord(DataModule6->ADO_DB, RecordId, WorkerId, hours, {{&list, true, true}});
     if (change != movements::RecordChange::Changed) {
@@ -488,7 +489,7 @@ void TForm11::Button8Click()
 void TForm11::Button9Click()
 {
     try {
-        movements::divideAmongBrigade(DataModule6->ADO_DB, RecordId, {{&Form45->ShiftList(), false, true}});
+        movements::divideAmongBrigade(DataModule6->ADO_DB, RecordId, {{shiftList_, false, true}});
         ListReopened = true;
     } catch (const platform::Error&) {
         Prompter::error(platform::ui::kErrorTitle, kNotSaved);
@@ -503,3 +504,24 @@ void TForm11::Button2Click()
         movements::dropBrigade(DataModule6->ADO_DB, RecordId);
     closeModal(platform::ui::mrCancel);
 }
+
+namespace production {
+
+bool addWorkRecord(const QDate& date, platform::db::Dataset& shiftList)
+{
+    TForm11& editor = *Form11;
+    editor.PrepareAdd(date, shiftList);
+    editor.showModal();
+    return editor.ListReopened;
+}
+
+bool changeWorkRecord(platform::db::Dataset& shiftList)
+{
+    TForm11& editor = *Form11;
+    editor.PrepareChange(shiftList);
+    editor.showModal();
+    editor.RestoreAfterChange();
+    return editor.ListReopened;
+}
+
+} // namespace production

@@ -16,6 +16,16 @@
 #include <QPushButton>
 #include <optional>
 
+namespace production {
+
+// The record editor on a new record of the date in the session's shift, or on the current record
+// of the journal's shift list. `shiftList` is read again by a save or a division; each returns
+// whether it was.
+bool addWorkRecord(const QDate& date, platform::db::Dataset& shiftList);
+bool changeWorkRecord(platform::db::Dataset& shiftList);
+
+} // namespace production
+
 class TForm11 : public ui::Screen, public ui::WorkerPickCaller11 {
     Q_OBJECT
 public:
@@ -29,11 +39,6 @@ public:
     // Esc and the window's close button leave as "Выход" does.
     void reject() override;
 
-    // The journal's preparations: a new record of the date; a change of the journal list's
-    // current record (`record`); and what the journal gives back after a change.
-    void PrepareAdd(const QDate& date);
-    void PrepareChange(platform::db::Dataset& record);
-    void RestoreAfterChange();
 
     void LCB_id_docCloseUp();      // a product chosen: its lines in production
     void LCB_id_doc_itemCloseUp(); // a line chosen: its remainder and first open operation
@@ -99,6 +104,16 @@ public:
     bool ListReopened = false;
 
 private:
+    friend bool production::addWorkRecord(const QDate&, platform::db::Dataset&);
+    friend bool production::changeWorkRecord(platform::db::Dataset&);
+    // A new record of the date; a change of the shift list's current record; and what the
+    // shift list gets back after a change.
+    void PrepareAdd(const QDate& date, platform::db::Dataset& shiftList);
+    void PrepareChange(platform::db::Dataset& record);
+    void RestoreAfterChange();
+    // The journal's list of the session's shift, which a save or a division reads again.
+    platform::db::Dataset* shiftList_ = nullptr;
+
     void recordNew(const platform::db::Decimal& quantity, int defects, int hours);
     void saveChange(int hours);
     void enterBrigadeState();

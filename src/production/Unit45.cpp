@@ -200,10 +200,8 @@ void TForm45::Button7Click()
 
 void TForm45::Button1Click()
 {
-    Form11->PrepareAdd(DateT->date());
-    Form11->showModal();
     // A record saved or divided has read the list again already.
-    if (!Form11->ListReopened)
+    if (!production::addWorkRecord(DateT->date(), ShiftList()))
         ui::reopen(ShiftList(), true);
 }
 
@@ -214,14 +212,19 @@ void TForm45::Button2Click()
     // An accepted record is not opened.
     const bool opens = list.active() && !list.isEmpty()
                        && list.field(QStringLiteral("ok")).asString().trimmed() != QLatin1String("ok");
-    if (opens) {
-        Form11->PrepareChange(list);
-        Form11->showModal();
-        Form11->RestoreAfterChange();
-    }
+    const bool reopened = opens && production::changeWorkRecord(list);
     // A change has read the list again already (and the journal, active again, its date's lists).
-    if (!(opens && Form11->ListReopened))
+    if (!reopened)
         ui::reopen(list, true);
     if (opens && !list.isEmpty() && recNo >= 1)
         list.setRecNo(recNo);
 }
+
+namespace production {
+
+void showJournal()
+{
+    Form45->showModal();
+}
+
+} // namespace production

@@ -55,3 +55,10 @@ private:
 };
 
 extern ui::OnFirstUse<TForm45> Form45;
+
+namespace production {
+
+// "Табель" (the production journal) as the menu opens it: today's records of the session's shift.
+void showJournal();
+
+} // namespace production

@@ -191,3 +191,15 @@ void TForm67::Button2Click()
     const ui::PaperForm form = paperForm();
     platform::ui::saveReportAsPdf(ui::paperReport(*DBGrid1, form, *Period), ui::pdfFileName(form, *Period));
 }
+
+namespace production {
+
+void showTimeSheet()
+{
+    TForm67& sheet = *Form67;
+    sheet.Reload();
+    sheet.showModal();
+    sheet.tabel.close();
+}
+
+} // namespace production

@@ -52,3 +52,10 @@ private:
 };
 
 extern ui::OnFirstUse<TForm67> Form67;
+
+namespace production {
+
+// "Табель учёта рабочего времени" as the menu opens it: the sheet of the period chosen last, read again.
+void showTimeSheet();
+
+} // namespace production

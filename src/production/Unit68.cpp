@@ -101,8 +101,8 @@ void TForm68::DBGrid1DblClick()
 {
     if (!pay.active() || pay.isEmpty() || pay.field("kind").asInt() == kMonthTotal)
         return;
-    Form69->ShowRecords(pay.field("w_id").asInt(), pay.field("fio").asString().trimmed(), Period->yearNo(),
-                        Period->monthNo(), Period->shiftNo());
+    production::showWorkerRecords(pay.field("w_id").asInt(), pay.field("fio").asString().trimmed(), Period->yearNo(),
+                                  Period->monthNo(), Period->shiftNo());
 }
 
 ui::PaperForm TForm68::paperForm() const
@@ -120,3 +120,15 @@ void TForm68::Button2Click()
     const ui::PaperForm form = paperForm();
     platform::ui::saveReportAsPdf(ui::paperReport(*DBGrid1, form, *Period), ui::pdfFileName(form, *Period));
 }
+
+namespace production {
+
+void showPiecePay()
+{
+    TForm68& pay = *Form68;
+    pay.Reload();
+    pay.showModal();
+    pay.pay.close();
+}
+
+} // namespace production

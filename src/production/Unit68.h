@@ -37,3 +37,10 @@ private:
 };
 
 extern ui::OnFirstUse<TForm68> Form68;
+
+namespace production {
+
+// "Сдельная оплата" as the menu opens it: the pay of the period chosen last, read again.
+void showPiecePay();
+
+} // namespace production

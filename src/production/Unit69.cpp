@@ -88,3 +88,12 @@ void TForm69::ShowRecords(int workerId, const QString& fio, int year, int month,
     showModal();
     works.close();
 }
+
+namespace production {
+
+void showWorkerRecords(int workerId, const QString& name, int year, int month, int shift)
+{
+    Form69->ShowRecords(workerId, name, year, month, shift);
+}
+
+} // namespace production

@@ -25,3 +25,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm69> Form69;
+
+namespace production {
+
+// A worker's records of the month in one shift (1 .. 4) or all (0), shown modally.
+void showWorkerRecords(int workerId, const QString& name, int year, int month, int shift);
+
+} // namespace production

@@ -4,6 +4,7 @@
 #include "ui/Session.h"
 #include "support/AppFixture.h"
 
+#include "app/BuildStamp.h"
 #include "app/Unit1.h"
 #include "app/Unit23.h"
 #include "data/Unit6.h"
@@ -58,7 +59,7 @@ TEST_F(ServiceAccountTest, TheLoginWindowWorksWithTheServiceAccountInTheLoginGro
     Form23->deactivateForm();
     Form23->activateForm(); // the version gate, over the service account's connection
     EXPECT_EQ(value("select d::text || ' ' || t::text from public.ver"),
-              QStringLiteral("%1 %2").arg(Form1->BuildDate).arg(Form1->BuildTime));
+              QStringLiteral("%1 %2").arg(currentBuildStamp().date).arg(currentBuildStamp().time));
     EXPECT_TRUE(prompter.noMessages());
     Form23->Edit1->clear();
     QTest::keyClicks(Form23->Edit1, "master");

@@ -109,7 +109,7 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreMade
     EXPECT_NE(watch.colour, platform::ui::StyleManager::paletteOf("Windows").color(QPalette::Window));
     EXPECT_EQ(platform::ui::StyleManager::activeStyle(), "Sky");
     // Only the login window and what it needs are made at start-up.
-    const std::map<QString, int> atStartUp{{"TForm1", 1}, {"TForm23", 1}};
+    const std::map<QString, int> atStartUp{{"TForm23", 1}};
     EXPECT_EQ(screenCounts(), atStartUp);
     ASSERT_NE(DataModule6, nullptr);
     EXPECT_TRUE(DataModule6->ADO_DB.isOpen());

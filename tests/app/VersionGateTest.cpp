@@ -2,10 +2,12 @@
 #include "support/AppFixture.h"
 
 #include "app/BuildStamp.h"
-#include "app/Unit1.h"
+#include "app/VersionGate.h"
 #include "app/Unit23.h"
 #include "data/Unit6.h"
 #include "platform/ui/Application.h"
+
+#include <QTest>
 
 using namespace testsupport;
 
@@ -51,8 +53,6 @@ TEST_F(VersionGateTest, NewerClientRaisesTheStampAndShowsItInTheCaption)
     setVer(20231018, 59000);
     Form23->activateForm();
     EXPECT_EQ(ver(), "20231018/59638/.");
-    EXPECT_EQ(Form1->BuildDate, 20231018);
-    EXPECT_EQ(Form1->BuildTime, 59638);
     EXPECT_EQ(Form23->windowTitle(), "Авторизация (build: 20231018.59638)");
     EXPECT_EQ(DataModule6->DbDelim, ".");
     EXPECT_TRUE(prompter.noMessages());
@@ -64,7 +64,7 @@ TEST_F(VersionGateTest, EqualStampChangesNothingButReadsTheSeparator)
     overrideBuildStamp({20231018, 59638});
     setVer(20231018, 59638);
     sql("update ver set delim = ','");
-    Form1->CheckVersion();
+    app::checkVersion();
     EXPECT_EQ(ver(), "20231018/59638/,");
     EXPECT_EQ(DataModule6->DbDelim, ",");
     EXPECT_EQ(DataModule6->ToDbDecimal("12.5"), "12,5");
@@ -88,7 +88,7 @@ TEST_F(VersionGateTest, OlderClientIsRefusedAndEndsEvenWhileTheMessageIsOpen)
         prompter.onMessage([&](const platform::ui::Message&) {
             timerRunningUnderMessage = Form23->Timer1->isActive() && Form23->Timer1->interval() == 5500;
         });
-        Form1->CheckVersion();
+        app::checkVersion();
         prompter.onMessage(nullptr);
         EXPECT_TRUE(prompter.lastIsError("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
         EXPECT_TRUE(timerRunningUnderMessage);
@@ -105,11 +105,12 @@ TEST_F(VersionGateTest, OlderClientIsRefusedAndEndsEvenWhileTheMessageIsOpen)
 
 TEST_F(VersionGateTest, MainWindowRunsTheGateEveryThirtySeconds)
 {
-    EXPECT_TRUE(Form1->Timer1->isActive());
-    EXPECT_EQ(Form1->Timer1->interval(), 30000);
+    EXPECT_TRUE(app::versionTimer().isActive());
+    EXPECT_EQ(app::versionTimer().interval(), 30000);
     overrideBuildStamp({20300101, 1});
-    Form1->Timer1Timer();
-    EXPECT_EQ(ver(), "20300101/1/.");
+    app::versionTimer().start(1); // its next round at once
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ver() == "20300101/1/."; }, 5000));
+    app::versionTimer().start(30000);
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "app/VersionGate.h"
+
+#include "app/BuildStamp.h"
+#include "app/Unit23.h"
+#include "data/Unit6.h"
+#include "platform/db/Command.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Handler.h"
+#include "platform/ui/Prompter.h"
+
+#include <QCoreApplication>
+
+namespace app {
+
+void checkVersion()
+{
+    const BuildStamp build = currentBuildStamp();
+    auto& ver = DataModule6->ver;
+    ver.close();
+    ver.open();
+    ver.first();
+    DataModule6->DbDelim = ver.field("delim").asString();
+    int d = ver.field("d").asInt();
+    int t = ver.field("t").asInt();
+    if (d < build.date || (d == build.date && t < build.time)) {
+        // Raise the stamp; the condition keeps a newer stamp another workstation wrote meanwhile.
+        platform::db::execute(DataModule6->ADO_DB,
+                              "update ver set d = :d, t = :t where d < :d or (d = :d and t < :t)",
+                              {{"d", build.date}, {"t", build.time}});
+        ver.close();
+        ver.open();
+        d = ver.field("d").asInt();
+        t = ver.field("t").asInt();
+    }
+    if (d > build.date || (d == build.date && t > build.time)) {
+        endProgramSoon();
+        platform::ui::Prompter::error(platform::ui::kErrorTitle,
+                                      QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
+        platform::ui::Application::terminate();
+    }
+    ver.close();
+}
+
+QTimer& versionTimer()
+{
+    static QTimer* timer = [] {
+        auto* t = new QTimer(qApp);
+        t->setInterval(30000);
+        platform::ui::connectHandler(t, &QTimer::timeout, t, [] { checkVersion(); });
+        return t;
+    }();
+    return *timer;
+}
+
+} // namespace app
