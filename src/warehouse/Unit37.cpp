@@ -7,8 +7,6 @@
 #include "warehouse/Unit38.h"
 #include "warehouse/Unit39.h"
 
-#include <QDateTime>
-
 using platform::ui::connectHandler;
 
 ui::OnFirstUse<TForm37> Form37;
