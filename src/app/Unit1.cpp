@@ -148,10 +148,10 @@ void TForm1::buildMenu()
     wireCommand(N30, [] { return Form59.get(); }, [] { Form59->gds_needed.open(); }, [] { Form59->gds_needed.close(); });
     wireCommand(N31, [] { return Form60.get(); }, [] { Form60->purchase_doc.open(); }, [] { Form60->purchase_doc.close(); });
     // Warehouses.
-    wireCommand(N15, [] { return Form36.get(); }, [] { Form36->Tag = 0; DataModule6->stock.open(); DataModule6->stock.setSort("ii_caption ASC"); showAddDelete(Form36->Button1, Form36->Button3); }, [] { DataModule6->stock.close(); });
-    wireCommand(N14, [] { return Form50.get(); }, [] { Form50->stock.open(); }, [] { Form50->stock.close(); });
+    wireEntry(N15, warehouse::showRawStock);
+    wireEntry(N14, warehouse::showFinishedStock);
     // Production.
-    wireCommand(N25, [] { return Form46.get(); }, [] { Form46->app_spec.open(); }, [] { Form46->app_spec.close(); });
+    wireEntry(N25, warehouse::showCurrentProduction);
     wireEntry(N26, production::showProductionOrders);
     wireEntry(N27, production::showJournal);
     wireEntry(N32, production::showTimeSheet);

@@ -160,7 +160,7 @@ void StockLedgerScreen::openDocument()
     const QVariant type = platform::db::scalar(DataModule6->ADO_DB, QString::fromLatin1(kOrderStoreType), {{QStringLiteral("id"), order}});
     if (!type.isValid() || type.isNull())
         return; // the order is gone
-    const bool opened = type.toInt() == 2 ? Form37->openOrder(order) : Form51->openOrder(order);
+    const bool opened = type.toInt() == 2 ? openRawReceiptOrder(order) : openFinishedReceiptOrder(order);
     if (opened)
         reload();
 }

@@ -11,12 +11,6 @@ using platform::ui::connectHandler;
 
 ui::OnFirstUse<TForm36> Form36;
 
-namespace {
-
-constexpr const char* kOrdersNewestFirst = "date_in DESC";
-
-} // namespace
-
 TForm36::TForm36(QWidget* parent)
     : Screen(parent)
 {
@@ -46,22 +40,28 @@ TForm36::TForm36(QWidget* parent)
 
 void TForm36::Button1Click()
 {
-    auto& orders = DataModule6->stock_in;
-    Form37->Tag = 0;
-    orders.open();
-    orders.setSort(QString::fromLatin1(kOrdersNewestFirst));
-    Form37->Button1->setVisible(true);
-    Form37->Button3->setVisible(true);
-    Form37->showModal();
-    orders.close();
+    warehouse::showRawReceiptOrders();
 }
 
 void TForm36::Button3Click()
 {
-    auto& lines = DataModule6->spec_out;
-    Form47->Tag = 0;
-    lines.open();
-    Form47->Button1->setVisible(true);
-    Form47->showModal();
-    lines.close();
+    warehouse::showMaterialDemand();
 }
+
+namespace warehouse {
+
+void showRawStock()
+{
+    TForm36& list = *Form36;
+    auto& stock = DataModule6->stock;
+    list.Tag = 0;
+    stock.open();
+    stock.setSort(QStringLiteral("ii_caption ASC"));
+    // A picker may have hidden the add and delete buttons.
+    list.Button1->setVisible(true);
+    list.Button3->setVisible(true);
+    list.showModal();
+    stock.close();
+}
+
+} // namespace warehouse

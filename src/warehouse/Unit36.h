@@ -24,3 +24,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm36> Form36;
+
+namespace warehouse {
+
+// "Склад сырья и заготовок" as the menu opens it: the stock by item name, with "Приход" and "Расход".
+void showRawStock();
+
+} // namespace warehouse

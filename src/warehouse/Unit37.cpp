@@ -7,13 +7,13 @@
 #include "warehouse/Unit38.h"
 #include "warehouse/Unit39.h"
 
-#include <QDateTime>
-
 using platform::ui::connectHandler;
 
 ui::OnFirstUse<TForm37> Form37;
 
 namespace {
+
+constexpr const char* kOrdersNewestFirst = "date_in DESC";
 
 const QString kDeleteQuestion = QStringLiteral("Удалить ордер (будут удалены все строки спецификации)?");
 
@@ -58,13 +58,7 @@ TForm37::TForm37(QWidget* parent)
 
 void TForm37::Button1Click()
 {
-    Form39->Tag = TForm39::kModeNew;
-    Form39->Edit1->clear();
-    Form39->Edit2->clear();
-    Form39->DateTimePicker1->setDate(QDate::currentDate());
-    Form39->cb_jur_person->setKeyValue(-1);
-    Form39->cb_department->setKeyValue(-1);
-    Form39->showWithLists();
+    warehouse::newRawReceiptOrder();
 }
 
 void TForm37::Button2Click()
@@ -72,13 +66,9 @@ void TForm37::Button2Click()
     const auto& orders = DataModule6->stock_in;
     if (!orders.active() || orders.isEmpty())
         return;
-    Form39->Tag = TForm39::kModeChange;
-    Form39->Edit1->setText(orders.field("id").asString());
-    Form39->Edit2->setText(orders.field("id_accomp_doc").asString().trimmed());
-    Form39->DateTimePicker1->setDate(orders.field("date_in").asDate());
-    Form39->cb_jur_person->setKeyValue(orders.field("id_jur_pers").asInt64());
-    Form39->cb_department->setKeyValue(orders.field("id_department").asInt64());
-    Form39->showWithLists();
+    warehouse::changeRawReceiptOrder({orders.field("id").asString(), orders.field("id_accomp_doc").asString().trimmed(),
+                                      orders.field("date_in").asDate(), orders.field("id_jur_pers").asInt64(),
+                                      orders.field("id_department").asInt64()});
 }
 
 void TForm37::Button3Click()
@@ -116,12 +106,27 @@ void TForm37::EllipsisClick()
 void TForm37::openLines()
 {
     const auto& orders = DataModule6->stock_in;
-    const int id = orders.active() ? orders.field("id").asInt() : 0;
-    Form38->Tag = 1;
-    Form38->OrderId = id;
-    Form38->spec_in.close();
-    Form38->spec_in.setParam(QStringLiteral("id_stock_in"), id);
-    Form38->spec_in.open();
-    Form38->showModal();
-    Form38->spec_in.close();
+    warehouse::showRawReceiptLines(orders.active() ? orders.field("id").asInt() : 0);
 }
+
+namespace warehouse {
+
+void showRawReceiptOrders()
+{
+    auto& orders = DataModule6->stock_in;
+    TForm37& list = *Form37;
+    list.Tag = 0;
+    orders.open();
+    orders.setSort(QString::fromLatin1(kOrdersNewestFirst));
+    list.Button1->setVisible(true);
+    list.Button3->setVisible(true);
+    list.showModal();
+    orders.close();
+}
+
+bool openRawReceiptOrder(int orderId)
+{
+    return Form37->openOrder(orderId);
+}
+
+} // namespace warehouse

@@ -17,8 +17,7 @@ public:
     void Button2Click();      // "Изменить": the header editor on the current order
     void Button3Click();      // "Удалить": only an order without accepted lines
     void DBGridEh1DblClick(); // the order's lines
-    // The lines of the order as a double click on its row opens them (from "Движение ТМЦ"); the
-    // order list is opened for it when it is closed. False when there is no such order.
+    // The lines of the order as a double click on its row opens them (warehouse::openRawReceiptOrder).
     bool openOrder(int orderId);
     void EllipsisClick();     // the order's lines, from the row's "..." button
 
@@ -37,3 +36,13 @@ private:
 };
 
 extern ui::OnFirstUse<TForm37> Form37;
+
+namespace warehouse {
+
+// "Приход" of the raw-material stock: the receipt orders, newest first, with "Добавить" and "Удалить".
+void showRawReceiptOrders();
+// The lines of the order as a double click on its row in the order list opens them (from
+// "Движение ТМЦ"); the order list is opened for it when it is closed. False when there is no such order.
+bool openRawReceiptOrder(int orderId);
+
+} // namespace warehouse

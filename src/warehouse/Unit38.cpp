@@ -31,7 +31,6 @@ const QString kLineAccepted = QStringLiteral("Невозможно удалит�
 const QString kZeroTotal =
     QStringLiteral("Невозможно принять строку: количество на складе вместе с принимаемым равно нулю.");
 const QString kLineGone = QStringLiteral("Строка спецификации удалена на другом рабочем месте.");
-const QString kGroupCaption = QStringLiteral("Приходный ордер № ");
 
 } // namespace
 
@@ -106,19 +105,12 @@ void TForm38::FormClose()
 
 void TForm38::Button6Click()
 {
-    Form65->purchase_spec.close();
-    Form65->purchase_spec.open();
-    Form65->showModal();
-    Form65->purchase_spec.close();
+    warehouse::copyPurchaseLinesInto(OrderId, spec_in);
 }
 
 void TForm38::Button1Click()
 {
-    Form40->Edit2->clear();
-    Form40->Edit3->clear();
-    Form40->Edit4->clear();
-    Form40->GroupBox1->setTitle(kGroupCaption + QString::number(OrderId));
-    Form40->showModal();
+    warehouse::addRawReceiptLine(OrderId, spec_in);
 }
 
 void TForm38::Button3Click()
@@ -163,3 +155,19 @@ void TForm38::DBGridEh1DblClick()
         break;
     }
 }
+
+namespace warehouse {
+
+void showRawReceiptLines(int orderId)
+{
+    TForm38& lines = *Form38;
+    lines.Tag = 1;
+    lines.OrderId = orderId;
+    lines.spec_in.close();
+    lines.spec_in.setParam(QStringLiteral("id_stock_in"), orderId);
+    lines.spec_in.open();
+    lines.showModal();
+    lines.spec_in.close();
+}
+
+} // namespace warehouse

@@ -42,7 +42,7 @@ public:
     // The lines of one order (parameter id_stock_in).
     platform::db::Dataset spec_in;
 
-    // The order whose lines are shown, set by the order list.
+    // The order whose lines are shown (warehouse::showRawReceiptLines).
     int OrderId = 0;
 
 private:
@@ -50,3 +50,10 @@ private:
 };
 
 extern ui::OnFirstUse<TForm38> Form38;
+
+namespace warehouse {
+
+// The lines of the receipt order, under its header (the current row of the receipt order list).
+void showRawReceiptLines(int orderId);
+
+} // namespace warehouse

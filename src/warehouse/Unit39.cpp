@@ -99,3 +99,31 @@ void TForm39::Button1Click()
     // The list keeps its sort; a changed order stays current, a new one is on the first row.
     ui::saveCard(*this, fields_, {kInsertOrder, kUpdateOrder, &DataModule6->stock_in, true, true}, Tag == kModeNew);
 }
+
+namespace warehouse {
+
+bool newRawReceiptOrder()
+{
+    TForm39& editor = *Form39;
+    editor.Tag = TForm39::kModeNew;
+    editor.Edit1->clear();
+    editor.Edit2->clear();
+    editor.DateTimePicker1->setDate(QDate::currentDate());
+    editor.cb_jur_person->setKeyValue(-1);
+    editor.cb_department->setKeyValue(-1);
+    return editor.showWithLists() == platform::ui::mrOk;
+}
+
+bool changeRawReceiptOrder(const RawReceiptHeader& header)
+{
+    TForm39& editor = *Form39;
+    editor.Tag = TForm39::kModeChange;
+    editor.Edit1->setText(header.number);
+    editor.Edit2->setText(header.document);
+    editor.DateTimePicker1->setDate(header.date);
+    editor.cb_jur_person->setKeyValue(header.supplier);
+    editor.cb_department->setKeyValue(header.store);
+    return editor.showWithLists() == platform::ui::mrOk;
+}
+
+} // namespace warehouse

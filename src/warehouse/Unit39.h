@@ -7,6 +7,7 @@
 #include "ui/CardScreen.h"
 #include "ui/Screen.h"
 
+#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +15,7 @@
 class TForm39 : public ui::Screen {
     Q_OBJECT
 public:
-    // Open modes (Tag), set by the order list.
+    // Open modes (Tag), set by the entry points below.
     static constexpr int kModeChange = 0;
     static constexpr int kModeNew = 1;
 
@@ -42,3 +43,23 @@ private:
 };
 
 extern ui::OnFirstUse<TForm39> Form39;
+
+namespace warehouse {
+
+// The header of a receipt order as the editor shows it for a change.
+struct RawReceiptHeader {
+    QString number;   // the order's number, shown disabled
+    QString document; // the accompanying document's number
+    QDate date;
+    qint64 supplier = -1;
+    qint64 store = -1;
+};
+
+// "Добавить" of the receipt orders: the editor on a new order (today, nothing chosen). True when
+// written; the order list (the data module's stock_in) then shows the new order on its first row.
+bool newRawReceiptOrder();
+// "Изменить": the editor on the current order of the receipt order list with these values. True
+// when written; the order stays current in the list.
+bool changeRawReceiptOrder(const RawReceiptHeader& header);
+
+} // namespace warehouse

@@ -2,8 +2,6 @@
 
 #include "platform/ui/Handler.h"
 #include "ui/NumberInput.h"
-#include "warehouse/Unit38.h"
-
 
 using platform::ui::connectHandler;
 
@@ -19,6 +17,7 @@ FROM stk_stocks.stock_in st WHERE st.id = :id_stock_in FOR KEY SHARE
 returning id)sql";
 
 const QString kOrderGone = QStringLiteral("Приходный ордер удален другим пользователем.");
+const QString kGroupCaption = QStringLiteral("Приходный ордер № ");
 
 } // namespace
 
@@ -45,7 +44,7 @@ TForm40::TForm40(QWidget* parent)
     fields_.number(Edit3, QStringLiteral("cnt_gds"), ui::CardFields::Required);
     fields_.number(Edit4, QStringLiteral("price"), ui::CardFields::Required, ui::kMoneyDigits);
     fields_.computed(QStringLiteral("id_gds"), [this] { return ItemId; });
-    fields_.computed(QStringLiteral("id_stock_in"), [] { return Form38->OrderId; });
+    fields_.computed(QStringLiteral("id_stock_in"), [this] { return orderId_; });
     fields_.computed(QStringLiteral("id_msm"), [this] { return UnitId; });
     connectHandler(Button1, &QPushButton::clicked, this, &TForm40::Button1Click);
     connectHandler(Button5, &QPushButton::clicked, this, &TForm40::Button5Click);
@@ -70,5 +69,21 @@ void TForm40::Button5Click()
 void TForm40::Button1Click()
 {
     // The new line is not accepted; the lines screen lists it at once.
-    ui::saveCard(*this, fields_, {kInsertLine, QString(), &Form38->spec_in, false, false, kOrderGone}, true);
+    ui::saveCard(*this, fields_, {kInsertLine, QString(), lines_, false, false, kOrderGone}, true);
 }
+
+namespace warehouse {
+
+bool addRawReceiptLine(int orderId, platform::db::Dataset& lines)
+{
+    TForm40& editor = *Form40;
+    editor.orderId_ = orderId;
+    editor.lines_ = &lines;
+    editor.Edit2->clear();
+    editor.Edit3->clear();
+    editor.Edit4->clear();
+    editor.GroupBox1->setTitle(kGroupCaption + QString::number(orderId));
+    return editor.showModal() == platform::ui::mrOk;
+}
+
+} // namespace warehouse

@@ -1,6 +1,7 @@
 // Receipt line editor: an item (anything but a blank), its quantity and unit price, added to the order as a line not yet accepted.
 #pragma once
 
+#include "platform/db/Dataset.h"
 #include "ui/CardScreen.h"
 #include "ui/Pickers.h"
 #include "ui/Screen.h"
@@ -9,6 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace warehouse {
+
+// "Добавить" of the receipt order lines: the editor on a new line of the order (the item kept from
+// the last use). True when written; `lines` (the order's lines on screen) then lists it.
+bool addRawReceiptLine(int orderId, platform::db::Dataset& lines);
+
+} // namespace warehouse
 
 class TForm40 : public ui::Screen, public ui::ItemPickCallerReceipt {
     Q_OBJECT
@@ -38,7 +47,10 @@ public:
     qint64 UnitId = 0;
 
 private:
+    friend bool warehouse::addRawReceiptLine(int orderId, platform::db::Dataset& lines);
     ui::CardFields fields_;
+    int orderId_ = 0;                        // the order the line is added to
+    platform::db::Dataset* lines_ = nullptr; // its lines on screen, read again with the insert
 };
 
 extern ui::OnFirstUse<TForm40> Form40;

@@ -64,10 +64,17 @@ void TForm46::DBGridEh1DblClick()
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kNoMaterial);
         return;
     }
-    auto& lines = DataModule6->app_spec;
-    lines.close();
-    lines.setParam(QStringLiteral("ii_id"), app_spec.field("id_ii").asInt64());
-    lines.open();
-    Form48->showModal();
-    lines.close();
+    warehouse::showProductReserve(app_spec.field("id_ii").asInt64());
 }
+
+namespace warehouse {
+
+void showCurrentProduction()
+{
+    TForm46& production = *Form46;
+    production.app_spec.open();
+    production.showModal();
+    production.app_spec.close();
+}
+
+} // namespace warehouse

@@ -26,3 +26,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm46> Form46;
+
+namespace warehouse {
+
+// "Номенклатура" of the production menu: the current production per product and paint.
+void showCurrentProduction();
+
+} // namespace warehouse

@@ -58,12 +58,7 @@ void TForm47::DBGridEh1EditButtonClick()
     auto& lines = DataModule6->spec_out;
     if (!lines.active() || lines.isEmpty() || lines.field("accept").asBool())
         return;
-    auto& stores = Form57->stk_id;
-    stores.close();
-    stores.setParam(QStringLiteral("id_ii"), lines.field("ii_id").asInt64());
-    stores.open();
-    Form57->showModal();
-    stores.close();
+    warehouse::chooseIssueStore(lines.field("ii_id").asInt64());
 }
 
 void TForm47::Button1Click()
@@ -92,3 +87,18 @@ void TForm47::Button1Click()
         break;
     }
 }
+
+namespace warehouse {
+
+void showMaterialDemand()
+{
+    TForm47& demand = *Form47;
+    auto& lines = DataModule6->spec_out;
+    demand.Tag = 0;
+    lines.open();
+    demand.Button1->setVisible(true);
+    demand.showModal();
+    lines.close();
+}
+
+} // namespace warehouse

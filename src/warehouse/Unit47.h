@@ -7,8 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-// Opened by "Расход" of the raw-material stock list, which sets Tag 0, opens the shared spec_out,
-// makes Button1 visible, shows the list and closes spec_out afterwards.
+// Opened by "Расход" of the raw-material stock list (warehouse::showMaterialDemand).
 class TForm47 : public ui::Screen {
     Q_OBJECT
 public:
@@ -28,3 +27,11 @@ public:
 };
 
 extern ui::OnFirstUse<TForm47> Form47;
+
+namespace warehouse {
+
+// "Расход" of the raw-material stock: the issue lines (the data module's spec_out, opened for it and
+// closed again), with "Отгрузить".
+void showMaterialDemand();
+
+} // namespace warehouse

@@ -83,3 +83,18 @@ void TForm48::Button1Click()
     if (r.outcome == ReservationOutcome::AlreadyInWork || r.outcome == ReservationOutcome::LineGone)
         ui::refresh(lines);
 }
+
+namespace warehouse {
+
+void showProductReserve(qint64 productId)
+{
+    TForm48& reserve = *Form48;
+    auto& lines = DataModule6->app_spec;
+    lines.close();
+    lines.setParam(QStringLiteral("ii_id"), productId);
+    lines.open();
+    reserve.showModal();
+    lines.close();
+}
+
+} // namespace warehouse

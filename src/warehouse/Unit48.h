@@ -26,3 +26,11 @@ public:
 };
 
 extern ui::OnFirstUse<TForm48> Form48;
+
+namespace warehouse {
+
+// The production lines of the product (the data module's app_spec, opened for it and closed again),
+// each reserved with "Резерв".
+void showProductReserve(qint64 productId);
+
+} // namespace warehouse

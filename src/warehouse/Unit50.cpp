@@ -5,6 +5,7 @@
 #include "ui/ListScreen.h"
 #include "ui/StockLedgerEntry.h"
 #include "warehouse/Unit51.h"
+#include "warehouse/Unit53.h"
 
 using platform::ui::connectHandler;
 using platform::ui::NumberFormat;
@@ -39,18 +40,32 @@ TForm50::TForm50(QWidget* parent)
     Button1->setText(QStringLiteral("Приход"));
     Button2->setText(QStringLiteral("Перемещение"));
     Button3->setText(QStringLiteral("Расход"));
+    // A finished-goods receipt posted while the list is open shows in it at once.
+    warehouse::addFinishedStockList(stock);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm50::Button1Click);
     ui::addItemLedgerButton(*this, Button3, [this] {
         return stock.active() && !stock.isEmpty() ? stock.field(QStringLiteral("id_ii")).asInt64() : 0;
     });
 }
 
+TForm50::~TForm50()
+{
+    warehouse::removeFinishedStockList(stock);
+}
+
 void TForm50::Button1Click()
 {
-    Form51->Tag = 0;
-    Form51->stock_in.open();
-    Form51->Button1->setVisible(true);
-    Form51->Button3->setVisible(true);
-    Form51->showModal();
-    Form51->stock_in.close();
+    warehouse::showFinishedReceiptOrders();
 }
+
+namespace warehouse {
+
+void showFinishedStock()
+{
+    TForm50& list = *Form50;
+    list.stock.open();
+    list.showModal();
+    list.stock.close();
+}
+
+} // namespace warehouse

@@ -12,6 +12,7 @@ class TForm50 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm50(QWidget* parent = nullptr);
+    ~TForm50() override;
 
     void Button1Click(); // "Приход": the finished-goods receipt orders
 
@@ -27,3 +28,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm50> Form50;
+
+namespace warehouse {
+
+// "Склад ГП и заготовок" as the menu opens it: the finished-goods stock, with "Приход".
+void showFinishedStock();
+
+} // namespace warehouse

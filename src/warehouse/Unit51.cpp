@@ -51,14 +51,8 @@ TForm51::TForm51(QWidget* parent)
 
 void TForm51::Button1Click()
 {
-    Form54->Tag = 1;
-    Form54->dep_from.open();
-    Form54->dep_in.open();
-    const int result = Form54->showModal();
-    Form54->dep_in.close();
-    Form54->dep_from.close();
     // A written order is listed at once: the editor's save reopened the list with its insert.
-    if (result != platform::ui::mrOk)
+    if (!warehouse::newFinishedReceiptOrder(stock_in))
         ui::reopen(stock_in);
 }
 
@@ -82,7 +76,26 @@ bool TForm51::openOrder(int orderId)
 
 void TForm51::DBGridEh1DblClick()
 {
-    Form53->Tag = 1;
     if (stock_in.active() && !stock_in.isEmpty())
-        Form53->showModal();
+        warehouse::showFinishedReceipt(stock_in);
 }
+
+namespace warehouse {
+
+void showFinishedReceiptOrders()
+{
+    TForm51& list = *Form51;
+    list.Tag = 0;
+    list.stock_in.open();
+    list.Button1->setVisible(true);
+    list.Button3->setVisible(true);
+    list.showModal();
+    list.stock_in.close();
+}
+
+bool openFinishedReceiptOrder(int orderId)
+{
+    return Form51->openOrder(orderId);
+}
+
+} // namespace warehouse

@@ -16,8 +16,8 @@ public:
     void Button1Click();      // "Добавить": the header editor on a new order
     void Button3Click();      // "Удалить": only an order without accepted lines
     void DBGridEh1DblClick(); // the order's posting screen (also the ellipsis button)
-    // The order's posting screen as a double click on its row opens it (from "Движение ТМЦ"); the
-    // order list is opened for it when it is closed. False when there is no such order.
+    // The order's posting screen as a double click on its row opens it
+    // (warehouse::openFinishedReceiptOrder).
     bool openOrder(int orderId);
 
     platform::ui::Grid* DBGridEh1;
@@ -34,3 +34,13 @@ public:
 };
 
 extern ui::OnFirstUse<TForm51> Form51;
+
+namespace warehouse {
+
+// "Приход" of the finished-goods stock: the receipt orders, newest first, with "Добавить" and "Удалить".
+void showFinishedReceiptOrders();
+// The order's posting screen as a double click on its row in the order list opens it (from
+// "Движение ТМЦ"); the order list is opened for it when it is closed. False when there is no such order.
+bool openFinishedReceiptOrder(int orderId);
+
+} // namespace warehouse

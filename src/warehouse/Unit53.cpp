@@ -5,11 +5,12 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
-#include "warehouse/Unit50.h"
-#include "warehouse/Unit51.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 using platform::ui::connectHandler;
 using movements::FinishedPosting;
@@ -38,8 +39,15 @@ const QString kZeroTotal = QStringLiteral("Количество «%1» на ск
                                           "вычислить. Строки не приняты.");
 const QString kSkipped = QStringLiteral("Строки, уже принятые или изменённые на другом рабочем месте, пропущены: %1.");
 
+// The finished-goods stock lists of the screens made (warehouse::addFinishedStockList).
+std::vector<platform::db::Dataset*>& finishedStockLists()
+{
+    static auto* lists = new std::vector<platform::db::Dataset*>; // outlives every screen
+    return *lists;
+}
+
 // The lists the posting changes that are on screen, read again with its commit.
-platform::db::Reopens openListsOf(std::initializer_list<platform::db::Dataset*> lists)
+platform::db::Reopens openListsOf(const std::vector<platform::db::Dataset*>& lists)
 {
     platform::db::Reopens reopen;
     for (platform::db::Dataset* list : lists)
@@ -124,7 +132,7 @@ void TForm53::FormActivate()
 
 void TForm53::showOrder()
 {
-    const auto& orders = Form51->stock_in;
+    const auto& orders = *orders_;
     header_.show(orders);
     spec_in.close();
     spec_in.setParam(QStringLiteral("id_stock_in"), orders.field("id").asInt64());
@@ -174,12 +182,14 @@ void TForm53::Button3Click()
                 marked.push_back(app_spec_in.fieldAt(row, "id").asInt64());
     }
     if (!marked.empty()) {
-        const qint64 order = Form51->stock_in.field("id").asInt64();
+        const qint64 order = orders_->field("id").asInt64();
+        std::vector<platform::db::Dataset*> lists{orders_};
+        lists.insert(lists.end(), finishedStockLists().begin(), finishedStockLists().end());
+        lists.push_back(&DataModule6->stock);
         FinishedPosting posting;
         {
             platform::ui::BusyCursor busy;
-            posting = movements::postFinishedReceipt(DataModule6->ADO_DB, order, marked,
-                                                     openListsOf({&Form51->stock_in, &Form50->stock, &DataModule6->stock}));
+            posting = movements::postFinishedReceipt(DataModule6->ADO_DB, order, marked, openListsOf(lists));
         }
         switch (posting.outcome) {
         case FinishedPosting::Outcome::ZeroTotal:
@@ -197,3 +207,25 @@ void TForm53::Button3Click()
     }
     closeModal(platform::ui::mrOk);
 }
+
+namespace warehouse {
+
+void showFinishedReceipt(platform::db::Dataset& orders)
+{
+    TForm53& receipt = *Form53;
+    receipt.orders_ = &orders;
+    receipt.Tag = 1;
+    receipt.showModal();
+}
+
+void addFinishedStockList(platform::db::Dataset& list)
+{
+    finishedStockLists().push_back(&list);
+}
+
+void removeFinishedStockList(platform::db::Dataset& list)
+{
+    std::erase(finishedStockLists(), &list);
+}
+
+} // namespace warehouse

@@ -10,6 +10,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace warehouse {
+
+// The posting screen of the order that is the current row of `orders` (the finished-goods receipt
+// order list): fills an empty order, or shows a filled one's lines. A posting reads `orders` again
+// with its commit.
+void showFinishedReceipt(platform::db::Dataset& orders);
+
+// A list of finished-goods stock: while it is open, a posting reads it again with its commit.
+// Added by its screen when made, removed when the screen goes.
+void addFinishedStockList(platform::db::Dataset& list);
+void removeFinishedStockList(platform::db::Dataset& list);
+
+} // namespace warehouse
+
 class TForm53 : public ui::Screen {
     Q_OBJECT
 public:
@@ -24,7 +38,7 @@ public:
     // Whether the order shown already has lines (the read-only view).
     bool showsFilledOrder() const { return DBGridEh2->isVisibleTo(this); }
 
-    // The order: the current row of the receipt order list, read-only.
+    // The order: the current row of the receipt order list (warehouse::showFinishedReceipt), read-only.
     QGroupBox* GroupBox1;
     QLineEdit* DBEdit1; // Подразделение
     QLineEdit* DBEdit2; // Склад отгрузки
@@ -44,7 +58,9 @@ public:
     platform::db::Dataset spec_in;
 
 private:
+    friend void warehouse::showFinishedReceipt(platform::db::Dataset& orders);
     ui::RecordHeader header_;
+    platform::db::Dataset* orders_ = nullptr; // the receipt order list; its current row is the order
     void showOrder();
     void showEntry(bool entry);
 };

@@ -2,7 +2,6 @@
 
 #include "data/Unit6.h"
 #include "platform/ui/Handler.h"
-#include "warehouse/Unit51.h"
 
 #include <QDate>
 
@@ -54,5 +53,22 @@ void TForm54::FormActivate()
 void TForm54::Button1Click()
 {
     // The new order is the newest: the list shows it first.
-    ui::saveCard(*this, fields_, {kInsertOrder, QString(), &Form51->stock_in}, true);
+    ui::saveCard(*this, fields_, {kInsertOrder, QString(), orders_}, true);
 }
+
+namespace warehouse {
+
+bool newFinishedReceiptOrder(platform::db::Dataset& orders)
+{
+    TForm54& editor = *Form54;
+    editor.orders_ = &orders;
+    editor.Tag = 1;
+    editor.dep_from.open();
+    editor.dep_in.open();
+    const int result = editor.showModal();
+    editor.dep_in.close();
+    editor.dep_from.close();
+    return result == platform::ui::mrOk;
+}
+
+} // namespace warehouse

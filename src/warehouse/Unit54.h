@@ -9,6 +9,14 @@
 
 #include <QPushButton>
 
+namespace warehouse {
+
+// "Добавить" of the finished-goods receipt orders: the header editor on a new order. True when
+// written; `orders` (the order list, newest first) then shows it first.
+bool newFinishedReceiptOrder(platform::db::Dataset& orders);
+
+} // namespace warehouse
+
 class TForm54 : public ui::Screen {
     Q_OBJECT
 public:
@@ -27,7 +35,9 @@ public:
     platform::db::Dataset dep_in;
 
 private:
+    friend bool warehouse::newFinishedReceiptOrder(platform::db::Dataset& orders);
     ui::CardFields fields_;
+    platform::db::Dataset* orders_ = nullptr; // the order list, read again with the insert
 };
 
 extern ui::OnFirstUse<TForm54> Form54;

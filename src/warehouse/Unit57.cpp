@@ -68,3 +68,19 @@ void TForm57::Button1Click()
         ui::refresh(lines);
     closeModal(platform::ui::mrOk);
 }
+
+namespace warehouse {
+
+bool chooseIssueStore(qint64 itemId)
+{
+    TForm57& chooser = *Form57;
+    auto& stores = chooser.stk_id;
+    stores.close();
+    stores.setParam(QStringLiteral("id_ii"), itemId);
+    stores.open();
+    const int result = chooser.showModal();
+    stores.close();
+    return result == platform::ui::mrOk;
+}
+
+} // namespace warehouse

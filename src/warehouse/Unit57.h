@@ -24,9 +24,17 @@ public:
     QPushButton* Button1; // "Выбрать"
     QPushButton* Button8; // "Выход"
 
-    // The stores holding an item (parameter id_ii), with their reserve of it as cnt (the issue
-    // list opens and closes it).
+    // The stores holding an item (parameter id_ii), with their reserve of it as cnt (opened and
+    // closed by warehouse::chooseIssueStore).
     platform::db::Dataset stk_id;
 };
 
 extern ui::OnFirstUse<TForm57> Form57;
+
+namespace warehouse {
+
+// The "..." of "Склад отгрузки": the stores holding the item, one chosen for the current issue line
+// of the data module's spec_out. True when chosen (the line then shows it).
+bool chooseIssueStore(qint64 itemId);
+
+} // namespace warehouse

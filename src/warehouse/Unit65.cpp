@@ -5,7 +5,6 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
-#include "warehouse/Unit38.h"
 
 
 using platform::ui::connectHandler;
@@ -76,8 +75,7 @@ void TForm65::Button2Click()
         lines.push_back(purchase_spec.fieldAt(row, QStringLiteral("id")).asInt64());
     if (lines.empty())
         return; // nothing marked: the list stays open
-    const auto copied = movements::copyPurchaseLines(DataModule6->ADO_DB, Form38->OrderId, lines,
-                                                     {{&Form38->spec_in, true, false}});
+    const auto copied = movements::copyPurchaseLines(DataModule6->ADO_DB, orderId_, lines, {{lines_, true, false}});
     if (copied.orderGone) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kOrderGone);
         return;
@@ -86,3 +84,19 @@ void TForm65::Button2Click()
         platform::ui::Prompter::warning(platform::ui::kWarningTitle, takenMeanwhile(copied.skipped, int(lines.size())));
     closeModal(platform::ui::mrOk);
 }
+
+namespace warehouse {
+
+bool copyPurchaseLinesInto(int orderId, platform::db::Dataset& lines)
+{
+    TForm65& chooser = *Form65;
+    chooser.orderId_ = orderId;
+    chooser.lines_ = &lines;
+    chooser.purchase_spec.close();
+    chooser.purchase_spec.open();
+    const int result = chooser.showModal();
+    chooser.purchase_spec.close();
+    return result == platform::ui::mrOk;
+}
+
+} // namespace warehouse

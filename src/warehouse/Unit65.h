@@ -8,6 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace warehouse {
+
+// "Заявка" of the receipt order lines: the purchase request lines being bought; "Выбрать" copies the
+// marked ones into the order. True when copied; `lines` (the order's lines on screen) then lists them.
+bool copyPurchaseLinesInto(int orderId, platform::db::Dataset& lines);
+
+} // namespace warehouse
+
 class TForm65 : public ui::Screen {
     Q_OBJECT
 public:
@@ -22,6 +30,11 @@ public:
 
     // The purchase request lines being bought (state 1).
     platform::db::Dataset purchase_spec;
+
+private:
+    friend bool warehouse::copyPurchaseLinesInto(int orderId, platform::db::Dataset& lines);
+    int orderId_ = 0;                        // the order the lines are copied into
+    platform::db::Dataset* lines_ = nullptr; // its lines on screen, read again with the copy
 };
 
 extern ui::OnFirstUse<TForm65> Form65;
