@@ -13,9 +13,7 @@
 #include "ui/Screens.h"
 #include "ui/StockLedgerEntry.h"
 #include "purchasing/Unit60.h"
-#include "reference/Unit34.h"
-#include "reference/Unit5.h"
-#include "reference/Unit8.h"
+#include "reference/ReferencePickers.h"
 #include "warehouse/StockLedgerScreen.h"
 
 #include <future>
@@ -36,9 +34,7 @@ bool createScreens()
     // The other screens are made the first time they are needed; what they offer other areas is
     // offered now.
     TForm3::offerPickers();
-    TForm5::offerPickers();
-    TForm8::offerPickers();
-    TForm34::offerPickers();
+    reference::offerPickers();
     TForm60::offerPickers();
     ui::setItemLedgerEntry(warehouse::showItemLedger);
     try {

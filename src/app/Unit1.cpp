@@ -134,16 +134,16 @@ void TForm1::buildMenu()
         a->setEnabled(false);
 
     // Reference data.
-    wireCommand(N19, [] { return Form30.get(); }, [] { DataModule6->department.open(); }, [] { DataModule6->department.close(); });
-    wireCommand(N1, [] { return Form5.get(); }, [] { Form5->Tag = 0; DataModule6->workers.open(); showAddDelete(Form5->Button1, Form5->Button3); }, [] { DataModule6->workers.close(); });
-    wireCommand(N8, [] { return Form26.get(); }, [] { DataModule6->staffpos.open(); }, [] { DataModule6->staffpos.close(); });
-    wireCommand(N21, [] { return Form32.get(); }, [] { DataModule6->role.open(); }, [] { DataModule6->role.close(); });
-    wireCommand(N24, [] { return Form34.get(); }, [] { Form34->Tag = 0; DataModule6->jur_person.open(); showAddDelete(Form34->Button1, Form34->Button3); }, [] { DataModule6->jur_person.close(); });
-    wireCommand(N9, [] { return Form28.get(); }, [] { DataModule6->nomenclature.open(); }, [] { DataModule6->nomenclature.close(); });
+    wireEntry(N19, reference::showDepartments);
+    wireEntry(N1, reference::showPersonnel);
+    wireEntry(N8, reference::showPositions);
+    wireEntry(N21, reference::showRoles);
+    wireEntry(N24, reference::showCounterparties);
+    wireEntry(N9, reference::showNomenclatureKinds);
     wireCommand(N3, [] { return Form3.get(); }, [] { Form3->Tag = 0; showAddDelete(Form3->Button1, Form3->Button3); }, [] { DataModule6->inventory_items.close(); });
-    wireCommand(N6, [] { return Form8.get(); }, [] { Form8->Tag = 0; DataModule6->operation_type.open(); showAddDelete(Form8->Button1, Form8->Button3); }, [] { DataModule6->operation_type.close(); });
+    wireEntry(N6, reference::showOperationTypes);
     wireCommand(N4, [] { return Form4.get(); }, [] { Form4->Tag = 0; DataModule6->proc_tech.open(); showAddDelete(Form4->Button1, Form4->Button3); }, [] { DataModule6->proc_tech.close(); });
-    wireCommand(N20, [] { return Form35.get(); }, [] { Form35->Tag = 0; DataModule6->role.open(); showAddDelete(Form35->Button1, Form35->Button3); }, [] { DataModule6->role.close(); });
+    wireEntry(N20, reference::showRoleAdministration);
     // Purchasing.
     wireCommand(N30, [] { return Form59.get(); }, [] { Form59->gds_needed.open(); }, [] { Form59->gds_needed.close(); });
     wireCommand(N31, [] { return Form60.get(); }, [] { Form60->purchase_doc.open(); }, [] { Form60->purchase_doc.close(); });

@@ -47,3 +47,29 @@ void TForm14::Button5Click()
 {
     ui::saveCard(*this, fields_, {kInsertCounterparty, kUpdateCounterparty, &DataModule6->jur_person}, Tag == 1);
 }
+
+namespace reference {
+
+bool addCounterparty()
+{
+    TForm14& card = *Form14;
+    card.Tag = 1;
+    card.Edit1->clear();
+    card.Edit2->clear();
+    card.Edit3->clear();
+    card.Edit4->clear();
+    return card.showModal() == platform::ui::mrOk;
+}
+
+bool changeCounterparty(const CounterpartyValues& counterparty)
+{
+    TForm14& card = *Form14;
+    card.Tag = 0;
+    card.Edit2->setText(counterparty.shortName);
+    card.Edit1->setText(counterparty.fullName);
+    card.Edit3->setText(counterparty.inn);
+    card.Edit4->setText(counterparty.ogrn);
+    return card.showModal() == platform::ui::mrOk;
+}
+
+} // namespace reference

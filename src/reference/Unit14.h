@@ -27,3 +27,22 @@ private:
 };
 
 extern ui::OnFirstUse<TForm14> Form14;
+
+namespace reference {
+
+// What the counterparty card shows of a counterparty when it opens to change it.
+struct CounterpartyValues {
+    QString shortName;
+    QString fullName;
+    QString inn;
+    QString ogrn;
+};
+
+// The counterparty card, empty, for a new counterparty; a save adds it to the counterparties
+// list. Returns whether it was saved.
+bool addCounterparty();
+// The counterparty card showing these values, for a change of the counterparties list's current
+// row; a save writes it and reopens the list. Returns whether it was saved.
+bool changeCounterparty(const CounterpartyValues& counterparty);
+
+} // namespace reference

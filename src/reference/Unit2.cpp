@@ -98,3 +98,40 @@ void TForm2::Button1Click()
     ui::saveCard(*this, fields_, {kInsertPerson, kUpdatePerson, &DataModule6->workers, true}, inserting,
                  inserting ? platform::db::Params{} : platform::db::Params{{QStringLiteral("id"), EditedId}});
 }
+
+namespace reference {
+
+bool addWorker()
+{
+    TForm2& card = *Form2;
+    card.Edit1->clear();
+    card.Edit2->clear();
+    card.Edit3->clear();
+    card.setWindowTitle(QStringLiteral("Заведение данных нового работника"));
+    card.Tag = 1;
+    // The lookup boxes keep the position, department and role chosen last.
+    card.OpenTables();
+    card.staffpos.first();
+    card.roles.first();
+    card.department.first();
+    return card.showModal() == platform::ui::mrOk;
+}
+
+bool changeWorker(int personId, const WorkerValues& worker)
+{
+    TForm2& card = *Form2;
+    card.setWindowTitle(QStringLiteral("Изменение данных работника"));
+    card.Tag = 2;
+    card.CloseTables();
+    card.OpenTables();
+    card.Edit1->setText(worker.surname);
+    card.Edit2->setText(worker.firstName);
+    card.Edit3->setText(worker.patronymic);
+    card.LCB_roles->setKeyValue(worker.roleId);
+    card.LCB_department->setKeyValue(worker.departmentId);
+    card.LCB_staffpos->setKeyValue(worker.positionId);
+    card.EditedId = personId;
+    return card.showModal() == platform::ui::mrOk;
+}
+
+} // namespace reference

@@ -51,3 +51,25 @@ private:
 };
 
 extern ui::OnFirstUse<TForm2> Form2;
+
+namespace reference {
+
+// What the worker card shows of a worker when it opens to change him.
+struct WorkerValues {
+    QString surname;
+    QString firstName;
+    QString patronymic;
+    qint64 roleId = 0;
+    qint64 departmentId = 0;
+    qint64 positionId = 0;
+};
+
+// The worker card, empty, for a new worker (the lookup boxes on the first position, role and
+// department); a save adds him to the personnel list and makes him its current row. Returns
+// whether the worker was saved.
+bool addWorker();
+// The worker card showing the person personId, for a change; a save writes it and reopens the
+// personnel list on his row. Returns whether the change was saved.
+bool changeWorker(int personId, const WorkerValues& worker);
+
+} // namespace reference

@@ -38,13 +38,7 @@ TForm26::TForm26(QWidget* parent)
 
 void TForm26::Button1Click()
 {
-    Form27->Tag = 1;
-    Form27->OpenDepartments();
-    Form27->Edit1->clear();
-    Form27->Edit2->clear();
-    // The department box keeps the department chosen last.
-    Form27->cb_department.first();
-    Form27->showModal();
+    reference::addPosition();
 }
 
 void TForm26::Button2Click()
@@ -53,12 +47,9 @@ void TForm26::Button2Click()
     if (staffpos.isEmpty())
         return;
     const int recNo = staffpos.recNo();
-    Form27->Tag = 0;
-    Form27->Edit1->setText(staffpos.field("s_caption").asString().trimmed());
-    Form27->Edit2->setText(staffpos.field("s_description").asString().trimmed());
-    Form27->OpenDepartments();
-    Form27->p_department->setKeyValue(staffpos.field("id_department").asInt64());
-    Form27->showModal();
+    reference::changePosition(staffpos.field("s_caption").asString().trimmed(),
+                              staffpos.field("s_description").asString().trimmed(),
+                              staffpos.field("id_department").asInt64());
     // A save has reopened the list: back to the changed row.
     if (!staffpos.isEmpty())
         staffpos.setRecNo(recNo);
@@ -71,3 +62,15 @@ void TForm26::Button3Click()
         return;
     ui::deleteCurrentRow(staffpos, QString::fromLatin1(kDeletePosition));
 }
+
+namespace reference {
+
+void showPositions()
+{
+    TForm26& list = *Form26;
+    DataModule6->staffpos.open();
+    list.showModal();
+    DataModule6->staffpos.close();
+}
+
+} // namespace reference

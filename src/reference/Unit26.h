@@ -25,3 +25,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm26> Form26;
+
+namespace reference {
+
+// "Должности" as the menu opens it: the positions, to add, change and delete.
+void showPositions();
+
+} // namespace reference

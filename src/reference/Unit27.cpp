@@ -67,3 +67,30 @@ void TForm27::Button1Click()
 {
     ui::saveCard(*this, fields_, {kInsertPosition, kUpdatePosition, &DataModule6->staffpos}, Tag == 1);
 }
+
+namespace reference {
+
+bool addPosition()
+{
+    TForm27& card = *Form27;
+    card.Tag = 1;
+    card.OpenDepartments();
+    card.Edit1->clear();
+    card.Edit2->clear();
+    // The department box keeps the department chosen last.
+    card.cb_department.first();
+    return card.showModal() == platform::ui::mrOk;
+}
+
+bool changePosition(const QString& caption, const QString& description, qint64 departmentId)
+{
+    TForm27& card = *Form27;
+    card.Tag = 0;
+    card.Edit1->setText(caption);
+    card.Edit2->setText(description);
+    card.OpenDepartments();
+    card.p_department->setKeyValue(departmentId);
+    return card.showModal() == platform::ui::mrOk;
+}
+
+} // namespace reference

@@ -35,3 +35,14 @@ private:
 };
 
 extern ui::OnFirstUse<TForm27> Form27;
+
+namespace reference {
+
+// The position card, empty, for a new position (the department box on the first department); a
+// save adds it to the positions list. Returns whether it was saved.
+bool addPosition();
+// The position card showing these values, for a change of the positions list's current row; a
+// save writes it and reopens the list. Returns whether it was saved.
+bool changePosition(const QString& caption, const QString& description, qint64 departmentId);
+
+} // namespace reference

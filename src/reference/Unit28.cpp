@@ -42,12 +42,7 @@ TForm28::TForm28(QWidget* parent)
 
 void TForm28::Button5Click()
 {
-    Form29->Tag = 1;
-    Form29->Edit1->clear();
-    Form29->OpenDepartments();
-    // The store box keeps the store chosen last.
-    Form29->cb_department.first();
-    Form29->showModal();
+    reference::addNomenclatureKind();
 }
 
 void TForm28::Button2Click()
@@ -56,11 +51,8 @@ void TForm28::Button2Click()
     if (kinds.isEmpty())
         return;
     const int recNo = kinds.recNo();
-    Form29->Tag = 0;
-    Form29->Edit1->setText(kinds.field("s_caption").asString().trimmed());
-    Form29->OpenDepartments();
-    Form29->p_department->setKeyValue(kinds.field("id_department").asInt64());
-    Form29->showModal();
+    reference::changeNomenclatureKind(kinds.field("s_caption").asString().trimmed(),
+                                      kinds.field("id_department").asInt64());
     // A save has reopened the list: back to the changed row.
     if (!kinds.isEmpty())
         kinds.setRecNo(recNo);
@@ -82,3 +74,15 @@ void TForm28::ItemsClick()
     // The item list opens in list mode with this kind as the preset of new items.
     ui::pickers().itemsOfKind(kinds.field("id").asInt());
 }
+
+namespace reference {
+
+void showNomenclatureKinds()
+{
+    TForm28& list = *Form28;
+    DataModule6->nomenclature.open();
+    list.showModal();
+    DataModule6->nomenclature.close();
+}
+
+} // namespace reference

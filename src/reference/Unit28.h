@@ -26,3 +26,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm28> Form28;
+
+namespace reference {
+
+// "Вид номенклатуры" as the menu opens it: the kinds, to add, change and delete, and their items.
+void showNomenclatureKinds();
+
+} // namespace reference

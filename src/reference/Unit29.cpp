@@ -64,3 +64,28 @@ void TForm29::Button1Click()
 {
     ui::saveCard(*this, fields_, {kInsertKind, kUpdateKind, &DataModule6->nomenclature}, Tag == 1);
 }
+
+namespace reference {
+
+bool addNomenclatureKind()
+{
+    TForm29& card = *Form29;
+    card.Tag = 1;
+    card.Edit1->clear();
+    card.OpenDepartments();
+    // The store box keeps the store chosen last.
+    card.cb_department.first();
+    return card.showModal() == platform::ui::mrOk;
+}
+
+bool changeNomenclatureKind(const QString& caption, qint64 storeId)
+{
+    TForm29& card = *Form29;
+    card.Tag = 0;
+    card.Edit1->setText(caption);
+    card.OpenDepartments();
+    card.p_department->setKeyValue(storeId);
+    return card.showModal() == platform::ui::mrOk;
+}
+
+} // namespace reference

@@ -34,3 +34,14 @@ private:
 };
 
 extern ui::OnFirstUse<TForm29> Form29;
+
+namespace reference {
+
+// The nomenclature kind card, empty, for a new kind (the store box on the first department); a
+// save adds it to the kinds list. Returns whether it was saved.
+bool addNomenclatureKind();
+// The kind card showing these values, for a change of the kinds list's current row; a save writes
+// it and reopens the list. Returns whether it was saved.
+bool changeNomenclatureKind(const QString& caption, qint64 storeId);
+
+} // namespace reference

@@ -39,14 +39,7 @@ TForm30::TForm30(QWidget* parent)
 
 void TForm30::Button5Click()
 {
-    Form31->Tag = 1;
-    Form31->OpenParents();
-    Form31->cb_department.first();
-    Form31->Edit1->clear();
-    Form31->Edit2->clear();
-    // The parent box keeps the department chosen last.
-    Form31->ShowKind(-1);
-    Form31->showModal();
+    reference::addDepartment();
 }
 
 void TForm30::Button2Click()
@@ -55,13 +48,10 @@ void TForm30::Button2Click()
     if (department.isEmpty())
         return;
     const int recNo = department.recNo();
-    Form31->Tag = 0;
-    Form31->Edit1->setText(department.field("s_caption").asString().trimmed());
-    Form31->Edit2->setText(department.field("s_description").asString().trimmed());
-    Form31->OpenParents();
-    Form31->ShowKind(department.field("type").isNull() ? -1 : department.field("type").asInt());
-    Form31->p_department->setKeyValue(department.field("id_parent").asInt64());
-    Form31->showModal();
+    reference::changeDepartment(department.field("s_caption").asString().trimmed(),
+                                department.field("s_description").asString().trimmed(),
+                                department.field("type").isNull() ? -1 : department.field("type").asInt(),
+                                department.field("id_parent").asInt64());
     // A save has reopened the list: back to the changed row.
     if (!department.isEmpty())
         department.setRecNo(recNo);
@@ -74,3 +64,15 @@ void TForm30::Button3Click()
         return;
     ui::deleteCurrentRow(department, QString::fromLatin1(kDeleteDepartment));
 }
+
+namespace reference {
+
+void showDepartments()
+{
+    TForm30& list = *Form30;
+    DataModule6->department.open();
+    list.showModal();
+    DataModule6->department.close();
+}
+
+} // namespace reference

@@ -25,3 +25,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm30> Form30;
+
+namespace reference {
+
+// "Подразделения" as the menu opens it: the departments, to add, change and delete.
+void showDepartments();
+
+} // namespace reference

@@ -92,3 +92,32 @@ void TForm31::Button1Click()
 {
     ui::saveCard(*this, fields_, {kInsertDepartment, kUpdateDepartment, &DataModule6->department}, Tag == 1);
 }
+
+namespace reference {
+
+bool addDepartment()
+{
+    TForm31& card = *Form31;
+    card.Tag = 1;
+    card.OpenParents();
+    card.cb_department.first();
+    card.Edit1->clear();
+    card.Edit2->clear();
+    // The parent box keeps the department chosen last.
+    card.ShowKind(-1);
+    return card.showModal() == platform::ui::mrOk;
+}
+
+bool changeDepartment(const QString& caption, const QString& description, int storeKind, qint64 parentId)
+{
+    TForm31& card = *Form31;
+    card.Tag = 0;
+    card.Edit1->setText(caption);
+    card.Edit2->setText(description);
+    card.OpenParents();
+    card.ShowKind(storeKind);
+    card.p_department->setKeyValue(parentId);
+    return card.showModal() == platform::ui::mrOk;
+}
+
+} // namespace reference

@@ -45,3 +45,15 @@ private:
 };
 
 extern ui::OnFirstUse<TForm31> Form31;
+
+namespace reference {
+
+// The department card, empty, for a new department (no store kind, the parent box on the first
+// department); a save adds it to the departments list. Returns whether it was saved.
+bool addDepartment();
+// The department card showing these values (storeKind 0..2, or -1 for a department that is no
+// store), for a change of the departments list's current row; a save writes it and reopens the
+// list. Returns whether it was saved.
+bool changeDepartment(const QString& caption, const QString& description, int storeKind, qint64 parentId);
+
+} // namespace reference

@@ -33,3 +33,15 @@ void TForm32::FormClose()
     // with this screen, so that list never opens filtered.
     Edit1->clear();
 }
+
+namespace reference {
+
+void showRoles()
+{
+    TForm32& list = *Form32;
+    DataModule6->role.open();
+    list.showModal();
+    DataModule6->role.close();
+}
+
+} // namespace reference

@@ -23,3 +23,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm32> Form32;
+
+namespace reference {
+
+// "Роли" as the menu opens it: the roles, to look through and search.
+void showRoles();
+
+} // namespace reference

@@ -54,12 +54,7 @@ void TForm34::showAsPicker(int mode)
 
 void TForm34::Button1Click()
 {
-    Form14->Tag = 1;
-    Form14->Edit1->clear();
-    Form14->Edit2->clear();
-    Form14->Edit3->clear();
-    Form14->Edit4->clear();
-    Form14->showModal();
+    reference::addCounterparty();
 }
 
 void TForm34::Button2Click()
@@ -79,12 +74,10 @@ void TForm34::changeCounterparty()
     if (jur_person.isEmpty())
         return;
     const int recNo = jur_person.recNo();
-    Form14->Tag = 0;
-    Form14->Edit2->setText(jur_person.field("s_caption").asString().trimmed());
-    Form14->Edit1->setText(jur_person.field("s_full_caption").asString().trimmed());
-    Form14->Edit3->setText(jur_person.field("s_inn").asString().trimmed());
-    Form14->Edit4->setText(jur_person.field("s_ogrn").asString().trimmed());
-    Form14->showModal();
+    reference::changeCounterparty({jur_person.field("s_caption").asString().trimmed(),
+                                   jur_person.field("s_full_caption").asString().trimmed(),
+                                   jur_person.field("s_inn").asString().trimmed(),
+                                   jur_person.field("s_ogrn").asString().trimmed()});
     // A save has reopened the list: back to the changed row.
     if (!jur_person.isEmpty())
         jur_person.setRecNo(recNo);
@@ -125,7 +118,20 @@ void TForm34::Button3Click()
     ui::deleteCurrentRow(jur_person, QString::fromLatin1(kDeleteCounterparty));
 }
 
-void TForm34::offerPickers()
+namespace reference {
+
+void showCounterparties()
+{
+    TForm34& list = *Form34;
+    list.Tag = 0;
+    DataModule6->jur_person.open();
+    list.Button1->setVisible(true);
+    list.Button3->setVisible(true);
+    list.showModal();
+    DataModule6->jur_person.close();
+}
+
+void offerCounterpartyPickers()
 {
     ui::pickers().counterpartyForHeader = [](int mode, ui::CounterpartyPickCallerHeader& caller) {
         (mode == 61 ? Form34->Caller61 : Form34->Caller43) = &caller;
@@ -138,3 +144,5 @@ void TForm34::offerPickers()
         Form34->Caller60 = nullptr;
     };
 }
+
+} // namespace reference

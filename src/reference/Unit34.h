@@ -12,9 +12,9 @@
 class TForm34 : public ui::Screen {
     Q_OBJECT
 public:
-    // Offers the pickers of this list to the other screens (at start-up; the list is made on the first pick).
-    static void offerPickers();
     explicit TForm34(QWidget* parent = nullptr);
+    // The counterparty picker other screens ask for (see ui::Pickers): shown in pick mode `mode`.
+    void showAsPicker(int mode);
 
     void Button1Click(); // "Добавить"
     void Button2Click(); // "Изменить", or the pick in modes 43, 60, 61; also a double click
@@ -36,8 +36,16 @@ private:
     void changeCounterparty();
     void pickForHeader(ui::CounterpartyPickCallerHeader* caller);
     void pickSupplierOfRequest(ui::CounterpartyPickCaller60* caller);
-    // The counterparty picker other screens ask for (see ui::Pickers).
-    void showAsPicker(int mode);
 };
 
 extern ui::OnFirstUse<TForm34> Form34;
+
+namespace reference {
+
+// "Контрагенты" as the menu opens it: the counterparties, with "Добавить" and "Удалить".
+void showCounterparties();
+// Offers the counterparty pickers of this list to the other screens (at start-up; the list is
+// made on the first pick).
+void offerCounterpartyPickers();
+
+} // namespace reference

@@ -43,12 +43,8 @@ void TForm35::FormClose()
 
 void TForm35::Button1Click()
 {
-    Form58->Edit1->clear();
-    Form58->Edit2->clear();
-    Form58->CheckBox1->setChecked(true);
-    Form58->Tag = 0;
     // A saved role is listed at once: the card reopens the list with its save.
-    if (Form58->showModal() != platform::ui::mrOk)
+    if (!reference::addRole())
         ui::reopen(DataModule6->role);
 }
 
@@ -57,11 +53,23 @@ void TForm35::Button2Click()
     auto& role = DataModule6->role;
     if (role.isEmpty())
         return;
-    Form58->Tag = 1;
-    Form58->Edit2->setText(role.field("s_caption").asString().trimmed());
-    Form58->Edit1->setText(role.field("s_name").asString().trimmed());
-    Form58->CheckBox1->setChecked(role.field("b_active").asInt() != 0);
     // The card reopens the list on its row with its save.
-    if (Form58->showModal() != platform::ui::mrOk)
+    if (!reference::changeRole(role.field("s_caption").asString().trimmed(), role.field("s_name").asString().trimmed(),
+                               role.field("b_active").asInt() != 0))
         ui::refresh(role);
 }
+
+namespace reference {
+
+void showRoleAdministration()
+{
+    TForm35& list = *Form35;
+    list.Tag = 0;
+    DataModule6->role.open();
+    list.Button1->setVisible(true);
+    list.Button3->setVisible(true);
+    list.showModal();
+    DataModule6->role.close();
+}
+
+} // namespace reference

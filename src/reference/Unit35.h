@@ -27,3 +27,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm35> Form35;
+
+namespace reference {
+
+// "Администрарование" as the menu opens it: the roles, to add and change.
+void showRoleAdministration();
+
+} // namespace reference

@@ -55,18 +55,8 @@ void TForm5::FormActivate()
 
 void TForm5::Button1Click()
 {
-    Form2->Edit1->clear();
-    Form2->Edit2->clear();
-    Form2->Edit3->clear();
-    Form2->setWindowTitle(QStringLiteral("Заведение данных нового работника"));
-    Form2->Tag = 1;
-    // The lookup boxes keep the position, department and role chosen last.
-    Form2->OpenTables();
-    Form2->staffpos.first();
-    Form2->roles.first();
-    Form2->department.first();
     // A saved worker is listed at once: the card reopens the list with its save.
-    if (Form2->showModal() != platform::ui::mrOk)
+    if (!reference::addWorker())
         ui::reopen(DataModule6->workers);
 }
 
@@ -86,19 +76,14 @@ void TForm5::changeWorker()
     auto& workers = DataModule6->workers;
     if (workers.isEmpty())
         return;
-    Form2->setWindowTitle(QStringLiteral("Изменение данных работника"));
-    Form2->Tag = 2;
-    Form2->CloseTables();
-    Form2->OpenTables();
-    Form2->Edit1->setText(workers.field("s_second_name").asString().trimmed());
-    Form2->Edit2->setText(workers.field("s_first_name").asString().trimmed());
-    Form2->Edit3->setText(workers.field("s_third_name").asString().trimmed());
-    Form2->LCB_roles->setKeyValue(workers.field("role_id").asInt64());
-    Form2->LCB_department->setKeyValue(workers.field("dep_id").asInt64());
-    Form2->LCB_staffpos->setKeyValue(workers.field("staff_id").asInt64());
-    Form2->EditedId = workers.field("id").asInt();
+    const reference::WorkerValues worker{workers.field("s_second_name").asString().trimmed(),
+                                         workers.field("s_first_name").asString().trimmed(),
+                                         workers.field("s_third_name").asString().trimmed(),
+                                         workers.field("role_id").asInt64(),
+                                         workers.field("dep_id").asInt64(),
+                                         workers.field("staff_id").asInt64()};
     // The card reopens the list on its row with its save.
-    if (Form2->showModal() != platform::ui::mrOk)
+    if (!reference::changeWorker(workers.field("id").asInt(), worker))
         ui::refresh(workers);
 }
 
@@ -140,7 +125,20 @@ void TForm5::Button3Click()
     ui::deleteCurrentRow(workers, QString::fromLatin1(kDeletePerson), QStringLiteral("Удалить работника?"));
 }
 
-void TForm5::offerPickers()
+namespace reference {
+
+void showPersonnel()
+{
+    TForm5& list = *Form5;
+    list.Tag = 0;
+    DataModule6->workers.open();
+    list.Button1->setVisible(true);
+    list.Button3->setVisible(true);
+    list.showModal();
+    DataModule6->workers.close();
+}
+
+void offerWorkerPickers()
 {
     ui::pickers().workerForRecord = [](ui::WorkerPickCaller11& caller) {
         Form5->Caller11 = &caller;
@@ -154,3 +152,5 @@ void TForm5::offerPickers()
         Form5->Caller43 = Form5->Caller61 = nullptr;
     };
 }
+
+} // namespace reference

@@ -11,9 +11,10 @@
 class TForm5 : public ui::Screen {
     Q_OBJECT
 public:
-    // Offers the pickers of this list to the other screens (at start-up; the list is made on the first pick).
-    static void offerPickers();
     explicit TForm5(QWidget* parent = nullptr);
+    // The worker picker other screens ask for (see ui::Pickers): shown in pick mode `mode`;
+    // returns Picked.
+    int showAsPicker(int mode);
     void FormActivate() override;
 
     void Button1Click(); // "Добавить"
@@ -39,8 +40,16 @@ private:
     void changeWorker();
     void pickForRecord(ui::WorkerPickCaller11* caller);
     void pickForHeader(ui::WorkerPickCallerHeader* caller);
-    // The worker picker other screens ask for (see ui::Pickers).
-    int showAsPicker(int mode);
 };
 
 extern ui::OnFirstUse<TForm5> Form5;
+
+namespace reference {
+
+// "Персонал" as the menu opens it: the employees, with "Добавить" and "Удалить".
+void showPersonnel();
+// Offers the worker pickers of this list to the other screens (at start-up; the list is made on
+// the first pick).
+void offerWorkerPickers();
+
+} // namespace reference

@@ -51,3 +51,27 @@ void TForm58::Button5Click()
     const char* update = CheckBox1->isChecked() ? kUpdateActiveRole : kUpdateInactiveRole;
     ui::saveCard(*this, fields_, {kInsertRole, update, &DataModule6->role, true}, Tag == 0);
 }
+
+namespace reference {
+
+bool addRole()
+{
+    TForm58& card = *Form58;
+    card.Edit1->clear();
+    card.Edit2->clear();
+    card.CheckBox1->setChecked(true);
+    card.Tag = 0;
+    return card.showModal() == platform::ui::mrOk;
+}
+
+bool changeRole(const QString& caption, const QString& systemName, bool active)
+{
+    TForm58& card = *Form58;
+    card.Tag = 1;
+    card.Edit2->setText(caption);
+    card.Edit1->setText(systemName);
+    card.CheckBox1->setChecked(active);
+    return card.showModal() == platform::ui::mrOk;
+}
+
+} // namespace reference

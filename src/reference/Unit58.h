@@ -27,3 +27,14 @@ private:
 };
 
 extern ui::OnFirstUse<TForm58> Form58;
+
+namespace reference {
+
+// The role card, empty and active, for a new role; a save adds it to the role administration
+// list. Returns whether it was saved.
+bool addRole();
+// The role card showing these values, for a change of the role list's current row; a save writes
+// it and reopens the list on its row. Returns whether it was saved.
+bool changeRole(const QString& caption, const QString& systemName, bool active);
+
+} // namespace reference

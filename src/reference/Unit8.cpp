@@ -44,10 +44,7 @@ void TForm8::FormActivate()
 
 void TForm8::Button1Click()
 {
-    Form9->Edit1->clear();
-    Form9->Edit2->clear();
-    Form9->Tag = 1;
-    Form9->showModal();
+    reference::addOperationType();
 }
 
 void TForm8::Button2Click()
@@ -68,10 +65,8 @@ void TForm8::Button2Click()
 void TForm8::changeOperationType()
 {
     auto& operation_type = DataModule6->operation_type;
-    Form9->Tag = 2;
-    Form9->Edit1->setText(operation_type.field("s_caption").asString().trimmed());
-    Form9->Edit2->setText(operation_type.field("s_description").asString().trimmed());
-    Form9->showModal();
+    reference::changeOperationType(operation_type.field("s_caption").asString().trimmed(),
+                                   operation_type.field("s_description").asString().trimmed());
 }
 
 void TForm8::pickForOperation(ui::OperationTypePickCaller* caller)
@@ -92,7 +87,20 @@ void TForm8::Button3Click()
     ui::deleteCurrentRow(operation_type, QString::fromLatin1(kDeleteOperationType));
 }
 
-void TForm8::offerPickers()
+namespace reference {
+
+void showOperationTypes()
+{
+    TForm8& list = *Form8;
+    list.Tag = 0;
+    DataModule6->operation_type.open();
+    list.Button1->setVisible(true);
+    list.Button3->setVisible(true);
+    list.showModal();
+    DataModule6->operation_type.close();
+}
+
+void offerOperationTypePicker()
 {
     // The operation editor's picker (mode 1): afterwards the list is itself again.
     ui::pickers().operationType = [](ui::OperationTypePickCaller& caller) {
@@ -103,3 +111,5 @@ void TForm8::offerPickers()
         Form8->Caller10 = nullptr;
     };
 }
+
+} // namespace reference

@@ -11,8 +11,6 @@
 class TForm8 : public ui::Screen {
     Q_OBJECT
 public:
-    // Offers the pickers of this list to the other screens (at start-up; the list is made on the first pick).
-    static void offerPickers();
     explicit TForm8(QWidget* parent = nullptr);
     // Puts the focus into the search box when it is visible.
     void FormActivate() override;
@@ -37,3 +35,13 @@ private:
 };
 
 extern ui::OnFirstUse<TForm8> Form8;
+
+namespace reference {
+
+// "Операции" as the menu opens it: the operation types, with "Добавить" and "Удалить".
+void showOperationTypes();
+// Offers the operation type picker of this list to the other screens (at start-up; the list is
+// made on the first pick).
+void offerOperationTypePicker();
+
+} // namespace reference

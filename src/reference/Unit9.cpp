@@ -48,3 +48,25 @@ void TForm9::Button1Click()
 {
     ui::saveCard(*this, fields_, {kInsertOperationType, kUpdateOperationType, &DataModule6->operation_type}, Tag == 1);
 }
+
+namespace reference {
+
+bool addOperationType()
+{
+    TForm9& card = *Form9;
+    card.Edit1->clear();
+    card.Edit2->clear();
+    card.Tag = 1;
+    return card.showModal() == platform::ui::mrOk;
+}
+
+bool changeOperationType(const QString& caption, const QString& description)
+{
+    TForm9& card = *Form9;
+    card.Tag = 2;
+    card.Edit1->setText(caption);
+    card.Edit2->setText(description);
+    return card.showModal() == platform::ui::mrOk;
+}
+
+} // namespace reference

@@ -27,3 +27,14 @@ private:
 };
 
 extern ui::OnFirstUse<TForm9> Form9;
+
+namespace reference {
+
+// The operation type card, empty, for a new type; a save adds it to the operation types list.
+// Returns whether it was saved.
+bool addOperationType();
+// The operation type card showing these values, for a change of the operation types list's
+// current row; a save writes it and reopens the list. Returns whether it was saved.
+bool changeOperationType(const QString& caption, const QString& description);
+
+} // namespace reference
