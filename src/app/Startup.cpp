@@ -39,7 +39,7 @@ bool createScreens()
     TForm5::offerPickers();
     TForm8::offerPickers();
     TForm34::offerPickers();
-    TForm60::offerPickers();
+    purchasing::offerHooks();
     ui::setItemLedgerEntry(warehouse::showItemLedger);
     try {
         connected.get();

@@ -149,8 +149,8 @@ void TForm1::buildMenu()
     wireCommand(N4, [] { return Form4.get(); }, [] { Form4->Tag = 0; DataModule6->proc_tech.open(); showAddDelete(Form4->Button1, Form4->Button3); }, [] { DataModule6->proc_tech.close(); });
     wireCommand(N20, [] { return Form35.get(); }, [] { Form35->Tag = 0; DataModule6->role.open(); showAddDelete(Form35->Button1, Form35->Button3); }, [] { DataModule6->role.close(); });
     // Purchasing.
-    wireCommand(N30, [] { return Form59.get(); }, [] { Form59->gds_needed.open(); }, [] { Form59->gds_needed.close(); });
-    wireCommand(N31, [] { return Form60.get(); }, [] { Form60->purchase_doc.open(); }, [] { Form60->purchase_doc.close(); });
+    wireEntry(N30, purchasing::showDemand);
+    wireEntry(N31, purchasing::showRequests);
     // Warehouses.
     wireCommand(N15, [] { return Form36.get(); }, [] { Form36->Tag = 0; DataModule6->stock.open(); DataModule6->stock.setSort("ii_caption ASC"); showAddDelete(Form36->Button1, Form36->Button3); }, [] { DataModule6->stock.close(); });
     wireCommand(N14, [] { return Form50.get(); }, [] { Form50->stock.open(); }, [] { Form50->stock.close(); });
@@ -161,7 +161,7 @@ void TForm1::buildMenu()
     wireCommand(N32, [] { return Form67.get(); }, [] { Form67->Reload(); }, [] { Form67->tabel.close(); });
     wireCommand(N33, [] { return Form68.get(); }, [] { Form68->Reload(); }, [] { Form68->pay.close(); });
     // Marketing.
-    wireCommand(N17, [] { return Form41.get(); }, [] { Form41->Tag = 0; DataModule6->app_doc.open(); DataModule6->app_doc.setSort("d_date DESC, s_person_caption ASC"); showAddDelete(Form41->Button1, Form41->Button3); }, [] { DataModule6->app_doc.close(); });
+    wireEntry(N17, orders::showOrders);
 }
 
 void TForm1::wireEntry(QAction* action, std::function<void()> entry)
