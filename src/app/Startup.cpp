@@ -4,7 +4,7 @@
 #include "app/Unit1.h"
 #include "app/Unit23.h"
 #include "data/Unit6.h"
-#include "items/Unit3.h"
+#include "items/Offers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LiveLists.h"
 #include "platform/ui/Prompter.h"
@@ -35,7 +35,7 @@ bool createScreens()
         std::async(std::launch::async, [] { DataModule6->openDesignTimeConnection(); });
     // The other screens are made the first time they are needed; what they offer other areas is
     // offered now.
-    TForm3::offerPickers();
+    items::offerPickers();
     TForm5::offerPickers();
     TForm8::offerPickers();
     TForm34::offerPickers();

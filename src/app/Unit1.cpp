@@ -144,9 +144,9 @@ void TForm1::buildMenu()
     wireCommand(N21, [] { return Form32.get(); }, [] { DataModule6->role.open(); }, [] { DataModule6->role.close(); });
     wireCommand(N24, [] { return Form34.get(); }, [] { Form34->Tag = 0; DataModule6->jur_person.open(); showAddDelete(Form34->Button1, Form34->Button3); }, [] { DataModule6->jur_person.close(); });
     wireCommand(N9, [] { return Form28.get(); }, [] { DataModule6->nomenclature.open(); }, [] { DataModule6->nomenclature.close(); });
-    wireCommand(N3, [] { return Form3.get(); }, [] { Form3->Tag = 0; showAddDelete(Form3->Button1, Form3->Button3); }, [] { DataModule6->inventory_items.close(); });
+    wireEntry(N3, items::showItems);
     wireCommand(N6, [] { return Form8.get(); }, [] { Form8->Tag = 0; DataModule6->operation_type.open(); showAddDelete(Form8->Button1, Form8->Button3); }, [] { DataModule6->operation_type.close(); });
-    wireCommand(N4, [] { return Form4.get(); }, [] { Form4->Tag = 0; DataModule6->proc_tech.open(); showAddDelete(Form4->Button1, Form4->Button3); }, [] { DataModule6->proc_tech.close(); });
+    wireEntry(N4, items::showProcesses);
     wireCommand(N20, [] { return Form35.get(); }, [] { Form35->Tag = 0; DataModule6->role.open(); showAddDelete(Form35->Button1, Form35->Button3); }, [] { DataModule6->role.close(); });
     // Purchasing.
     wireEntry(N30, purchasing::showDemand);
