@@ -4,16 +4,16 @@
 #include "app/Unit23.h"
 #include "app/VersionGate.h"
 #include "data/Unit6.h"
-#include "items/Unit3.h"
+#include "items/Offers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LiveLists.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
+#include "purchasing/Unit60.h"
+#include "reference/ReferencePickers.h"
 #include "ui/Pickers.h"
 #include "ui/Screens.h"
 #include "ui/StockLedgerEntry.h"
-#include "purchasing/Unit60.h"
-#include "reference/ReferencePickers.h"
 #include "warehouse/StockLedgerScreen.h"
 
 #include <future>
@@ -33,9 +33,9 @@ bool createScreens()
         std::async(std::launch::async, [] { DataModule6->openDesignTimeConnection(); });
     // The other screens are made the first time they are needed; what they offer other areas is
     // offered now.
-    TForm3::offerPickers();
+    items::offerPickers();
     reference::offerPickers();
-    TForm60::offerPickers();
+    purchasing::offerHooks();
     ui::setItemLedgerEntry(warehouse::showItemLedger);
     try {
         connected.get();

@@ -37,17 +37,6 @@ using platform::ui::connectHandler;
 
 ui::OnFirstUse<TForm1> Form1;
 
-namespace {
-
-// A list opened from the menu shows its add and delete buttons again (a picker may have hidden them).
-[[maybe_unused]] void showAddDelete(QPushButton* add, QPushButton* remove)
-{
-    add->setVisible(true);
-    remove->setVisible(true);
-}
-
-} // namespace
-
 const char* const TForm1::kClearBaseSql =
     "SELECT truncate_tables('mnf_app');\n"
     "truncate table mnf_proc_tech.tp_operation;truncate table accounts_dep.smena;truncate table accounts_dep.h_tabel;"
@@ -128,11 +117,6 @@ void TForm1::buildMenu()
     connectHandler(stockCheck, &QAction::triggered, this, [] { warehouse::showStockCheck(); });
     connectHandler(N5, &QAction::triggered, this, &TForm1::N5Click);
 
-    // Commands whose screens are not part of the program yet stay in the menu, greyed out
-    // (wireCommand enables an item). When a screen lands, uncomment its line below.
-    for (QAction* a : {N30, N31, N15, N14, N25, N26, N27})
-        a->setEnabled(false);
-
     // Reference data.
     wireEntry(N19, reference::showDepartments);
     wireEntry(N1, reference::showPersonnel);
@@ -140,13 +124,13 @@ void TForm1::buildMenu()
     wireEntry(N21, reference::showRoles);
     wireEntry(N24, reference::showCounterparties);
     wireEntry(N9, reference::showNomenclatureKinds);
-    wireCommand(N3, [] { return Form3.get(); }, [] { Form3->Tag = 0; showAddDelete(Form3->Button1, Form3->Button3); }, [] { DataModule6->inventory_items.close(); });
+    wireEntry(N3, items::showItems);
     wireEntry(N6, reference::showOperationTypes);
-    wireCommand(N4, [] { return Form4.get(); }, [] { Form4->Tag = 0; DataModule6->proc_tech.open(); showAddDelete(Form4->Button1, Form4->Button3); }, [] { DataModule6->proc_tech.close(); });
+    wireEntry(N4, items::showProcesses);
     wireEntry(N20, reference::showRoleAdministration);
     // Purchasing.
-    wireCommand(N30, [] { return Form59.get(); }, [] { Form59->gds_needed.open(); }, [] { Form59->gds_needed.close(); });
-    wireCommand(N31, [] { return Form60.get(); }, [] { Form60->purchase_doc.open(); }, [] { Form60->purchase_doc.close(); });
+    wireEntry(N30, purchasing::showDemand);
+    wireEntry(N31, purchasing::showRequests);
     // Warehouses.
     wireEntry(N15, warehouse::showRawStock);
     wireEntry(N14, warehouse::showFinishedStock);
@@ -157,28 +141,13 @@ void TForm1::buildMenu()
     wireEntry(N32, production::showTimeSheet);
     wireEntry(N33, production::showPiecePay);
     // Marketing.
-    wireCommand(N17, [] { return Form41.get(); }, [] { Form41->Tag = 0; DataModule6->app_doc.open(); DataModule6->app_doc.setSort("d_date DESC, s_person_caption ASC"); showAddDelete(Form41->Button1, Form41->Button3); }, [] { DataModule6->app_doc.close(); });
+    wireEntry(N17, orders::showOrders);
 }
 
 void TForm1::wireEntry(QAction* action, std::function<void()> entry)
 {
     action->setEnabled(true);
     connectHandler(action, &QAction::triggered, this, [entry] { entry(); });
-}
-
-void TForm1::wireCommand(QAction* action, std::function<platform::ui::Form*()> screen, Step before, Step after)
-{
-    action->setEnabled(true);
-    connectHandler(action, &QAction::triggered, this, [screen, before, after] {
-        platform::ui::Form* form = screen();
-        if (!form)
-            return;
-        if (before)
-            before();
-        form->showModal();
-        if (after)
-            after();
-    });
 }
 
 void TForm1::N5Click()

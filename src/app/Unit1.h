@@ -73,10 +73,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    using Step = std::function<void()>;
-    // Wires a menu command: before, show the screen modally, after (the screen comes from a
-    // getter because screens are created after the main window).
-    void wireCommand(QAction* action, std::function<platform::ui::Form*()> screen, Step before = {}, Step after = {});
     // A menu command that opens a screen through its entry point.
     void wireEntry(QAction* action, std::function<void()> entry);
     void buildMenu();

@@ -1,7 +1,6 @@
 #include "items/Unit10.h"
 
 #include "data/Unit6.h"
-#include "items/Unit33.h"
 #include "platform/ui/Handler.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
@@ -77,7 +76,7 @@ TForm10::TForm10(QWidget* parent)
     fields_.key(cb_operation_state, QStringLiteral("id_state"), ui::CardFields::Required);
     fields_.number(Edit3, QStringLiteral("price"), ui::CardFields::Optional, ui::kMoneyDigits);
     fields_.computed(QStringLiteral("id_type"), [this] { return HeldOperationTypeId; });
-    fields_.computed(QStringLiteral("id_inventory_items"), [] { return Form33->HeldProductId; });
+    fields_.computed(QStringLiteral("id_inventory_items"), [this] { return HeldProductId; });
     connectHandler(Button3, &QPushButton::clicked, this, &TForm10::Button3Click);
     connectHandler(Button4, &QPushButton::clicked, this, &TForm10::Button4Click);
 }
@@ -102,6 +101,46 @@ void TForm10::Button3Click()
     const bool inserting = Tag == kModeInsert;
     ui::saveCard(*this, fields_, {kInsertOperation, kUpdateOperation, &DataModule6->operation, false, false, kProcessGone},
                  inserting,
-                 inserting ? platform::db::Params{{QStringLiteral("id_proc_tech"), Form33->HeldProcessId}}
+                 inserting ? platform::db::Params{{QStringLiteral("id_proc_tech"), HeldProcessId}}
                            : platform::db::Params{});
 }
+
+namespace items {
+
+void addOperation(qint64 processId, qint64 productId)
+{
+    TForm10& editor = *Form10;
+    editor.HeldProcessId = processId;
+    editor.HeldProductId = productId;
+    editor.Tag = TForm10::kModeInsert;
+    editor.max_num.close();
+    editor.max_num.setParam(QStringLiteral("id_pt"), processId);
+    editor.max_num.open();
+    editor.Edit1->setText(editor.max_num.field("orderby").asString());
+    editor.Edit2->clear();
+    editor.Edit3->clear();
+    // A new operation starts without a type.
+    editor.HeldOperationTypeId = 0;
+    editor.operation_state.open();
+    editor.ShowResult(-1);
+    editor.showModal();
+    editor.max_num.close();
+    editor.operation_state.close();
+}
+
+void changeOperation(qint64 productId, const OperationCard& operation)
+{
+    TForm10& editor = *Form10;
+    editor.HeldProductId = productId;
+    editor.Tag = TForm10::kModeUpdate;
+    editor.HeldOperationTypeId = operation.typeId;
+    editor.Edit1->setText(operation.number);
+    editor.Edit2->setText(operation.typeName);
+    editor.Edit3->setText(operation.price);
+    editor.operation_state.open();
+    editor.ShowResult(operation.resultId);
+    editor.showModal();
+    editor.operation_state.close();
+}
+
+} // namespace items

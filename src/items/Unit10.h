@@ -13,7 +13,7 @@
 class TForm10 : public ui::Screen, public ui::OperationTypePickCaller {
     Q_OBJECT
 public:
-    // Open modes (Tag), set by the process editor.
+    // Open modes (Tag), set by the entry points below.
     static constexpr int kModeUpdate = 0;
     static constexpr int kModeInsert = 1;
 
@@ -42,6 +42,9 @@ public:
 
     // The operation type chosen for the operation (0: none yet).
     int HeldOperationTypeId = 0;
+    // The process's product and, for a new operation, the process: set by the entry points below.
+    qint64 HeldProductId = 0;
+    qint64 HeldProcessId = 0;
 
     // OperationTypePickCaller: the operation type list hands the chosen type back here.
     QLineEdit* pickTypeBox() override { return Edit2; }
@@ -52,3 +55,23 @@ private:
 };
 
 extern ui::OnFirstUse<TForm10> Form10;
+
+namespace items {
+
+// The operation editor on a new operation of the process `processId` (of the product
+// `productId`), numbered next after the process's last one; a written operation is listed in the
+// process editor's operations (DataModule6->operation).
+void addOperation(qint64 processId, qint64 productId);
+
+// What the operation editor shows of an operation being changed (the current one of
+// DataModule6->operation): its type, number, type name, price text and result.
+struct OperationCard {
+    int typeId = 0;
+    QString number;
+    QString typeName;
+    QString price;
+    qint64 resultId = -1;
+};
+void changeOperation(qint64 productId, const OperationCard& operation);
+
+} // namespace items

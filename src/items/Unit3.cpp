@@ -1,10 +1,7 @@
 #include "items/Unit3.h"
 
-#include "items/Unit4.h"
-
 #include "data/Unit6.h"
 #include "items/ItemListCommon.h"
-#include "items/Unit303.h"
 #include "items/Unit7.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
@@ -24,9 +21,6 @@ constexpr const char* kDeleteItem = R"sql(delete from cmn_inventory_items.invent
 constexpr const char* kCountProcesses =
     R"sql(select count(*) as cnt from mnf_proc_tech.proc_tech pt where pt.id_inventory_items = :id_ii)sql";
 
-constexpr const char* kPickerSql =
-    R"sql(select ii.*, (CASE ii.ral WHEN true THEN 'Да' END) as s_ral, it.s_caption as s_type, n.s_caption as s_nom, s_identification, (select count(pt.id) from  mnf_proc_tech.proc_tech pt where pt.id_inventory_items = ii.id) as tp_cnt, pt2.id_gds, ii2.marka as s_caption_gds  from cmn_inventory_items.inventory_items ii left join cmn_inventory_items.ii_type it on ii.id_type = it.id left join cmn_inventory_items.nomenclature n on ii.id_nom = n.id left join  cmn_msm.msm m on m.id = ii.id_msm left join mnf_proc_tech.proc_tech pt2 on ii.id=pt2.id_inventory_items left join cmn_inventory_items.inventory_items ii2 on ii2.id=pt2.id_gds)sql";
-
 // The client-side filter of the process list on one item.
 constexpr const char* kProcessesOfItem = "id_inventory_items=";
 constexpr const char* kItemsOfKind = "id_nom=";
@@ -43,12 +37,10 @@ QString numberText(const platform::db::Field& field)
     return platform::ui::editText(field).trimmed();
 }
 
-} // namespace
+// The process list the ellipsis button opens (set at start-up).
+std::function<ItemProcessesList&()> processesOfItem;
 
-QString itemPickerSql(const QString& tail)
-{
-    return QString::fromUtf8(kPickerSql) + QLatin1Char(' ') + tail;
-}
+} // namespace
 
 TForm3::TForm3(QWidget* parent)
     : Screen(parent), pt_cnt(DataModule6->ADO_DB)
@@ -81,33 +73,6 @@ TForm3::TForm3(QWidget* parent)
     });
 }
 
-void TForm3::offerPickers()
-{
-    ui::pickers().itemForReceipt = [](ui::ItemPickCallerReceipt& caller) {
-        Form3->Caller4 = &caller;
-        ItemPicker(*Form3, kModeReceipt, QString::fromLatin1(kReceiptPickerSql)).show();
-    };
-    ui::pickers().itemForLine = [](int mode, ui::ItemPickCallerLine& caller) {
-        if (mode == kModeOrderLine) {
-            Form3->Caller5 = &caller;
-            ItemPicker(*Form3, kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine).show();
-        } else {
-            Form3->Caller63 = &caller;
-            ItemPicker(*Form3, kModePurchase, itemPickerSql(kPickTailPurchase)).show();
-        }
-    };
-    ui::pickers().itemsOfKind = [](int kind) {
-        // The item list in list mode, showing the kind's items; new items get the kind.
-        platform::db::DatasetLoan items(DataModule6->inventory_items);
-        items->open();
-        items->setFilter(QString::fromLatin1(kItemsOfKind) + QString::number(kind));
-        items->setFiltered(true);
-        Form3->HeldNomKind = kind;
-        Form3->Tag = kModeList;
-        Form3->showModal();
-    };
-}
-
 void TForm3::FormActivate()
 {
     itemlist::openSorted(DataModule6->inventory_items);
@@ -123,18 +88,11 @@ void TForm3::FormClose()
 
 void TForm3::Button1Click()
 {
-    auto& items = DataModule6->inventory_items;
-    const int recNo = items.recNo();
-    for (QLineEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3, Form7->Edit4, Form7->Edit5})
-        box->clear();
-    Form7->OpenTables();
-    // The type and unit boxes keep what they showed last.
-    Form7->combo_nomenclature->setKeyValue(HeldNomKind);
-    Form7->Tag = TForm7::kModeInsert;
-    Form7->showModal();
-    Form7->CloseTables();
-    if (items.active() && !items.isEmpty())
-        items.setRecNo(recNo);
+    auto& list = DataModule6->inventory_items;
+    const int recNo = list.recNo();
+    items::addItem(HeldNomKind);
+    if (list.active() && !list.isEmpty())
+        list.setRecNo(recNo);
 }
 
 void TForm3::Button2Click()
@@ -159,19 +117,12 @@ void TForm3::Button2Click()
 
 void TForm3::changeItem()
 {
-    auto& items = DataModule6->inventory_items;
-    Form7->OpenTables();
-    Form7->Tag = TForm7::kModeUpdate;
-    Form7->Edit1->setText(items.field("marka").asString().trimmed());
-    Form7->Edit2->setText(numberText(items.field("massa")));
-    Form7->Edit3->setText(numberText(items.field("width")));
-    Form7->Edit4->setText(numberText(items.field("thick")));
-    Form7->Edit5->setText(numberText(items.field("ral_cons")));
-    Form7->combo_nomenclature->setKeyValue(items.field("id_nom").asInt64());
-    Form7->showType(items.field("id_type").isNull() ? -1 : items.field("id_type").asInt64());
-    Form7->cb_msm->setKeyValue(items.field("id_msm").asInt64());
-    Form7->showModal();
-    Form7->CloseTables();
+    auto& list = DataModule6->inventory_items;
+    items::changeItem({list.field("marka").asString().trimmed(), numberText(list.field("massa")),
+                       numberText(list.field("width")), numberText(list.field("thick")),
+                       numberText(list.field("ral_cons")), list.field("id_nom").asInt64(),
+                       list.field("id_type").isNull() ? -1 : list.field("id_type").asInt64(),
+                       list.field("id_msm").asInt64()});
 }
 
 void TForm3::pickForProcess(ItemPickCallerProcess* caller, bool product)
@@ -247,7 +198,7 @@ void TForm3::ProcessesClick()
     processes->setFilter(QString::fromLatin1(kProcessesOfItem) + QString::number(id));
     processes->setFiltered(true);
     processes->open();
-    ItemProcessesList& processList = ProcessList ? *ProcessList : *Form4;
+    ItemProcessesList& processList = ProcessList ? *ProcessList : processesOfItem();
     platform::ui::Form& list = processList.processesForm();
     processList.setHeldItem(id, items.field("marka").asString().trimmed());
     list.Tag = 2;
@@ -255,59 +206,80 @@ void TForm3::ProcessesClick()
     list.Tag = 0;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The picker protocol.
-
-namespace {
-
-// Puts the picker's statement (and filter) on the list's dataset, which the loan has saved.
-platform::db::Dataset& installPickerStatement(platform::db::Dataset& dataset, const QString& sql,
-                                              const QString& filter)
+int TForm3::showAsPicker(int mode, const QString& sql, const QString& filter)
 {
-    dataset.close();
-    dataset.setFiltered(false);
-    dataset.setFilter(QString());
-    dataset.setSql(sql);
-    dataset.open();
-    if (!filter.isEmpty()) {
-        dataset.setFilter(filter);
-        dataset.setFiltered(true);
-    }
-    return dataset;
+    PickFilter = filter;
+    ItemPicker picker({*this, DataModule6->inventory_items, Button1, Button2, Button3, Edit1, [this] {
+                           // The search typed in the picker goes with it (the list's own filter comes back with the loan).
+                           PickFilter.clear();
+                           Edit1->clear();
+                           Caller2 = Caller3 = nullptr;
+                           Caller4 = nullptr;
+                           Caller5 = Caller63 = nullptr;
+                       }},
+                      mode, sql, filter);
+    return picker.show();
 }
 
-} // namespace
+namespace items {
 
-ItemPicker::ItemPicker(TForm3& list, int mode, const QString& sql, const QString& filter)
-    : form_(list), loan_(DataModule6->inventory_items),
-      scope_(list, mode, list.Button1, list.Button2, list.Button3, list.Edit1)
+void offerItemListPickers()
 {
-    list.PickFilter = filter;
-    installPickerStatement(*loan_, sql, filter);
+    ui::pickers().itemForReceipt = [](ui::ItemPickCallerReceipt& caller) {
+        Form3->Caller4 = &caller;
+        Form3->showAsPicker(TForm3::kModeReceipt, QString::fromLatin1(kReceiptPickerSql));
+    };
+    ui::pickers().itemForLine = [](int mode, ui::ItemPickCallerLine& caller) {
+        if (mode == TForm3::kModeOrderLine) {
+            Form3->Caller5 = &caller;
+            Form3->showAsPicker(TForm3::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine);
+        } else {
+            Form3->Caller63 = &caller;
+            Form3->showAsPicker(TForm3::kModePurchase, itemPickerSql(kPickTailPurchase));
+        }
+    };
+    ui::pickers().itemsOfKind = [](int kind) {
+        // The item list in list mode, showing the kind's items; new items get the kind.
+        platform::db::DatasetLoan items(DataModule6->inventory_items);
+        items->open();
+        items->setFilter(QString::fromLatin1(kItemsOfKind) + QString::number(kind));
+        items->setFiltered(true);
+        Form3->HeldNomKind = kind;
+        Form3->Tag = TForm3::kModeList;
+        Form3->showModal();
+    };
 }
 
-ItemPicker::ItemPicker(TForm303& list, int mode, const QString& sql)
-    : form_(list), loan_(list.inventory_items), scope_(list, mode, nullptr, list.Button2, nullptr, list.Edit1)
+void setProcessesOfItem(std::function<ItemProcessesList&()> processes)
 {
-    installPickerStatement(*loan_, sql, {});
+    processesOfItem = std::move(processes);
 }
 
-int ItemPicker::show()
+void showItems()
 {
-    return scope_.show();
+    Form3->Tag = TForm3::kModeList;
+    // A list opened from the menu shows its add and delete buttons again (a picker may have hidden them).
+    Form3->Button1->setVisible(true);
+    Form3->Button3->setVisible(true);
+    Form3->showModal();
+    DataModule6->inventory_items.close();
 }
 
-ItemPicker::~ItemPicker()
+bool itemListOnScreen()
 {
-    if (auto* first = qobject_cast<TForm3*>(&form_)) {
-        // The search typed in the picker goes with it (the list's own filter comes back with the loan).
-        first->PickFilter.clear();
-        first->Edit1->clear();
-        first->Caller2 = first->Caller3 = nullptr;
-        first->Caller4 = nullptr;
-        first->Caller5 = first->Caller63 = nullptr;
-    } else if (auto* second = qobject_cast<TForm303*>(&form_)) {
-        second->Edit1->clear();
-        second->Caller3 = nullptr;
-    }
+    return Form3.made() && Form3->isVisible();
 }
+
+int pickProductForProcess(ItemPickCallerProcess& caller, const QString& sql)
+{
+    Form3->Caller2 = &caller;
+    return Form3->showAsPicker(TForm3::kModeProduct, sql);
+}
+
+int pickMaterialForProcess(ItemPickCallerProcess& caller, const QString& sql)
+{
+    Form3->Caller3 = &caller;
+    return Form3->showAsPicker(TForm3::kModeMaterial, sql);
+}
+
+} // namespace items

@@ -3,8 +3,9 @@
 
 #include "platform/db/Dataset.h"
 #include "ui/Screen.h"
-#include "platform/db/DatasetLoan.h"
 #include "platform/ui/Grid.h"
+#include "items/ItemPicker.h"
+#include "items/ItemProcesses.h"
 #include "ui/Pickers.h"
 
 #include <QLabel>
@@ -12,38 +13,9 @@
 #include <QPushButton>
 #include <QString>
 
-class TForm303;
-
-// What the process editor lends the item picker: in mode 2 the product box Edit2 and the held
-// product id, in mode 3 the material box Edit4 and the held material id (also the second item
-// list's mode 3).
-class ItemPickCallerProcess {
-public:
-    virtual QLineEdit* pickProductBox() = 0;
-    virtual void pickSetProductId(qint64 itemId) = 0;
-    virtual QLineEdit* pickMaterialBox() = 0;
-    virtual void pickSetMaterialId(qint64 itemId) = 0;
-
-protected:
-    ~ItemPickCallerProcess() = default;
-};
-
-// The process list as the item list's ellipsis button opens it: the held item (the product of a
-// process added there). The process list implements this.
-class ItemProcessesList {
-public:
-    virtual platform::ui::Form& processesForm() = 0;
-    virtual void setHeldItem(qint64 itemId, const QString& itemName) = 0;
-
-protected:
-    ~ItemProcessesList() = default;
-};
-
 class TForm3 : public ui::Screen {
     Q_OBJECT
 public:
-    // Offers the pickers of this list to the other screens (at start-up; the list is made on the first pick).
-    static void offerPickers();
     // Open modes (Tag).
     static constexpr int kModeList = 0;
     static constexpr int kModeProduct = 2;     // process editor: the product
@@ -60,6 +32,10 @@ public:
     void Button2Click(); // "Изменить", or "Выбрать" in pick mode; also a double click
     void Button3Click(); // "Удалить"
     void ProcessesClick(); // the ellipsis button of a row: the item's processes
+
+    // Shows this list as the item picker in `mode` (the mode's caller set beside it); its modal
+    // result. The list must not be on screen already (the second list picks over it).
+    int showAsPicker(int mode, const QString& sql, const QString& filter = {});
 
     platform::ui::Grid* DBGridEh1;
     QPushButton* Button1;
@@ -83,10 +59,8 @@ public:
     ui::ItemPickCallerLine* Caller63 = nullptr;
 
     // What a picker offers before anything is typed (a filter; empty for everything): the search
-    // narrows within it. Set by ItemPicker.
+    // narrows within it. Set by showAsPicker.
     QString PickFilter;
-
-    // The screen the ellipsis button opens; nothing happens while it is not set.
 
     // The list the ellipsis opens instead of the process list (a stand-in), when set.
     ItemProcessesList* ProcessList = nullptr;
@@ -101,44 +75,22 @@ private:
 
 extern ui::OnFirstUse<TForm3> Form3;
 
-// The picker query: every item with its kind, type, unit, number of processes and the material of
-// its process, followed by the caller's tail (a where clause, perhaps an order by).
-QString itemPickerSql(const QString& tail);
+namespace items {
 
-// The tails of the callers.
-inline const QString kPickTailProduct = QStringLiteral("where ii.id_type <> 0");   // mode 2
-inline const QString kPickTailMaterial = QStringLiteral("where ii.id_type <> -1"); // mode 3
-// Mode 3 on the second list, for a new process started from the item list.
-inline const QString kPickTailNewProcessMaterial = QStringLiteral("where ii.id_type <> 1 and ii.id_type <> 3");
-inline const QString kPickTailOrderLine = QStringLiteral("where ii.id_type <> 0 order by ii.marka"); // mode 5
-inline const QString kPickFilterOrderLine = QStringLiteral("tp_cnt>0");                             // mode 5
-inline const QString kPickTailPurchase = QStringLiteral("where ii.id_type = 0 order by ii.marka");  // mode 63
+// Offers the pickers of the item list to the other screens (at start-up; the list is made on the
+// first pick).
+void offerItemListPickers();
+// The process list the ellipsis button of an item opens (set at start-up).
+void setProcessesOfItem(std::function<ItemProcessesList&()> processes);
 
-// An item list shown as a picker. For the life of the object the list is in pick mode: its
-// "Добавить" and "Удалить" are hidden, "Изменить" reads "Выбрать", its Tag is the mode, and its
-// dataset runs the picker's statement (opened, with the filter switched on when one is given).
-// The search box opens empty and focused; what is typed there searches within the filter.
-// The destructor puts everything back as it was: buttons, caption, Tag, the statement text, the
-// filter and whether the dataset was open; the callers' pointers are cleared. The caller sets its
-// Caller<mode> pointer on the list before show().
-//
-//   Form3->Caller5 = this;
-//   ItemPicker(*Form3, TForm3::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine).show();
-//
-// The list must not be on screen already (use the second list, TForm303, over the first).
-class ItemPicker {
-public:
-    ItemPicker(TForm3& list, int mode, const QString& sql, const QString& filter = {});
-    ItemPicker(TForm303& list, int mode, const QString& sql);
-    ~ItemPicker();
-    ItemPicker(const ItemPicker&) = delete;
-    ItemPicker& operator=(const ItemPicker&) = delete;
+// "ТМЦ" of the main menu: the item list with its add and delete buttons.
+void showItems();
 
-    // Shows the list modally; returns its modal result (mrOk when an item was handed back).
-    int show();
+// Whether the item list is on screen (beneath a screen reached from it).
+bool itemListOnScreen();
+// The item list as the picker of a process's product (mode 2) or material (mode 3), running `sql`;
+// the item chosen is handed to `caller`. Its modal result.
+int pickProductForProcess(ItemPickCallerProcess& caller, const QString& sql);
+int pickMaterialForProcess(ItemPickCallerProcess& caller, const QString& sql);
 
-private:
-    platform::ui::Form& form_;
-    platform::db::DatasetLoan loan_;
-    ui::PickerScope scope_;
-};
+} // namespace items

@@ -2,7 +2,6 @@
 
 #include "data/Unit6.h"
 #include "items/ItemListCommon.h"
-#include "items/Unit3.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
@@ -76,3 +75,23 @@ void TForm303::Button2Click()
     if (inventory_items.active() && !inventory_items.isEmpty())
         inventory_items.setRecNo(recNo);
 }
+
+int TForm303::showAsPicker(const QString& sql)
+{
+    ItemPicker picker({*this, inventory_items, nullptr, Button2, nullptr, Edit1, [this] {
+                           Edit1->clear();
+                           Caller3 = nullptr;
+                       }},
+                      kModeMaterial, sql);
+    return picker.show();
+}
+
+namespace items {
+
+int pickMaterialOnSecondList(ItemPickCallerProcess& caller, const QString& sql)
+{
+    Form303->Caller3 = &caller;
+    return Form303->showAsPicker(sql);
+}
+
+} // namespace items

@@ -1,6 +1,7 @@
 // Second item list: the material picker of a new process started from the item list, shown over the first list.
 #pragma once
 
+#include "items/ItemPicker.h"
 #include "platform/db/Dataset.h"
 #include "ui/Screen.h"
 #include "platform/ui/Grid.h"
@@ -8,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class ItemPickCallerProcess;
 
 class TForm303 : public ui::Screen {
     Q_OBJECT
@@ -20,6 +20,10 @@ public:
     void FormClose() override;
 
     void Button2Click(); // "Выбрать" in mode 3; also a double click
+
+    // Shows this list as the material picker (mode 3, its caller set beside it) running `sql`; its
+    // modal result.
+    int showAsPicker(const QString& sql);
 
     platform::ui::Grid* DBGridEh1;
     QPushButton* Button2;
@@ -34,3 +38,11 @@ public:
 };
 
 extern ui::OnFirstUse<TForm303> Form303;
+
+namespace items {
+
+// The second item list as the picker of a process's material (mode 3), running `sql`, shown over
+// the first list; the item chosen is handed to `caller`. Its modal result.
+int pickMaterialOnSecondList(ItemPickCallerProcess& caller, const QString& sql);
+
+} // namespace items

@@ -2,7 +2,9 @@
 
 #include "data/Unit6.h"
 #include "items/Unit10.h"
+#include "items/Unit3.h"
 #include "items/Unit303.h"
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
@@ -56,13 +58,6 @@ public:
 private:
     TForm33& editor_;
 };
-
-// The item list is on screen beneath when this editor was reached from it: it cannot be shown
-// a second time, so the second list chooses.
-bool itemListOnScreen()
-{
-    return Form3.made() && Form3->isVisible();
-}
 
 QPushButton* ellipsisButton()
 {
@@ -239,27 +234,25 @@ void TForm33::updateHeader(const QString& name)
 
 void TForm33::Button5Click()
 {
+    // The item list is on screen beneath when this editor was reached from it: it cannot be shown
+    // a second time, so the second list chooses.
     const QString sql = itemPickerSql(kPickTailProduct);
-    if (itemListOnScreen()) {
+    if (items::itemListOnScreen()) {
         ProductThroughMaterialPick product(*this);
-        Form303->Caller3 = &product;
-        ItemPicker(*Form303, TForm303::kModeMaterial, sql).show();
+        items::pickMaterialOnSecondList(product, sql);
     } else {
-        Form3->Caller2 = this;
-        ItemPicker(*Form3, TForm3::kModeProduct, sql).show();
+        items::pickProductForProcess(*this, sql);
     }
 }
 
 void TForm33::Button7Click()
 {
-    if (Tag == kModeNewOfItem || itemListOnScreen()) {
+    if (Tag == kModeNewOfItem || items::itemListOnScreen()) {
         // A new process of an item: its material is no blank and no paint.
         const QString& tail = Tag == kModeNewOfItem ? kPickTailNewProcessMaterial : kPickTailMaterial;
-        Form303->Caller3 = this;
-        ItemPicker(*Form303, TForm303::kModeMaterial, itemPickerSql(tail)).show();
+        items::pickMaterialOnSecondList(*this, itemPickerSql(tail));
     } else {
-        Form3->Caller3 = this;
-        ItemPicker(*Form3, TForm3::kModeMaterial, itemPickerSql(kPickTailMaterial)).show();
+        items::pickMaterialForProcess(*this, itemPickerSql(kPickTailMaterial));
     }
 }
 
@@ -277,21 +270,7 @@ void TForm33::Button1Click()
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kChooseItems);
         return;
     }
-    TForm10& editor = *Form10;
-    editor.Tag = TForm10::kModeInsert;
-    editor.max_num.close();
-    editor.max_num.setParam(QStringLiteral("id_pt"), HeldProcessId);
-    editor.max_num.open();
-    editor.Edit1->setText(editor.max_num.field("orderby").asString());
-    editor.Edit2->clear();
-    editor.Edit3->clear();
-    // A new operation starts without a type.
-    editor.HeldOperationTypeId = 0;
-    editor.operation_state.open();
-    editor.ShowResult(-1);
-    editor.showModal();
-    editor.max_num.close();
-    editor.operation_state.close();
+    items::addOperation(HeldProcessId, HeldProductId);
     refreshPrice();
 }
 
@@ -301,16 +280,10 @@ void TForm33::Button2Click()
     if (!operations.active() || operations.isEmpty())
         return;
     const int recNo = operations.recNo();
-    TForm10& editor = *Form10;
-    editor.Tag = TForm10::kModeUpdate;
-    editor.HeldOperationTypeId = operations.field("id_type").asInt();
-    editor.Edit1->setText(operations.field("orderby").asString());
-    editor.Edit2->setText(operations.field("s_type").asString());
-    editor.Edit3->setText(platform::ui::editText(operations.field("price")));
-    editor.operation_state.open();
-    editor.ShowResult(operations.field("id_state").asInt64());
-    editor.showModal();
-    editor.operation_state.close();
+    items::changeOperation(HeldProductId, {operations.field("id_type").asInt(), operations.field("orderby").asString(),
+                                           operations.field("s_type").asString(),
+                                           platform::ui::editText(operations.field("price")),
+                                           operations.field("id_state").asInt64()});
     if (!operations.isEmpty())
         operations.setRecNo(recNo);
     refreshPrice();
@@ -324,3 +297,95 @@ void TForm33::Button3Click()
     ui::deleteCurrentRow(operations, QString::fromLatin1(kDeleteOperation), kDeleteQuestion);
     refreshPrice();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The entry points.
+
+namespace {
+
+// The editor's operations and total of one process (0 for a process not saved yet).
+void openOperationsOf(qint64 processId)
+{
+    auto& total = Form33->full_price;
+    total.close();
+    total.setParam(QStringLiteral("id_pt"), processId);
+    total.open();
+    auto& operations = DataModule6->operation;
+    operations.close();
+    operations.setParam(QStringLiteral("id_proc_tech"), processId);
+    operations.open();
+}
+
+void closeOperations()
+{
+    DataModule6->operation.close();
+    Form33->full_price.close();
+}
+
+// A new process, of the given product when there is one.
+qint64 editNew(const QString* productName, qint64 productId)
+{
+    TForm33& editor = *Form33;
+    editor.Tag = TForm33::kModeNew;
+    openOperationsOf(0); // an empty operation list
+    editor.EnableOperationButtons(false);
+    editor.HeldMaterialId = 0;
+    if (productName) {
+        editor.HeldProductId = productId;
+        editor.Edit2->setText(*productName);
+        editor.SavedProduct = editor.SavedName = editor.SavedMaterial = *productName;
+        editor.Tag = TForm33::kModeNewOfItem;
+    } else {
+        editor.HeldProductId = 0;
+        editor.Edit2->clear();
+        editor.SavedProduct.clear();
+        editor.SavedName.clear();
+        editor.SavedMaterial.clear();
+    }
+    editor.HeldProcessId = 0;
+    editor.ShowProcessNumber();
+    editor.Edit1->clear();
+    editor.Edit3->clear();
+    editor.Edit4->clear();
+    editor.showModal();
+    closeOperations();
+    return editor.HeldProcessId;
+}
+
+} // namespace
+
+namespace items {
+
+qint64 editNewProcess()
+{
+    return editNew(nullptr, 0);
+}
+
+qint64 editNewProcessOf(qint64 productId, const QString& productName)
+{
+    return editNew(&productName, productId);
+}
+
+void editProcess(const ProcessCard& process)
+{
+    TForm33& editor = *Form33;
+    editor.HeldProcessId = process.id;
+    editor.HeldProductId = process.productId;
+    editor.HeldMaterialId = process.materialId;
+    editor.Tag = TForm33::kModeExisting;
+    openOperationsOf(editor.HeldProcessId);
+    editor.ShowProcessNumber();
+    editor.SavedProduct = process.product;
+    editor.SavedName = process.name;
+    editor.SavedMaterial = process.material;
+    editor.Edit2->setText(editor.SavedProduct);
+    editor.Edit3->setText(editor.SavedName);
+    editor.Edit4->setText(editor.SavedMaterial);
+    editor.Edit1->clear();
+    // A new process left unsaved before must not leave its buttons off for this one.
+    editor.EnableOperationButtons(true);
+    editor.showModal();
+    closeOperations();
+}
+
+} // namespace items

@@ -1,7 +1,7 @@
 // Process editor: the header of one technological process (product, name, material) and its priced operations.
 #pragma once
 
-#include "items/Unit3.h"
+#include "items/ItemPicker.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataText.h"
 #include "ui/Screen.h"
@@ -15,7 +15,7 @@
 class TForm33 : public ui::Screen, public ItemPickCallerProcess {
     Q_OBJECT
 public:
-    // Open modes (Tag), set by the process list.
+    // Open modes (Tag), set by the entry points below.
     static constexpr int kModeExisting = 0;
     static constexpr int kModeNew = 1;
     static constexpr int kModeNewOfItem = 11; // a new process started from the item list, its product given
@@ -80,3 +80,25 @@ private:
 };
 
 extern ui::OnFirstUse<TForm33> Form33;
+
+namespace items {
+
+// The process editor on a new process, its product chosen there. Returns the new process's id
+// (0: none saved).
+qint64 editNewProcess();
+// The process editor on a new process of the product `productId` (started from the item's
+// processes). Returns the new process's id (0: none saved).
+qint64 editNewProcessOf(qint64 productId, const QString& productName);
+
+// What the process editor shows of a process being changed (the process list's current one).
+struct ProcessCard {
+    qint64 id = 0;
+    qint64 productId = 0;
+    qint64 materialId = 0;
+    QString product;
+    QString name;
+    QString material;
+};
+void editProcess(const ProcessCard& process);
+
+} // namespace items

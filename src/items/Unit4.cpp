@@ -25,25 +25,6 @@ platform::db::Dataset& processes()
     return DataModule6->proc_tech;
 }
 
-// The process editor's operations and total of one process (0 for a process not saved yet).
-void openOperationsOf(qint64 processId)
-{
-    auto& total = Form33->full_price;
-    total.close();
-    total.setParam(QStringLiteral("id_pt"), processId);
-    total.open();
-    auto& operations = DataModule6->operation;
-    operations.close();
-    operations.setParam(QStringLiteral("id_proc_tech"), processId);
-    operations.open();
-}
-
-void closeOperations()
-{
-    DataModule6->operation.close();
-    Form33->full_price.close();
-}
-
 } // namespace
 
 TForm4::TForm4(QWidget* parent)
@@ -92,32 +73,8 @@ void TForm4::setHeldItem(qint64 itemId, const QString& itemName)
 
 void TForm4::Button1Click()
 {
-    TForm33& editor = *Form33;
-    editor.Tag = TForm33::kModeNew;
-    openOperationsOf(0); // an empty operation list
-    editor.EnableOperationButtons(false);
-    editor.HeldMaterialId = 0;
-    if (Tag == kModeOfItem) {
-        editor.HeldProductId = HeldItemId;
-        editor.Edit2->setText(HeldItemName);
-        editor.SavedProduct = editor.SavedName = editor.SavedMaterial = HeldItemName;
-        editor.Tag = TForm33::kModeNewOfItem;
-    } else {
-        editor.HeldProductId = 0;
-        editor.Edit2->clear();
-        editor.SavedProduct.clear();
-        editor.SavedName.clear();
-        editor.SavedMaterial.clear();
-    }
-    editor.HeldProcessId = 0;
-    editor.ShowProcessNumber();
-    editor.Edit1->clear();
-    editor.Edit3->clear();
-    editor.Edit4->clear();
-    editor.showModal();
-    closeOperations();
+    const qint64 created = Tag == kModeOfItem ? items::editNewProcessOf(HeldItemId, HeldItemName) : items::editNewProcess();
     // Operations added to the new process change its price: show the list fresh, on that process.
-    const qint64 created = editor.HeldProcessId;
     if (created != 0) {
         ui::refresh(processes());
         processes().locate(QStringLiteral("id"), created);
@@ -130,24 +87,9 @@ void TForm4::Button2Click()
     if (!list.active() || list.isEmpty())
         return;
     const int recNo = list.recNo();
-    TForm33& editor = *Form33;
-    editor.HeldProcessId = list.field("id").asInt64();
-    editor.HeldProductId = list.field("id_inventory_items").asInt64();
-    editor.HeldMaterialId = list.field("id_gds").asInt64();
-    editor.Tag = TForm33::kModeExisting;
-    openOperationsOf(editor.HeldProcessId);
-    editor.ShowProcessNumber();
-    editor.SavedProduct = list.field("s_ii").asString().trimmed();
-    editor.SavedName = list.field("s_caption").asString().trimmed();
-    editor.SavedMaterial = list.field("s_gds").asString().trimmed();
-    editor.Edit2->setText(editor.SavedProduct);
-    editor.Edit3->setText(editor.SavedName);
-    editor.Edit4->setText(editor.SavedMaterial);
-    editor.Edit1->clear();
-    // A new process left unsaved before must not leave its buttons off for this one.
-    editor.EnableOperationButtons(true);
-    editor.showModal();
-    closeOperations();
+    items::editProcess({list.field("id").asInt64(), list.field("id_inventory_items").asInt64(),
+                        list.field("id_gds").asInt64(), list.field("s_ii").asString().trimmed(),
+                        list.field("s_caption").asString().trimmed(), list.field("s_gds").asString().trimmed()});
     // Prices and names may have changed.
     list.close();
     list.open();
@@ -163,3 +105,23 @@ void TForm4::Button3Click()
     // The operations of the process go with it (the database cascades).
     ui::deleteCurrentRow(list, QString::fromLatin1(kDeleteProcess), kDeleteQuestion);
 }
+
+namespace items {
+
+ItemProcessesList& processListOfItems()
+{
+    return *Form4;
+}
+
+void showProcesses()
+{
+    Form4->Tag = TForm4::kModeList;
+    DataModule6->proc_tech.open();
+    // A list opened from the menu shows its add and delete buttons again (a picker may have hidden them).
+    Form4->Button1->setVisible(true);
+    Form4->Button3->setVisible(true);
+    Form4->showModal();
+    DataModule6->proc_tech.close();
+}
+
+} // namespace items

@@ -1,7 +1,7 @@
 // Technological processes list: every process with its product, material and price; searches by product, opens the process editor, deletes.
 #pragma once
 
-#include "items/Unit3.h"
+#include "items/ItemProcesses.h"
 #include "ui/Screen.h"
 #include "platform/ui/Grid.h"
 
@@ -41,3 +41,13 @@ public:
 };
 
 extern ui::OnFirstUse<TForm4> Form4;
+
+namespace items {
+
+// The process list as the item list's ellipsis button opens it (offered to the item list at start-up).
+ItemProcessesList& processListOfItems();
+
+// "Техпроцессы" of the main menu: every process, with its add and delete buttons.
+void showProcesses();
+
+} // namespace items

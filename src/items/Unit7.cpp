@@ -132,3 +132,35 @@ void TForm7::Button1Click()
     ui::saveCard(*this, fields_, {kInsertItem, kUpdateItem, &DataModule6->inventory_items, false, true},
                  Tag == kModeInsert);
 }
+
+namespace items {
+
+void addItem(int nomKind)
+{
+    for (QLineEdit* box : {Form7->Edit1, Form7->Edit2, Form7->Edit3, Form7->Edit4, Form7->Edit5})
+        box->clear();
+    Form7->OpenTables();
+    // The type and unit boxes keep what they showed last.
+    Form7->combo_nomenclature->setKeyValue(nomKind);
+    Form7->Tag = TForm7::kModeInsert;
+    Form7->showModal();
+    Form7->CloseTables();
+}
+
+void changeItem(const ItemCard& item)
+{
+    Form7->OpenTables();
+    Form7->Tag = TForm7::kModeUpdate;
+    Form7->Edit1->setText(item.name);
+    Form7->Edit2->setText(item.mass);
+    Form7->Edit3->setText(item.width);
+    Form7->Edit4->setText(item.thickness);
+    Form7->Edit5->setText(item.paintUse);
+    Form7->combo_nomenclature->setKeyValue(item.nomKind);
+    Form7->showType(item.type);
+    Form7->cb_msm->setKeyValue(item.unit);
+    Form7->showModal();
+    Form7->CloseTables();
+}
+
+} // namespace items

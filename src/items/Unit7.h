@@ -12,7 +12,7 @@
 class TForm7 : public ui::Screen {
     Q_OBJECT
 public:
-    // Open modes (Tag), set by the item list.
+    // Open modes (Tag), set by the entry points below.
     static constexpr int kModeInsert = 1;
     static constexpr int kModeUpdate = 2;
 
@@ -50,3 +50,25 @@ private:
 };
 
 extern ui::OnFirstUse<TForm7> Form7;
+
+namespace items {
+
+// The item editor on a new item of the nomenclature kind `nomKind` (-1: none); the type and unit
+// boxes keep what they showed last.
+void addItem(int nomKind);
+
+// What the item editor shows of an item being changed (the item list's current item): the texts
+// of its boxes and the ids of its kind, type (-1: none) and unit.
+struct ItemCard {
+    QString name;
+    QString mass;
+    QString width;
+    QString thickness;
+    QString paintUse;
+    qint64 nomKind = -1;
+    qint64 type = -1;
+    qint64 unit = 0;
+};
+void changeItem(const ItemCard& item);
+
+} // namespace items

@@ -9,8 +9,6 @@
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
-#include <QDate>
-
 using platform::ui::connectHandler;
 
 ui::OnFirstUse<TForm41> Form41;
@@ -55,26 +53,17 @@ TForm41::TForm41(QWidget* parent)
 
 void TForm41::Button1Click()
 {
-    // The person, the counterparty and the held ids stay as the editor was used last.
-    Form43->Tag = TForm43::kModeNew;
-    Form43->DateTimePicker1->setDate(QDate::currentDate());
-    Form43->DateTimePicker2->setDate(QDate::currentDate());
-    Form43->showModal();
+    orders::editNewOrderHeader();
 }
 
 void TForm41::Button2Click()
 {
-    auto& orders = DataModule6->app_doc;
-    if (!orders.active() || orders.isEmpty())
+    auto& list = DataModule6->app_doc;
+    if (!list.active() || list.isEmpty())
         return;
-    Form43->Tag = TForm43::kModeChange;
-    Form43->DateTimePicker1->setDate(orders.field("d_mnf").asDate());
-    Form43->DateTimePicker2->setDate(orders.field("d_out").asDate());
-    Form43->Edit2->setText(orders.field("s_person_caption").asString().trimmed());
-    Form43->Edit1->setText(orders.field("s_jp_caption").asString().trimmed());
-    Form43->HeldPersonId = orders.field("id_person").asInt();
-    Form43->HeldCounterpartyId = orders.field("id_jp").asInt();
-    Form43->showModal();
+    orders::editOrderHeader({list.field("d_mnf").asDate(), list.field("d_out").asDate(),
+                             list.field("id_person").asInt(), list.field("s_person_caption").asString().trimmed(),
+                             list.field("id_jp").asInt(), list.field("s_jp_caption").asString().trimmed()});
 }
 
 void TForm41::Button3Click()
@@ -89,15 +78,24 @@ void TForm41::Button3Click()
 
 void TForm41::DBGridEh1DblClick()
 {
-    auto& orders = DataModule6->app_doc;
-    if (!orders.active() || orders.isEmpty())
+    auto& list = DataModule6->app_doc;
+    if (!list.active() || list.isEmpty())
         return;
-    const int id = orders.field("id").asInt();
-    Form42->Tag = 1;
-    Form42->HeldOrderId = id;
-    Form42->app_spec.close();
-    Form42->app_spec.setParam(QStringLiteral("id_app_doc"), id);
-    Form42->app_spec.open();
-    Form42->showModal();
-    Form42->app_spec.close();
+    orders::showOrderLines(list.field("id").asInt());
 }
+
+namespace orders {
+
+void showOrders()
+{
+    Form41->Tag = 0;
+    DataModule6->app_doc.open();
+    DataModule6->app_doc.setSort("d_date DESC, s_person_caption ASC");
+    // A list opened from the menu shows its add and delete buttons again (a picker may have hidden them).
+    Form41->Button1->setVisible(true);
+    Form41->Button3->setVisible(true);
+    Form41->showModal();
+    DataModule6->app_doc.close();
+}
+
+} // namespace orders

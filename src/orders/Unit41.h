@@ -30,3 +30,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm41> Form41;
+
+namespace orders {
+
+// "Заявки" of "Маркетинг": the orders newest first, with their add and delete buttons.
+void showOrders();
+
+} // namespace orders

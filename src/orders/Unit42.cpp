@@ -25,7 +25,6 @@ where as1.id_app_doc =:id_app_doc)sql";
 
 
 const QString kLineAccepted = QStringLiteral("Невозможно удалить принятую в работу строку спецификации!");
-const QString kGroupCaption = QStringLiteral("Заявка в производство № ");
 
 } // namespace
 
@@ -86,22 +85,8 @@ void TForm42::showHeader()
 
 void TForm42::Button1Click()
 {
-    Form44->Edit1->clear();
-    Form44->Edit2->clear();
-    Form44->Edit3->clear();
-    Form44->forgetProduct();
-    Form44->ral.close();
-    Form44->ral.open();
-    Form44->LCB_ral->setKeyValue(0);
-    Form44->GroupBox1->setTitle(kGroupCaption + QString::number(HeldOrderId));
-    Form44->Label2->clear();
-    Form44->Tag = 1;
-    DataModule6->msm.open();
-    const int result = Form44->showModal();
-    DataModule6->msm.close();
-    Form44->ral.close();
     // A line just written is listed at once: the editor's save reopened the list with its insert.
-    if (result != platform::ui::mrOk)
+    if (!orders::addOrderLine(HeldOrderId, app_spec))
         ui::reopen(app_spec);
 }
 
@@ -122,3 +107,18 @@ void TForm42::Button3Click()
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kLineAccepted);
     }
 }
+
+namespace orders {
+
+void showOrderLines(int orderId)
+{
+    Form42->Tag = 1;
+    Form42->HeldOrderId = orderId;
+    Form42->app_spec.close();
+    Form42->app_spec.setParam(QStringLiteral("id_app_doc"), orderId);
+    Form42->app_spec.open();
+    Form42->showModal();
+    Form42->app_spec.close();
+}
+
+} // namespace orders

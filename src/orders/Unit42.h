@@ -38,7 +38,7 @@ public:
     // The lines of one order (parameter id_app_doc).
     platform::db::Dataset app_spec;
 
-    // The order whose lines are shown, set by the order list.
+    // The order whose lines are shown, set by orders::showOrderLines.
     int HeldOrderId = 0;
 
 private:
@@ -47,3 +47,10 @@ private:
 };
 
 extern ui::OnFirstUse<TForm42> Form42;
+
+namespace orders {
+
+// The lines of the order `orderId` (its header: the order list's current order).
+void showOrderLines(int orderId);
+
+} // namespace orders

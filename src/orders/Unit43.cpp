@@ -64,3 +64,28 @@ void TForm43::Button1Click()
     // The list keeps the order the main menu sorted it in; a changed order stays current.
     ui::saveCard(*this, fields_, {kInsertOrder, kUpdateOrder, &DataModule6->app_doc, true, true}, Tag == kModeNew);
 }
+
+namespace orders {
+
+bool editNewOrderHeader()
+{
+    // The person, the counterparty and the held ids stay as the editor was used last.
+    Form43->Tag = TForm43::kModeNew;
+    Form43->DateTimePicker1->setDate(QDate::currentDate());
+    Form43->DateTimePicker2->setDate(QDate::currentDate());
+    return Form43->showModal() == platform::ui::mrOk;
+}
+
+bool editOrderHeader(const OrderHeader& header)
+{
+    Form43->Tag = TForm43::kModeChange;
+    Form43->DateTimePicker1->setDate(header.production);
+    Form43->DateTimePicker2->setDate(header.shipping);
+    Form43->Edit2->setText(header.personName);
+    Form43->Edit1->setText(header.counterpartyName);
+    Form43->HeldPersonId = header.personId;
+    Form43->HeldCounterpartyId = header.counterpartyId;
+    return Form43->showModal() == platform::ui::mrOk;
+}
+
+} // namespace orders

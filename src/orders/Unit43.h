@@ -6,6 +6,7 @@
 #include "ui/CardScreen.h"
 #include "ui/Pickers.h"
 
+#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +14,7 @@
 class TForm43 : public ui::Screen {
     Q_OBJECT
 public:
-    // Open modes (Tag), set by the order list.
+    // Open modes (Tag), set by the entry points below.
     static constexpr int kModeChange = 0;
     static constexpr int kModeNew = 1;
 
@@ -46,3 +47,25 @@ private:
 };
 
 extern ui::OnFirstUse<TForm43> Form43;
+
+namespace orders {
+
+// The header editor on a new order: both dates today, the person and the counterparty as the
+// editor was used last. Returns whether the order was written.
+bool editNewOrderHeader();
+
+// What the header editor shows of an order being changed.
+struct OrderHeader {
+    QDate production;
+    QDate shipping;
+    int personId = 0;
+    QString personName;
+    int counterpartyId = 0;
+    QString counterpartyName;
+};
+
+// The header editor on the order list's current order (DataModule6->app_doc), showing `header`.
+// Returns whether the order was written.
+bool editOrderHeader(const OrderHeader& header);
+
+} // namespace orders

@@ -2,7 +2,6 @@
 
 #include "data/Unit6.h"
 #include "movements/CustomerOrders.h"
-#include "orders/Unit42.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/CardScreen.h"
@@ -27,6 +26,7 @@ constexpr const char* kCountSameProduct =
 const QString kSameProduct = QStringLiteral("Такая позиция есть в спецификации!");
 const QString kOrderGone = QStringLiteral("Заявка удалена другим пользователем.");
 const QString kNoPaint = QStringLiteral("Необходимо указать RAL!");
+const QString kGroupCaption = QStringLiteral("Заявка в производство № ");
 const QString kBelowCost = QStringLiteral("Цена ниже себестоимости! Принять цену?");
 
 } // namespace
@@ -93,7 +93,7 @@ void TForm44::Button1Click()
 {
     if (!ui::requireFilled({Edit2, Edit3, Edit1}))
         return;
-    const int orderId = Form42->HeldOrderId;
+    const int orderId = HeldOrderId;
     if (ui::countOf(cnt_ii, {{QStringLiteral("id_app_doc"), orderId}, {QStringLiteral("id_ii"), ProductId}}) >= 1) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kSameProduct);
         return;
@@ -123,7 +123,7 @@ void TForm44::Button1Click()
         return;
 
     // One product once per order, also when another workstation writes it after the check above.
-    auto& lines = Form42->app_spec;
+    auto& lines = *Lines;
     const movements::NewOrderLine line{orderId, ProductId, *quantity, paint, MaterialId, *price, cost};
     const movements::LineAdding added = movements::addOrderLine(lines.connection(), line, {{&lines, false}});
     if (added != movements::LineAdding::Added) {
@@ -133,3 +133,28 @@ void TForm44::Button1Click()
     }
     closeModal(platform::ui::mrOk);
 }
+
+namespace orders {
+
+bool addOrderLine(int orderId, platform::db::Dataset& lines)
+{
+    Form44->HeldOrderId = orderId;
+    Form44->Lines = &lines;
+    Form44->Edit1->clear();
+    Form44->Edit2->clear();
+    Form44->Edit3->clear();
+    Form44->forgetProduct();
+    Form44->ral.close();
+    Form44->ral.open();
+    Form44->LCB_ral->setKeyValue(0);
+    Form44->GroupBox1->setTitle(kGroupCaption + QString::number(orderId));
+    Form44->Label2->clear();
+    Form44->Tag = 1;
+    DataModule6->msm.open();
+    const int result = Form44->showModal();
+    DataModule6->msm.close();
+    Form44->ral.close();
+    return result == platform::ui::mrOk;
+}
+
+} // namespace orders

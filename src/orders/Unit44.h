@@ -48,6 +48,18 @@ public:
     qint64 ProductId = 0;
     int PaintFlag = 0;
     qint64 MaterialId = 0;
+
+    // Set by orders::addOrderLine: the order the line goes into and its lines screen's list.
+    int HeldOrderId = 0;
+    platform::db::Dataset* Lines = nullptr;
 };
 
 extern ui::OnFirstUse<TForm44> Form44;
+
+namespace orders {
+
+// The line editor on a new line of the order `orderId`; a line written is added to `lines` (the
+// order's lines as listed, read again in the same round trip). Returns whether a line was written.
+bool addOrderLine(int orderId, platform::db::Dataset& lines);
+
+} // namespace orders

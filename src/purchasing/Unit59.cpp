@@ -61,3 +61,14 @@ TForm59::TForm59(QWidget* parent)
     ui::dropChangeButton(panel, DBGridEh1);
     panel.remove->hide();
 }
+
+namespace purchasing {
+
+void showDemand()
+{
+    Form59->gds_needed.open();
+    Form59->showModal();
+    Form59->gds_needed.close();
+}
+
+} // namespace purchasing

@@ -29,3 +29,10 @@ public:
 };
 
 extern ui::OnFirstUse<TForm59> Form59;
+
+namespace purchasing {
+
+// "Потребность" of "Снабжение": per raw material what the orders need and what is left to buy.
+void showDemand();
+
+} // namespace purchasing

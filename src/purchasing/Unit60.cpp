@@ -6,8 +6,6 @@
 #include "purchasing/Unit62.h"
 #include "ui/ListScreen.h"
 
-#include <QDate>
-
 using platform::ui::connectHandler;
 
 ui::OnFirstUse<TForm60> Form60;
@@ -70,31 +68,20 @@ TForm60::TForm60(QWidget* parent)
     connectHandler(Button3, &QPushButton::clicked, this, &TForm60::Button3Click);
 }
 
-void TForm60::reopenWith(platform::db::UnitOfWork& work)
-{
-    if (purchase_doc.active())
-        work.reopen(purchase_doc);
-}
-
 void TForm60::Button1Click()
 {
-    // The person, the supplier and the held ids stay as the editor was used last.
-    Form61->Tag = TForm61::kModeNew;
-    Form61->DateTimePicker1->setDate(QDate::currentDate().addDays(1));
-    Form61->showModal();
+    purchasing::editNewRequestHeader(purchase_doc);
 }
 
 void TForm60::Button2Click()
 {
     if (!purchase_doc.active() || purchase_doc.isEmpty())
         return;
-    Form61->Tag = TForm61::kModeChange;
-    Form61->DateTimePicker1->setDate(purchase_doc.field("d_in").asDate());
-    Form61->Edit2->setText(purchase_doc.field("s_person_caption").asString().trimmed());
-    Form61->Edit1->setText(purchase_doc.field("s_jp_caption").asString().trimmed());
-    Form61->HeldPersonId = purchase_doc.field("id_person").asInt();
-    Form61->HeldSupplierId = purchase_doc.field("id_jur_person").asInt();
-    Form61->showModal();
+    purchasing::editRequestHeader(purchase_doc, {purchase_doc.field("d_in").asDate(),
+                                                 purchase_doc.field("id_person").asInt(),
+                                                 purchase_doc.field("s_person_caption").asString().trimmed(),
+                                                 purchase_doc.field("id_jur_person").asInt(),
+                                                 purchase_doc.field("s_jp_caption").asString().trimmed()});
 }
 
 void TForm60::Button3Click()
@@ -108,14 +95,7 @@ void TForm60::DBGridEh1DblClick()
 {
     if (!purchase_doc.active() || purchase_doc.isEmpty())
         return;
-    const int id = purchase_doc.field("id").asInt();
-    Form62->Tag = 1;
-    Form62->HeldRequestId = id;
-    Form62->purchase_spec.close();
-    Form62->purchase_spec.setParam(QStringLiteral("id_purchase_doc"), id);
-    Form62->purchase_spec.open();
-    Form62->showModal();
-    Form62->purchase_spec.close();
+    purchasing::showRequestLines(purchase_doc.field("id").asInt(), purchase_doc);
     // What others changed meanwhile shows too; the list stays on its row.
     ui::refresh(purchase_doc);
 }
@@ -127,7 +107,9 @@ void TForm60::SupplierClick()
     ui::pickers().supplierOfRequest(*this);
 }
 
-void TForm60::offerPickers()
+namespace purchasing {
+
+void offerHooks()
 {
     // Production raises requests: the list, when open, shows them at once and stays on its row.
     ui::pickers().purchaseRequestsChanged = [] {
@@ -135,3 +117,12 @@ void TForm60::offerPickers()
             ui::refresh(Form60->purchase_doc);
     };
 }
+
+void showRequests()
+{
+    Form60->purchase_doc.open();
+    Form60->showModal();
+    Form60->purchase_doc.close();
+}
+
+} // namespace purchasing

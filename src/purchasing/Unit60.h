@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/db/Dataset.h"
-#include "platform/db/UnitOfWork.h"
 #include "platform/ui/Grid.h"
 #include "ui/Pickers.h"
 #include "ui/Screen.h"
@@ -13,8 +12,6 @@
 class TForm60 : public ui::Screen, public ui::CounterpartyPickCaller60 {
     Q_OBJECT
 public:
-    // Offers the pickers of this list to the other screens (at start-up; the list is made on the first pick).
-    static void offerPickers();
     explicit TForm60(QWidget* parent = nullptr);
 
     void Button1Click();         // "Добавить": the header editor on a new request
@@ -25,10 +22,6 @@ public:
 
     // What the counterparty list writes the picked supplier into (mode 60).
     platform::db::Dataset& pickPurchaseDocs() override { return purchase_doc; }
-
-    // A change of lines changes the request's sum: the action that writes them reads the requests
-    // again in its own round trip, the list staying on its row (nothing while the list is closed).
-    void reopenWith(platform::db::UnitOfWork& work);
 
     platform::ui::Grid* DBGridEh1;
     QPushButton* Button1;
@@ -46,3 +39,13 @@ private:
 };
 
 extern ui::OnFirstUse<TForm60> Form60;
+
+namespace purchasing {
+
+// Offers what this list gives the other areas (at start-up; the list is made on first use).
+void offerHooks();
+
+// "Закупка" of "Снабжение": the purchase requests.
+void showRequests();
+
+} // namespace purchasing

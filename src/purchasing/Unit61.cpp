@@ -2,7 +2,6 @@
 
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
-#include "purchasing/Unit60.h"
 
 using platform::ui::connectHandler;
 
@@ -58,5 +57,30 @@ void TForm61::Button1Click()
         return;
     }
     // A new request is the newest: the list shows it first; a changed one stays current.
-    ui::saveCard(*this, fields_, {kInsertRequest, kUpdateRequest, &Form60->purchase_doc, true}, Tag == kModeNew);
+    ui::saveCard(*this, fields_, {kInsertRequest, kUpdateRequest, Requests, true}, Tag == kModeNew);
 }
+
+namespace purchasing {
+
+bool editNewRequestHeader(platform::db::Dataset& requests)
+{
+    // The person, the supplier and the held ids stay as the editor was used last.
+    Form61->Requests = &requests;
+    Form61->Tag = TForm61::kModeNew;
+    Form61->DateTimePicker1->setDate(QDate::currentDate().addDays(1));
+    return Form61->showModal() == platform::ui::mrOk;
+}
+
+bool editRequestHeader(platform::db::Dataset& requests, const RequestHeader& header)
+{
+    Form61->Requests = &requests;
+    Form61->Tag = TForm61::kModeChange;
+    Form61->DateTimePicker1->setDate(header.delivery);
+    Form61->Edit2->setText(header.personName);
+    Form61->Edit1->setText(header.supplierName);
+    Form61->HeldPersonId = header.personId;
+    Form61->HeldSupplierId = header.supplierId;
+    return Form61->showModal() == platform::ui::mrOk;
+}
+
+} // namespace purchasing

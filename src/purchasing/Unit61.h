@@ -1,11 +1,13 @@
 // Purchase request header editor: the responsible person, the supplier and the delivery date of a new or changed request.
 #pragma once
 
+#include "platform/db/Dataset.h"
 #include "platform/ui/DatePicker.h"
 #include "ui/CardScreen.h"
 #include "ui/Pickers.h"
 #include "ui/Screen.h"
 
+#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,7 +15,7 @@
 class TForm61 : public ui::Screen {
     Q_OBJECT
 public:
-    // Open modes (Tag), set by the request list.
+    // Open modes (Tag), set by the entry points below.
     static constexpr int kModeChange = 0;
     static constexpr int kModeNew = 1;
 
@@ -40,8 +42,32 @@ public:
     ui::HeldWorker PersonPick{HeldPersonId, Edit2};
     ui::HeldCounterparty SupplierPick{HeldSupplierId, Edit1};
 
+    // The request list the editor writes into, set by the entry points below.
+    platform::db::Dataset* Requests = nullptr;
+
 private:
     ui::CardFields fields_;
 };
 
 extern ui::OnFirstUse<TForm61> Form61;
+
+namespace purchasing {
+
+// The header editor on a new request: delivery tomorrow, the person and the supplier as the editor
+// was used last; the request written is listed in `requests`. Returns whether it was written.
+bool editNewRequestHeader(platform::db::Dataset& requests);
+
+// What the header editor shows of a request being changed.
+struct RequestHeader {
+    QDate delivery;
+    int personId = 0;
+    QString personName;
+    int supplierId = 0;
+    QString supplierName;
+};
+
+// The header editor on the current request of `requests`, showing `header`. Returns whether the
+// request was written.
+bool editRequestHeader(platform::db::Dataset& requests, const RequestHeader& header);
+
+} // namespace purchasing

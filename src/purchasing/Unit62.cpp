@@ -4,7 +4,6 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
-#include "purchasing/Unit60.h"
 #include "purchasing/Unit63.h"
 #include "purchasing/Unit66.h"
 
@@ -36,7 +35,6 @@ constexpr const char* kDeleteLine =
 
 const QString kNoPrice = QStringLiteral("Цена не может быть 0!");
 const QString kLineBought = QStringLiteral("Невозможно удалить принятую строку спецификации!");
-const QString kGroupCaption = QStringLiteral("Заявка на закупку № ");
 
 } // namespace
 
@@ -83,7 +81,7 @@ TForm62::TForm62(QWidget* parent)
 
 void TForm62::FormActivate()
 {
-    header_.show(Form60->purchase_doc);
+    header_.show(*Requests);
 }
 
 void TForm62::DBGridEh1DblClick()
@@ -120,7 +118,8 @@ void TForm62::Button3Click()
     std::shared_ptr<const platform::db::Result> deleted;
     const bool yes = ui::deleteRow(purchase_spec, [&](platform::db::UnitOfWork& work) {
         deleted = work.query(QString::fromLatin1(kDeleteLine), {{QStringLiteral("id"), id}});
-        Form60->reopenWith(work);
+        if (Requests->active())
+            work.reopen(*Requests);
     });
     // Moved on meanwhile: the line stays, and says why when it is being bought.
     if (yes && deleted->empty() && purchase_spec.locate(QStringLiteral("id"), id)
@@ -132,21 +131,26 @@ void TForm62::PriceClick()
 {
     if (!purchase_spec.active() || purchase_spec.isEmpty() || purchase_spec.field("state").asInt() == kOnStock)
         return;
-    Form66->GroupBox1->setTitle(purchase_spec.field("ii_s_caption").asString());
-    Form66->Edit1->setText(platform::ui::editText(purchase_spec.field("gds_price")));
-    Form66->showModal();
+    purchasing::editLinePrice(purchase_spec, *Requests);
 }
 
 void TForm62::Button1Click()
 {
-    Form63->Edit1->clear();
-    Form63->Edit2->clear();
-    Form63->Edit3->clear();
-    Form63->pickSetItem(0, 0, 0);
-    Form63->GroupBox1->setTitle(kGroupCaption + QString::number(HeldRequestId));
-    Form63->Label2->clear();
-    Form63->Tag = 1;
-    DataModule6->msm.open();
-    Form63->showModal();
-    DataModule6->msm.close();
+    purchasing::addRequestLine(HeldRequestId, purchase_spec, *Requests);
 }
+
+namespace purchasing {
+
+void showRequestLines(int requestId, platform::db::Dataset& requests)
+{
+    Form62->Requests = &requests;
+    Form62->Tag = 1;
+    Form62->HeldRequestId = requestId;
+    Form62->purchase_spec.close();
+    Form62->purchase_spec.setParam(QStringLiteral("id_purchase_doc"), requestId);
+    Form62->purchase_spec.open();
+    Form62->showModal();
+    Form62->purchase_spec.close();
+}
+
+} // namespace purchasing

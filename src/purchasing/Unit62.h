@@ -27,7 +27,7 @@ public:
     void DBGridEh1DblClick(); // moves the line between "Оформление" and "Закупка"
     void PriceClick();        // the "Цена" cell's button: the price editor
 
-    // The header: the current request of the request list, shown read-only.
+    // The header: the current request of the list the lines were opened from, shown read-only.
     QGroupBox* GroupBox1;
     QLineEdit* DBEdit1; // Номер
     QLineEdit* DBEdit2; // Контрагент
@@ -44,8 +44,11 @@ public:
     // The lines of one request (parameter id_purchase_doc).
     platform::db::Dataset purchase_spec;
 
-    // The request whose lines are shown, set by the request list.
+    // The request whose lines are shown and the list it was opened from (its current row: the
+    // request; read again, for its sum, by every action that changes lines), set by
+    // purchasing::showRequestLines.
     int HeldRequestId = 0;
+    platform::db::Dataset* Requests = nullptr;
 
 private:
     ui::RecordHeader header_{QStringLiteral("Заявка")};
@@ -53,3 +56,11 @@ private:
 };
 
 extern ui::OnFirstUse<TForm62> Form62;
+
+namespace purchasing {
+
+// The lines of the request `requestId`, the current row of `requests` (its header; read again in
+// the same round trip by every action that changes the request's sum).
+void showRequestLines(int requestId, platform::db::Dataset& requests);
+
+} // namespace purchasing

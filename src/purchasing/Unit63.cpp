@@ -3,8 +3,6 @@
 #include "data/Unit6.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
-#include "purchasing/Unit60.h"
-#include "purchasing/Unit62.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
 #include "ui/NumberInput.h"
@@ -29,6 +27,7 @@ constexpr const char* kRequestExists =
     R"sql(select count(*) as cnt from stk_purchase.purchase_doc where id = :id_purchase_doc)sql";
 
 const QString kSameMaterial = QStringLiteral("Такая позиция есть в спецификации!");
+const QString kGroupCaption = QStringLiteral("Заявка на закупку № ");
 const QString kRequestGone = QStringLiteral("Заявка удалена другим пользователем.");
 
 } // namespace
@@ -70,7 +69,7 @@ void TForm63::Button1Click()
 {
     if (!ui::requireFilled({Edit2, Edit3, Edit1}))
         return;
-    const int requestId = Form62->HeldRequestId;
+    const int requestId = HeldRequestId;
     if (ui::countOf(cnt_ii, {{QStringLiteral("id_purchase_doc"), requestId}, {QStringLiteral("id_gds"), MaterialId}}) >= 1) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kSameMaterial);
         return;
@@ -92,11 +91,12 @@ void TForm63::Button1Click()
     std::shared_ptr<const platform::db::Result> request;
     // The line and the request's new sum show at once.
     ui::writeAndReopen(
-        Form62->purchase_spec,
+        *Lines,
         [&](platform::db::UnitOfWork& work) {
             inserted = work.query(QString::fromLatin1(kInsertLine), params);
             request = work.query(QString::fromLatin1(kRequestExists), {{QStringLiteral("id_purchase_doc"), requestId}});
-            Form60->reopenWith(work);
+            if (Requests->active())
+                work.reopen(*Requests);
         },
         false);
     if (inserted->empty()) {
@@ -106,3 +106,25 @@ void TForm63::Button1Click()
     }
     closeModal(platform::ui::mrOk);
 }
+
+namespace purchasing {
+
+bool addRequestLine(int requestId, platform::db::Dataset& lines, platform::db::Dataset& requests)
+{
+    Form63->HeldRequestId = requestId;
+    Form63->Lines = &lines;
+    Form63->Requests = &requests;
+    Form63->Edit1->clear();
+    Form63->Edit2->clear();
+    Form63->Edit3->clear();
+    Form63->pickSetItem(0, 0, 0);
+    Form63->GroupBox1->setTitle(kGroupCaption + QString::number(requestId));
+    Form63->Label2->clear();
+    Form63->Tag = 1;
+    DataModule6->msm.open();
+    const int result = Form63->showModal();
+    DataModule6->msm.close();
+    return result == platform::ui::mrOk;
+}
+
+} // namespace purchasing

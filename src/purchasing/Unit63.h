@@ -37,6 +37,20 @@ public:
 
     // The material set by the pick.
     qint64 MaterialId = 0;
+
+    // Set by purchasing::addRequestLine: the request, its lines as listed and the request list.
+    int HeldRequestId = 0;
+    platform::db::Dataset* Lines = nullptr;
+    platform::db::Dataset* Requests = nullptr;
 };
 
 extern ui::OnFirstUse<TForm63> Form63;
+
+namespace purchasing {
+
+// The line editor on a new line of the request `requestId`: a line written shows at once in
+// `lines` and the request's new sum in `requests` (read again in the same round trip). Returns
+// whether a line was written.
+bool addRequestLine(int requestId, platform::db::Dataset& lines, platform::db::Dataset& requests);
+
+} // namespace purchasing

@@ -1,9 +1,8 @@
 #include "purchasing/Unit66.h"
 
+#include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
-#include "purchasing/Unit60.h"
-#include "purchasing/Unit62.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
 #include "ui/NumberInput.h"
@@ -44,7 +43,7 @@ void TForm66::Button1Click()
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kNoPrice);
         return;
     }
-    auto& lines = Form62->purchase_spec;
+    auto& lines = *Lines;
     if (!lines.active() || lines.isEmpty())
         return;
     const auto price = ui::readMoney(Edit1);
@@ -55,7 +54,21 @@ void TForm66::Button1Click()
     // The new price and the request's new sum show at once; the lines stay on the repriced one.
     ui::writeAndReopen(lines, [&](platform::db::UnitOfWork& work) {
         work.exec(QString::fromLatin1(kSetPrice), params);
-        Form60->reopenWith(work);
+        if (Requests->active())
+            work.reopen(*Requests);
     });
     closeModal(platform::ui::mrOk);
 }
+
+namespace purchasing {
+
+bool editLinePrice(platform::db::Dataset& lines, platform::db::Dataset& requests)
+{
+    Form66->Lines = &lines;
+    Form66->Requests = &requests;
+    Form66->GroupBox1->setTitle(lines.field("ii_s_caption").asString());
+    Form66->Edit1->setText(platform::ui::editText(lines.field("gds_price")));
+    return Form66->showModal() == platform::ui::mrOk;
+}
+
+} // namespace purchasing

@@ -120,9 +120,11 @@ TEST_F(MainWindowTest, EveryCommandIsEnabled)
             EXPECT_TRUE(top->isEnabled()) << top->text().toStdString();
             if (!top->menu())
                 continue;
-            for (QAction* command : top->menu()->actions())
-                if (!command->isSeparator())
+            for (QAction* command : top->menu()->actions()) {
+                if (!command->isSeparator()) {
                     EXPECT_TRUE(command->isEnabled()) << top->text().toStdString() << " / " << command->text().toStdString();
+                }
+            }
         }
     });
 }

@@ -374,7 +374,7 @@ TEST_F(ItemListTest, EachPickModeHandsBackWhatItsCallerExpects)
             list.DBGridEh1->doubleClickRow(items().recNo() - 1);
             EXPECT_FALSE(list.isVisible());
         });
-        const int result = ItemPicker(*Form3, c.mode, itemPickerSql(c.tail), c.filter).show();
+        const int result = Form3->showAsPicker(c.mode, itemPickerSql(c.tail), c.filter);
         EXPECT_EQ(result, mrOk);
         EXPECT_EQ(caller.handedBack(), c.handedBack);
         expectPutBack();
@@ -409,7 +409,7 @@ TEST_F(ItemListTest, OrderLinePickSearchesWithinItemsWithAProcessAndRefusesOneWi
         EXPECT_EQ(items().recordCount(), offered) << "an emptied box offers what the picker offers";
         list.Button8->click();
     });
-    ItemPicker(*Form3, TForm3::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine).show();
+    Form3->showAsPicker(TForm3::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine);
     EXPECT_EQ(caller.itemId, -1);
     EXPECT_TRUE(caller.itemBox.text().isEmpty());
     expectPutBack();
@@ -424,7 +424,7 @@ TEST_F(ItemListTest, PickerPutsBackAListTheCallerHadOpen)
     items().open();
     const int kindRows = items().recordCount();
     host.closeWith<TForm3>(platform::ui::mrCancel);
-    ItemPicker(*Form3, TForm3::kModePurchase, itemPickerSql(kPickTailPurchase)).show();
+    Form3->showAsPicker(TForm3::kModePurchase, itemPickerSql(kPickTailPurchase));
     EXPECT_EQ(items().sql(), TDataModule6::inventoryItemsSql());
     EXPECT_TRUE(items().active());
     EXPECT_EQ(items().filter(), "id_nom=1");
@@ -451,7 +451,7 @@ TEST_F(ItemListTest, SecondListPicksTheMaterialOfANewProcess)
         EXPECT_EQ(list.inventory_items.sort(), "s_nom DESC, marka ASC");
         list.Button2->click();
     });
-    ItemPicker(*Form303, TForm303::kModeMaterial, itemPickerSql(kPickTailNewProcessMaterial)).show();
+    Form303->showAsPicker(itemPickerSql(kPickTailNewProcessMaterial));
     EXPECT_EQ(caller.handedBack(),
               "product '' -1; material 'Лист 08пс 2,0 мм' 2; item '' -1 unit -1 '' paint -1 process material -1");
     EXPECT_FALSE(Form303->inventory_items.active());
@@ -482,7 +482,7 @@ TEST_F(ItemListTest, Screenshot)
     });
     Form1->N9->trigger();
     host.once<TForm303>([&](TForm303& second) { shot(&second, "second_list.png"); });
-    ItemPicker(*Form303, TForm303::kModeMaterial, itemPickerSql(kPickTailNewProcessMaterial)).show();
+    Form303->showAsPicker(itemPickerSql(kPickTailNewProcessMaterial));
 }
 
 } // namespace
