@@ -18,8 +18,10 @@ int main(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
-    QApplication app(argc, argv);
     const bool full = argc > 1 && QByteArray(argv[1]) == "full";
+    if (full)
+        beginStart(); // as the program does, before the application object
+    QApplication app(argc, argv);
     QDialog emptyWindow;
     if (full) {
         platform::ui::Application::setTerminateHandler([] {});

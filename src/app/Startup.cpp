@@ -23,14 +23,33 @@ void applyStyleFromFile()
     platform::ui::StyleManager::apply(readStyleFile(platform::ui::Application::styleFilePath()), true);
 }
 
+namespace {
+
+// The design-time connection opening in the background.
+std::future<void> designTimeConnection;
+
+} // namespace
+
+void beginStart()
+{
+    if (!DataModule6)
+        DataModule6 = new TDataModule6;
+    designTimeConnection = std::async(std::launch::async, [] { DataModule6->openDesignTimeConnection(); });
+}
+
 bool createScreens()
 {
-    DataModule6 = new TDataModule6;
-    platform::ui::Application::setMainWindow(app::loginWindow());
-    // The design-time connection opens while the login window is set up (no screen touches the
+    return createScreens([] {});
+}
+
+bool createScreens(const std::function<void()>& meanwhile)
+{
+    // The design-time connection opens while the login window is made (no screen touches the
     // database before it is active); its failure is told then.
-    std::future<void> connected =
-        std::async(std::launch::async, [] { DataModule6->openDesignTimeConnection(); });
+    if (!designTimeConnection.valid())
+        beginStart();
+    meanwhile();
+    platform::ui::Application::setMainWindow(app::loginWindow());
     // The other screens are made the first time they are needed; what they offer other areas is
     // offered now.
     items::offerPickers();
@@ -38,7 +57,7 @@ bool createScreens()
     purchasing::offerHooks();
     ui::setItemLedgerEntry(warehouse::showItemLedger);
     try {
-        connected.get();
+        designTimeConnection.get();
     } catch (...) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle,
                                       QStringLiteral("Подключение к БД отсутсвует (Data Source: %1)")
@@ -53,8 +72,8 @@ bool createScreens()
 
 bool startProgram()
 {
-    applyStyleFromFile();
-    if (!createScreens())
+    // The style is applied while the connection opens, before the login window is made.
+    if (!createScreens(applyStyleFromFile))
         return false;
     app::loginWindow()->show();
     return true;

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    beginStart();
     QApplication app(argc, argv);
     platform::ui::installRussian(app);
     QApplication::setApplicationName(QStringLiteral("VELTRO.ERP"));
