@@ -60,6 +60,13 @@ QLineEdit* shownBox()
     return box;
 }
 
+QFont boldFont(const QWidget& widget)
+{
+    QFont font = widget.font();
+    font.setBold(true);
+    return font;
+}
+
 } // namespace
 
 TForm11::TForm11(QWidget* parent)
@@ -76,6 +83,14 @@ TForm11::TForm11(QWidget* parent)
     fio_smena_gds.setSql(QString::fromUtf8(kBrigade));
     fio_smena_gds.setParam(QStringLiteral("s_id"), -1);
 
+    buildRecordBoxes();
+    buildBrigade();
+    wire();
+}
+
+// The record: the product, its line, the worker, the operation, the quantities and the prices.
+void TForm11::buildRecordBoxes()
+{
     GroupBox1 = new QGroupBox(QStringLiteral("Закрыто мастером"));
     LCB_id_doc = new platform::ui::LookupCombo;
     LCB_id_doc->setList(&app_spec, QStringLiteral("id_ii"), QStringLiteral("s_full_caption"));
@@ -88,9 +103,7 @@ TForm11::TForm11(QWidget* parent)
     Edit1->setReadOnly(true);
     DBText1 = new platform::ui::DataText;
     DBText1->setSource(&tp_operation, QStringLiteral("vid_oper"));
-    QFont bold = DBText1->font();
-    bold.setBold(true);
-    DBText1->setFont(bold);
+    DBText1->setFont(boldFont(*DBText1));
     DBText1->setStyleSheet(QStringLiteral("color: rgb(220, 0, 0);"));
     Edit3 = new QLineEdit;
     Edit6 = new QLineEdit(QStringLiteral("0"));
@@ -135,12 +148,17 @@ TForm11::TForm11(QWidget* parent)
     QWidget* tabOrder[] = {LCB_id_doc, LCB_id_doc_item, Button3, Edit3, Edit6, DTimeP, Edit4};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
 
+// Under the record: "Запись", the brigade of a divided record with its buttons, and "Выход"; the
+// window laid out with the record above them.
+void TForm11::buildBrigade()
+{
     Button1 = new QPushButton(QStringLiteral("Запись"));
     Button1->setDefault(true);
     auto* brigadeCaption = new QLabel(QStringLiteral("Бригада"));
     Label10 = new QLabel;
-    Label10->setFont(bold);
+    Label10->setFont(boldFont(*Label10));
     DBGrid2 = new platform::ui::Grid(&fio_smena_gds, {{"s_caption", "Фамилия Имя Отчество", 400}});
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
     DBGrid2->setEnabled(false);
@@ -173,7 +191,10 @@ TForm11::TForm11(QWidget* parent)
     layout->addWidget(DBGrid2, 1);
     layout->addLayout(bottom);
     resize(640, 470);
+}
 
+void TForm11::wire()
+{
     for (QLineEdit* box : {Edit3, Edit5, Edit7, Edit8})
         ui::installNumberFilter(box, ui::NumberEntry::Decimal);
     for (QLineEdit* box : {Edit6, Edit4})

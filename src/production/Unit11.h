@@ -113,6 +113,9 @@ private:
     void RestoreAfterChange();
     // The journal's list of the session's shift, which a save or a division reads again.
     platform::db::Dataset* shiftList_ = nullptr;
+    void buildRecordBoxes();
+    void buildBrigade();
+    void wire();
 
     void recordNew(const platform::db::Decimal& quantity, int defects, int hours);
     void saveChange(int hours);
