@@ -5,6 +5,7 @@
 #include "app/VersionGate.h"
 #include "data/Unit6.h"
 #include "items/Offers.h"
+#include "orders/Unit42.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LiveLists.h"
 #include "platform/ui/Prompter.h"
@@ -55,6 +56,7 @@ bool createScreens(const std::function<void()>& meanwhile)
     items::offerPickers();
     reference::offerPickers();
     purchasing::offerHooks();
+    ui::pickers().customerOrder = orders::showOrder;
     ui::setItemLedgerEntry(warehouse::showItemLedger);
     try {
         designTimeConnection.get();

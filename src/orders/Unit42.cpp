@@ -3,6 +3,7 @@
 #include "data/Unit6.h"
 #include "movements/CustomerOrders.h"
 #include "orders/Unit44.h"
+#include "platform/db/DatasetLoan.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -119,6 +120,16 @@ void showOrderLines(int orderId)
     Form42->app_spec.open();
     Form42->showModal();
     Form42->app_spec.close();
+}
+
+bool showOrder(int orderId)
+{
+    platform::db::DatasetLoan orders(DataModule6->app_doc);
+    orders->open();
+    if (!orders->locate(QStringLiteral("id"), orderId))
+        return false;
+    showOrderLines(orderId);
+    return true;
 }
 
 } // namespace orders

@@ -52,5 +52,8 @@ namespace orders {
 
 // The lines of the order `orderId` (its header: the order list's current order).
 void showOrderLines(int orderId);
+// The lines of the order `orderId` from anywhere: the order list's rows are borrowed to show its
+// header and put back. False when the order is gone.
+bool showOrder(int orderId);
 
 } // namespace orders

@@ -163,6 +163,9 @@ struct Pickers {
     // list reads its requests again after production has raised one (set by that list; nothing
     // happens while it is not set).
     std::function<void()> purchaseRequestsChanged;
+    // How another area opens a customer order: its lines with its header (set by the orders at
+    // start-up; false when the order is gone).
+    std::function<bool(int orderId)> customerOrder;
 };
 
 Pickers& pickers();

@@ -7,6 +7,7 @@
 #include "platform/ui/Handler.h"
 #include "platform/ui/PaperReport.h"
 #include "ui/ListScreen.h"
+#include "ui/Pickers.h"
 #include "warehouse/StockCheckScreen.h"
 #include "warehouse/Unit37.h"
 #include "warehouse/Unit51.h"
@@ -153,10 +154,18 @@ void StockLedgerScreen::print()
 
 void StockLedgerScreen::openDocument()
 {
-    if (!history_.active() || history_.isEmpty()
-        || history_.field(QStringLiteral("doc_kind")).asString() != QLatin1String("receipt_order"))
-        return; // the production orders are opened from their own lists
+    if (!history_.active() || history_.isEmpty())
+        return;
     const int order = history_.field(QStringLiteral("doc_id")).asInt();
+    const QString kind = history_.field(QStringLiteral("doc_kind")).asString();
+    if (kind == QLatin1String("production_order")) {
+        // The customer order the line belongs to, with its lines.
+        if (ui::pickers().customerOrder && ui::pickers().customerOrder(order))
+            reload();
+        return;
+    }
+    if (kind != QLatin1String("receipt_order"))
+        return; // the opening rows have no document
     const QVariant type = platform::db::scalar(DataModule6->ADO_DB, QString::fromLatin1(kOrderStoreType), {{QStringLiteral("id"), order}});
     if (!type.isValid() || type.isNull())
         return; // the order is gone

@@ -5,6 +5,7 @@
 
 #include "movements/RawReceipt.h"
 #include "movements/Reservation.h"
+#include "orders/Unit42.h"
 #include "support/DropDown.h"
 #include "support/Screenshot.h"
 #include "warehouse/StockCheckScreen.h"
@@ -123,6 +124,39 @@ TEST_F(StockLedgerScreensTest, DoubleClickOpensTheReceiptOrderOfTheRow)
         });
         QTest::mouseClick(child<QPushButton>(list, "itemLedgerButton"), Qt::LeftButton);
     });
+}
+
+// A double click on a row a launched line wrote opens the customer order the line belongs to, its
+// header and lines; the order list's rows it borrowed for the header are put back.
+TEST_F(StockLedgerScreensTest, DoubleClickOnAProductionRowOpensItsCustomerOrder)
+{
+    const qint64 line = value("select min(id) from mnf_app.app_spec where id_ii = 13 and not accept").toLongLong();
+    const QString order = value(QStringLiteral("select id_app_doc from mnf_app.app_spec where id = %1").arg(line));
+    ASSERT_EQ(movements::reserveLine(DataModule6->ADO_DB, line).outcome, movements::ReservationOutcome::Reserved);
+    withStockList([&](TForm36& list) {
+        ASSERT_TRUE(stock().locate("id_ii", kSheet20));
+        host.once<StockLedgerScreen>([&](StockLedgerScreen& screen) {
+            platform::ui::Grid* g = grid(screen);
+            int reserveRow = -1;
+            for (int row = 0; row < g->model()->rowCount(); ++row)
+                if (cell(g, row, g->columnOfField("kind_caption")) == "Резерв")
+                    reserveRow = row;
+            ASSERT_GE(reserveRow, 0) << rows(screen).toStdString();
+            host.once<TForm42>([&](TForm42& lines) {
+                EXPECT_EQ(lines.DBEdit1->text(), order) << "the header of the line's order";
+                EXPECT_TRUE(lines.app_spec.locate("id", line));
+                lines.close();
+            });
+            const QRect row = g->visualRect(g->model()->index(reserveRow, 0));
+            // A double click as the window system delivers it: a click, then the second press.
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, row.center());
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, row.center());
+            EXPECT_EQ(host.shows<TForm42>(), 1);
+            screen.close();
+        });
+        QTest::mouseClick(child<QPushButton>(list, "itemLedgerButton"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DataModule6->app_doc.active()) << "the order list's rows put back";
 }
 
 // A launched line reserves its material in two stores: in all stores the reserve adds up over both
