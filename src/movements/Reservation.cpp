@@ -1,5 +1,7 @@
 #include "movements/Reservation.h"
 
+#include "movements/StockRows.h"
+
 #include <memory>
 #include <optional>
 
@@ -43,13 +45,6 @@ left join cmn_inventory_items.inventory_items m on m.id = p.id_gds)sql";
 constexpr const char* kInsertIssueLine =
     R"sql(INSERT INTO stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, price, d_datetime, accept, id_app_doc, id_app_spec) VALUES(:id_gds, 0, :cnt_gds, :price, now()::t_datetime, false, :id_app_doc, :line))sql";
 constexpr const char* kLineAccepted = R"sql(UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id=:line)sql";
-// Every stock row of the item, in every store that holds it; each goes into the ledger.
-constexpr const char* kRaiseReserve = R"sql(with changed as (
-  UPDATE stk_stocks.stock SET reserve=reserve+:need WHERE id_ii=:item returning id, id_stock, id_ii, price)
-insert into stk_ledger.ledger (kind, doc_kind, doc_id, line_id, id_ii, id_stock, d_reserve, price_before, price_after)
-select 'reserve', 'production_order', :order::bigint, :line::bigint, c.id_ii, c.id_stock, :need::numeric, c.price, c.price
-from changed c order by c.id)sql";
-
 constexpr const char* kBlanksOrderRaised =
     R"sql(select exists (select 1 from mnf_app.app_doc ad where ad.id_app_spec = :line) as raised)sql";
 constexpr const char* kPurchaseRequestRaised =
@@ -162,9 +157,9 @@ Reservation reserveLine(platform::db::Connection& connection, qint64 lineId, con
             work.exec(kInsertIssueLine, {{"id_gds", n.paint}, {"cnt_gds", n.paintNeed},
                                          {"price", numberOrNull(figures, "ral_price")}, {"id_app_doc", order}, {"line", lineId}});
         work.exec(kLineAccepted, line);
-        work.exec(kRaiseReserve, {{"need", n.materialNeed}, {"item", material}, {"order", order}, {"line", lineId}});
+        work.exec(stockrows::kReserve, {{"q", n.materialNeed}, {"item", material}, {"order", order}, {"line", lineId}});
         if (n.paint > 0)
-            work.exec(kRaiseReserve, {{"need", n.paintNeed}, {"item", n.paint}, {"order", order}, {"line", lineId}});
+            work.exec(stockrows::kReserve, {{"q", n.paintNeed}, {"item", n.paint}, {"order", order}, {"line", lineId}});
         work.reopen(reopen);
         work.commit();
         r.outcome = ReservationOutcome::Reserved;
