@@ -1,6 +1,7 @@
 #include "data/Unit6.h"
 
 #include "movements/LineCover.h"
+#include "movements/WorkPay.h"
 
 TDataModule6* DataModule6 = nullptr;
 
@@ -60,7 +61,7 @@ constexpr const char* kSpec_out = R"sql(SELECT ii.marka, ii.id as ii_id, ii.id_n
 // the shift number, %1). A record of an unpainted line (id_ral 0) shows no colour, a record without
 // an operation (or of an operation without a type) no operation: both are listed all the same (a
 // record of a line whose paint is no item is not).
-constexpr const char* kShiftRecords = R"sql(select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, smena.cena,person.s_caption fio, ii1.marka, ot.s_caption vid_oper, (SELECT (CASE id_state WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, o.id, smena.kol_vo, smena.brak, round((kol_vo::numeric-brak::numeric)*smena.cena::numeric, 2) as summa, smena.prize,time, smena.ok, date(vvod) as vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use, ii.marka as s_caption_color from cmn_contractor.person person,cmn_inventory_items.inventory_items ii1, accounts_dep.smena left join mnf_operation.operation o on smena.o_id=o.id left join mnf_operation.operation_type ot on o.id_type=ot.id, mnf_app.app_spec as2 left join cmn_inventory_items.inventory_items ii on ii.id = as2.id_ral where smena.i_id=ii1.id and (as2.id_ral = 0 or ii.id is not null) and as2.id_ii = ii1.id and as2.id=smena.id_doc_item and smena.smena=%1 and smena.data=:data and ok!=:OK and smena.w_id= person.id order by  ii1.marka, fio,ot.s_caption, o.id)sql";
+constexpr const char* kShiftRecords = R"sql(select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, smena.cena,person.s_caption fio, ii1.marka, ot.s_caption vid_oper, (SELECT (CASE id_state WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, o.id, smena.kol_vo, smena.brak, %2 as summa, smena.prize,time, smena.ok, date(vvod) as vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use, ii.marka as s_caption_color from cmn_contractor.person person,cmn_inventory_items.inventory_items ii1, accounts_dep.smena left join mnf_operation.operation o on smena.o_id=o.id left join mnf_operation.operation_type ot on o.id_type=ot.id, mnf_app.app_spec as2 left join cmn_inventory_items.inventory_items ii on ii.id = as2.id_ral where smena.i_id=ii1.id and (as2.id_ral = 0 or ii.id is not null) and as2.id_ii = ii1.id and as2.id=smena.id_doc_item and smena.smena=%1 and smena.data=:data and ok!=:OK and smena.w_id= person.id order by  ii1.marka, fio,ot.s_caption, o.id)sql";
 
 } // namespace
 
@@ -92,7 +93,7 @@ TDataModule6::TDataModule6()
     spec_out.setSql(kSpec_out);
     int shift = 0;
     for (platform::db::Dataset* list : {&Smena1, &Smena2, &Smena3, &Smena4})
-        list->setSql(QString::fromUtf8(kShiftRecords).arg(++shift));
+        list->setSql(QString::fromUtf8(kShiftRecords).arg(QString::number(++shift), movements::workpay::recordPay("smena")));
 }
 
 TDataModule6::~TDataModule6() = default;

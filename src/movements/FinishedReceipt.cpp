@@ -1,6 +1,7 @@
 #include "movements/FinishedReceipt.h"
 
 #include "movements/StockRows.h"
+#include "movements/WorkPay.h"
 
 #include <QStringList>
 #include <map>
@@ -15,10 +16,10 @@ namespace {
 
 // The labour sum of the line's work records becomes its job_price; only a produced line that is
 // not marked yet.
-constexpr const char* kMark = R"sql(UPDATE mnf_app.app_spec as2 SET accept_stock=1,
-  job_price=coalesce((select sum(s.cena*s.kol_vo)::t_money from accounts_dep.smena s where s.i_id=as2.id_ii and s.id_doc_item=as2.id), 0)
+const QString kMark = QStringLiteral(R"sql(UPDATE mnf_app.app_spec as2 SET accept_stock=1,
+  job_price=coalesce(%1, 0)
 where as2.id = any(:lines::bigint[]) and as2.state = 3 and as2.accept_stock = 0
-returning as2.id)sql";
+returning as2.id)sql").arg(workpay::lineLabour("as2"));
 
 // A received line (accept_stock 2) keeps its mark and its labour.
 constexpr const char* kUnmark = R"sql(UPDATE mnf_app.app_spec SET accept_stock=0, job_price=0
