@@ -1,5 +1,8 @@
 #include "data/Unit6.h"
 
+#include "movements/LineCover.h"
+#include "movements/WorkPay.h"
+
 TDataModule6* DataModule6 = nullptr;
 
 namespace {
@@ -29,10 +32,22 @@ constexpr const char* kOperation = R"sql(select distinct o.*, ot.s_caption s_typ
 constexpr const char* kApp_doc = R"sql(SELECT distinct ad.id, ad.d_date, jp.s_full_caption s_jp_caption, p.s_caption s_person_caption, d_mnf, d_out, jp.id as id_jp, p.id as id_person FROM mnf_app.app_doc ad, cmn_contractor.jur_person jp, cmn_contractor.person p where ad.id_jur_person = jp.id and ad.id_person = p.id order by d_date DESC)sql";
 
 // The lines of one product whose paint is an item or none (an unpainted line, id_ral 0, shows no
-// paint). Its paint stock is summed over the paint's stock rows alone (crossing them with every
-// process changes nothing but the cost), and the list does not cross every stock row with every
-// other (which listed nothing at all while the stock was empty).
-constexpr const char* kApp_spec = R"sql(SELECT as1.id, as1.cnt-as1.done as cnt_done, as1.cnt, as1.done, as1.id_ii, ii.marka ii_s_caption, m.s_identification as msm_s_caption, as1.id_app_doc, ii.ral_cons, as1.job_price, as1.gds_price, ii.ral_cons*cnt as ral_need, ii2.marka as ral_s_caption, ii.massa*as1.cnt as gds_need, ii1.marka as gds_s_caption, ii1.id as id_gds,ad.id_app_doc as ad_id_app_doc, (select sum(distinct s.count) as stk_gds from stk_stocks.stock s, mnf_proc_tech.proc_tech pt where s.id_ii = pt.id_gds and pt.id_inventory_items = ii.id), (select sum(distinct s.count) as stk_ral from stk_stocks.stock s where s.id_ii = as1.id_ral), case when as1.accept then 'Да' else 'Нет' end as yesno,as1.accept, ii.massa*as1.cnt as massa_gds, as1.id_ral FROM mnf_app.app_spec as1 left join cmn_inventory_items.inventory_items ii2 on ii2.id = as1.id_ral, cmn_inventory_items.inventory_items ii, cmn_msm.msm m, cmn_inventory_items.inventory_items ii1, mnf_proc_tech.proc_tech pt, mnf_app.app_doc ad where as1.id_ii = ii.id and m.id = ii.id_msm and pt.id_inventory_items = ii.id and ii.id = :ii_id and ii1.id=pt.id_gds and ad.id = as1.id_app_doc and (as1.id_ral = 0 or ii2.id is not null) group by ii.id, as1.id, ii.marka, m.s_identification,ii.ral_cons,ii2.marka,ii.massa, ii2.massa, ii1.marka, ii1.id, ad.id_app_doc order by as1.id_app_doc DESC, as1.id DESC)sql";
+// paint), with their needs and the stock that covers them (movements/LineCover.h), joined once per
+// product and paint.
+const QString kApp_spec = QString::fromUtf8(R"sql(SELECT as1.id, as1.cnt-as1.done as cnt_done, as1.cnt, as1.done, as1.id_ii, ii.marka ii_s_caption, m.s_identification as msm_s_caption, as1.id_app_doc, ii.ral_cons, as1.job_price, as1.gds_price, %1 as ral_need, ii2.marka as ral_s_caption, %2 as gds_need, ii1.marka as gds_s_caption, ii1.id as id_gds,ad.id_app_doc as ad_id_app_doc, gs.stk_gds, rs.stk_ral, case when as1.accept then 'Да' else 'Нет' end as yesno,as1.accept, %2 as massa_gds, as1.id_ral
+FROM mnf_app.app_spec as1
+join cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id
+join cmn_msm.msm m on m.id = ii.id_msm
+left join cmn_inventory_items.inventory_items ii2 on ii2.id = as1.id_ral
+join mnf_proc_tech.proc_tech pt on pt.id_inventory_items = ii.id
+join cmn_inventory_items.inventory_items ii1 on ii1.id = pt.id_gds
+join mnf_app.app_doc ad on ad.id = as1.id_app_doc
+left join %3 gs on gs.id_inventory_items = ii.id
+left join %4 rs on rs.id_ii = as1.id_ral
+where ii.id = :ii_id and (as1.id_ral = 0 or ii2.id is not null)
+group by ii.id, as1.id, ii.marka, m.s_identification,ii.ral_cons,ii2.marka,ii.massa, ii2.massa, ii1.marka, ii1.id, ad.id_app_doc, gs.stk_gds, rs.stk_ral order by as1.id_app_doc DESC, as1.id DESC)sql")
+    .arg(movements::linecover::paintNeed("ii", "as1"), movements::linecover::materialNeed("ii", "as1"),
+         movements::linecover::materialCover(), movements::linecover::paintCover());
 
 constexpr const char* kStock = R"sql(select s.*, (s.count-s.reserve) as balance, ii.marka as ii_caption, d.s_caption d_caption from stk_stocks.stock s, cmn_inventory_items.inventory_items ii, cmn_department.department d where s.id_ii = ii.id and s.id_stock =d.id and s.count>0 and (d."type" =2 or d."type" =1))sql";
 
@@ -46,7 +61,7 @@ constexpr const char* kSpec_out = R"sql(SELECT ii.marka, ii.id as ii_id, ii.id_n
 // the shift number, %1). A record of an unpainted line (id_ral 0) shows no colour, a record without
 // an operation (or of an operation without a type) no operation: both are listed all the same (a
 // record of a line whose paint is no item is not).
-constexpr const char* kShiftRecords = R"sql(select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, smena.cena,person.s_caption fio, ii1.marka, ot.s_caption vid_oper, (SELECT (CASE id_state WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, o.id, smena.kol_vo, smena.brak, round((kol_vo::numeric-brak::numeric)*smena.cena::numeric, 2) as summa, smena.prize,time, smena.ok, date(vvod) as vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use, ii.marka as s_caption_color from cmn_contractor.person person,cmn_inventory_items.inventory_items ii1, accounts_dep.smena left join mnf_operation.operation o on smena.o_id=o.id left join mnf_operation.operation_type ot on o.id_type=ot.id, mnf_app.app_spec as2 left join cmn_inventory_items.inventory_items ii on ii.id = as2.id_ral where smena.i_id=ii1.id and (as2.id_ral = 0 or ii.id is not null) and as2.id_ii = ii1.id and as2.id=smena.id_doc_item and smena.smena=%1 and smena.data=:data and ok!=:OK and smena.w_id= person.id order by  ii1.marka, fio,ot.s_caption, o.id)sql";
+constexpr const char* kShiftRecords = R"sql(select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, smena.cena,person.s_caption fio, ii1.marka, ot.s_caption vid_oper, (SELECT (CASE id_state WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, o.id, smena.kol_vo, smena.brak, %2 as summa, smena.prize,time, smena.ok, date(vvod) as vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use, ii.marka as s_caption_color from cmn_contractor.person person,cmn_inventory_items.inventory_items ii1, accounts_dep.smena left join mnf_operation.operation o on smena.o_id=o.id left join mnf_operation.operation_type ot on o.id_type=ot.id, mnf_app.app_spec as2 left join cmn_inventory_items.inventory_items ii on ii.id = as2.id_ral where smena.i_id=ii1.id and (as2.id_ral = 0 or ii.id is not null) and as2.id_ii = ii1.id and as2.id=smena.id_doc_item and smena.smena=%1 and smena.data=:data and ok!=:OK and smena.w_id= person.id order by  ii1.marka, fio,ot.s_caption, o.id)sql";
 
 } // namespace
 
@@ -78,7 +93,7 @@ TDataModule6::TDataModule6()
     spec_out.setSql(kSpec_out);
     int shift = 0;
     for (platform::db::Dataset* list : {&Smena1, &Smena2, &Smena3, &Smena4})
-        list->setSql(QString::fromUtf8(kShiftRecords).arg(++shift));
+        list->setSql(QString::fromUtf8(kShiftRecords).arg(QString::number(++shift), movements::workpay::recordPay("smena")));
 }
 
 TDataModule6::~TDataModule6() = default;

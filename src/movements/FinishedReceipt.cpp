@@ -1,5 +1,8 @@
 #include "movements/FinishedReceipt.h"
 
+#include "movements/StockRows.h"
+#include "movements/WorkPay.h"
+
 #include <QStringList>
 #include <map>
 
@@ -13,10 +16,10 @@ namespace {
 
 // The labour sum of the line's work records becomes its job_price; only a produced line that is
 // not marked yet.
-constexpr const char* kMark = R"sql(UPDATE mnf_app.app_spec as2 SET accept_stock=1,
-  job_price=coalesce((select sum(s.cena*s.kol_vo)::t_money from accounts_dep.smena s where s.i_id=as2.id_ii and s.id_doc_item=as2.id), 0)
+const QString kMark = QStringLiteral(R"sql(UPDATE mnf_app.app_spec as2 SET accept_stock=1,
+  job_price=coalesce(%1, 0)
 where as2.id = any(:lines::bigint[]) and as2.state = 3 and as2.accept_stock = 0
-returning as2.id)sql";
+returning as2.id)sql").arg(workpay::lineLabour("as2"));
 
 // A received line (accept_stock 2) keeps its mark and its labour.
 constexpr const char* kUnmark = R"sql(UPDATE mnf_app.app_spec SET accept_stock=0, job_price=0
@@ -49,31 +52,13 @@ from (select id_ii, count, price, job_price, gds_price from stk_stocks.stock
 group by s.id_ii)sql";
 
 // The receipt line, and the quantity into the store's row (made when missing), in one statement so
-// that the ledger row names the new receipt line; with the row's unit cost before and after.
-constexpr const char* kReceiveLine = R"sql(with line_in as (
+// that the ledger row names the new receipt line; then the new unit costs in every store, the
+// ledger getting a row for each other store whose cost changed, naming the receipt line just written.
+const QString kReceiveLine = stockrows::addToStore("finished", "(select id from line_in)", R"sql(line_in as (
   INSERT INTO stk_stocks.spec_in(id_gds, id_stock_in, id_msm, cnt_gds, price, id_app_spec, accept)
-  VALUES(:product, :order, 4, :done, :one_price, :line, true) returning id),
-added as (
-  insert into stk_stocks.stock (id_stock, id_ii, count, price, job_price, gds_price)
-  values (:store, :product, :done, :cost, :labour, :material)
-  on conflict (id_stock, id_ii) do update set count = stk_stocks.stock.count + excluded.count
-  returning id_stock, id_ii, price, xmax = 0 as inserted)
-insert into stk_ledger.ledger (kind, doc_kind, doc_id, line_id, id_ii, id_stock, d_count, price_before, price_after)
-select 'finished', 'receipt_order', :order::bigint, l.id, a.id_ii, a.id_stock, :done::numeric,
-  case when a.inserted then null else a.price end, :cost::numeric
-from added a, line_in l)sql";
-// The new unit costs in every store; the ledger gets a row for each other store whose cost changed,
-// naming the receipt line just written.
-constexpr const char* kCostsInEveryStore = R"sql(with before as materialized (
-  select s.id, s.price from stk_stocks.stock s where s.id_ii = :product and s.id_stock <> :store),
-changed as (
-  UPDATE stk_stocks.stock SET price=:cost, job_price=:labour, gds_price=:material WHERE id_ii=:product
-  returning id, id_stock, id_ii)
-insert into stk_ledger.ledger (kind, doc_kind, doc_id, line_id, id_ii, id_stock, price_before, price_after)
-select 'cost', 'receipt_order', :order::bigint, currval('stk_stocks.spec_in_id_seq'), c.id_ii, c.id_stock, b.price, :cost::numeric
-from changed c join before b on b.id = c.id
-where b.price is distinct from :cost::numeric
-order by c.id)sql";
+  VALUES(:item, :order, 4, :n, :one_price, :line, true) returning id),
+)sql");
+const QString kCostsInEveryStore = stockrows::setCost("currval('stk_stocks.spec_in_id_seq')");
 constexpr const char* kProductCost = R"sql(UPDATE cmn_inventory_items.inventory_items set cost_price = :cost WHERE id=:product)sql";
 constexpr const char* kLineReceived = R"sql(UPDATE mnf_app.app_spec SET accept_stock=2, id_stock_in=:order where id=:line)sql";
 // The work records of a received line are accepted: the journal no longer changes them.
@@ -171,11 +156,11 @@ FinishedPosting postFinishedReceipt(platform::db::Connection& connection, qint64
             const platform::db::Params costs{{QStringLiteral("cost"), held.cost},
                                              {QStringLiteral("labour"), held.labour},
                                              {QStringLiteral("material"), held.material},
-                                             {QStringLiteral("product"), product}};
+                                             {QStringLiteral("item"), product}};
             platform::db::Params receive = costs;
             receive.emplace_back(QStringLiteral("order"), orderId);
             receive.emplace_back(QStringLiteral("store"), store);
-            receive.emplace_back(QStringLiteral("done"), done);
+            receive.emplace_back(QStringLiteral("n"), done);
             receive.emplace_back(QStringLiteral("one_price"), value);
             receive.emplace_back(QStringLiteral("line"), line);
             work.exec(kReceiveLine, receive);

@@ -1,5 +1,7 @@
 #include "movements/RawReceipt.h"
 
+#include "movements/StockRows.h"
+
 #include <QStringList>
 
 namespace movements {
@@ -22,26 +24,10 @@ constexpr const char* kItemStock = R"sql(select coalesce(sum(s.count), 0) as qua
 from (select count, price from stk_stocks.stock
       where id_ii = (select id_gds from stk_stocks.spec_in where id = :line) for update) s)sql";
 
-// The quantity goes into the store's row (made when missing), and into the ledger: the row's unit
-// cost before (none for a new row) and after.
-constexpr const char* kAddToStock = R"sql(with added as (
-  insert into stk_stocks.stock (id_stock, id_ii, count, price) values (:store, :item, :n, :cost)
-  on conflict (id_stock, id_ii) do update set count = stk_stocks.stock.count + excluded.count
-  returning id_stock, id_ii, price, xmax = 0 as inserted)
-insert into stk_ledger.ledger (kind, doc_kind, doc_id, line_id, id_ii, id_stock, d_count, price_before, price_after)
-select 'raw_receipt', 'receipt_order', :order::bigint, :line::bigint, a.id_ii, a.id_stock, :n::numeric,
-  case when a.inserted then null else a.price end, :cost::numeric
-from added a)sql";
-// The new unit cost in every store; the ledger gets a row for each other store whose cost changed.
-constexpr const char* kCostInEveryStore = R"sql(with before as materialized (
-  select s.id, s.price from stk_stocks.stock s where s.id_ii = :item and s.id_stock <> :store),
-changed as (
-  UPDATE stk_stocks.stock SET price=:cost WHERE id_ii=:item returning id, id_stock, id_ii)
-insert into stk_ledger.ledger (kind, doc_kind, doc_id, line_id, id_ii, id_stock, price_before, price_after)
-select 'cost', 'receipt_order', :order::bigint, :line::bigint, c.id_ii, c.id_stock, b.price, :cost::numeric
-from changed c join before b on b.id = c.id
-where b.price is distinct from :cost::numeric
-order by c.id)sql";
+// The quantity goes into the store's row (made when missing) and into the ledger; then the new
+// unit cost in every store, the ledger getting a row for each other store whose cost changed.
+const QString kAddToStock = stockrows::addToStore("raw_receipt", ":line::bigint");
+const QString kCostInEveryStore = stockrows::setCost(":line::bigint");
 constexpr const char* kItemCost = R"sql(UPDATE cmn_inventory_items.inventory_items set cost_price = :cost WHERE id=:item)sql";
 constexpr const char* kLineAccepted = R"sql(UPDATE stk_stocks.spec_in SET accept=true WHERE id=:line)sql";
 
@@ -96,9 +82,11 @@ RawAcceptance acceptRawReceiptLine(platform::db::Connection& connection, qint64 
         const qint64 item = found->integer(0, "id_gds");
         const qint64 store = found->integer(0, "id_department");
         const qint64 order = found->integer(0, "id_stock_in");
-        work.exec(kAddToStock, {{"store", store}, {"item", item}, {"n", received}, {"cost", cost},
-                                {"order", order}, {"line", lineId}});
-        work.exec(kCostInEveryStore, {{"cost", cost}, {"item", item}, {"store", store}, {"order", order}, {"line", lineId}});
+        const platform::db::Value none; // a raw material has no unit costs of labour and material
+        work.exec(kAddToStock, {{"store", store}, {"item", item}, {"n", received}, {"cost", cost}, {"labour", none},
+                                {"material", none}, {"order", order}, {"line", lineId}});
+        work.exec(kCostInEveryStore, {{"cost", cost}, {"labour", none}, {"material", none}, {"item", item},
+                                      {"store", store}, {"order", order}, {"line", lineId}});
         work.exec(kItemCost, {{"cost", cost}, {"item", item}});
         work.exec(kLineAccepted, line);
         work.reopen(reopen);

@@ -1,5 +1,8 @@
 #include "movements/Reservation.h"
 
+#include "movements/LineCover.h"
+#include "movements/StockRows.h"
+
 #include <memory>
 #include <optional>
 
@@ -16,10 +19,11 @@ namespace {
 constexpr const char* kLockLine =
     R"sql(select as1.accept, as1.id_app_doc from mnf_app.app_spec as1 where as1.id = :line for update)sql";
 
-// The line's figures as the production lists show them, with the stock rows of its materials and
-// of its paint locked (in the order of their ids): the needs, the distinct stock counts added up,
-// the material of the product's first process, its kind and unit cost, the paint's unit cost.
-constexpr const char* kLineFigures = R"sql(with line as (
+// The line's figures as the production lists show them (movements/LineCover.h, summed over the
+// stock rows of its materials and of its paint, locked in the order of their ids): the needs and
+// the stock that covers them, the material of the product's first process, its kind and unit cost,
+// the paint's unit cost.
+const QString kLineFigures = QStringLiteral(R"sql(with line as (
   select as1.id_ii, as1.cnt, as1.id_ral from mnf_app.app_spec as1 where as1.id = :line),
 materials as (
   select pt.id_gds from mnf_proc_tech.proc_tech pt where pt.id_inventory_items = (select id_ii from line)),
@@ -30,26 +34,22 @@ held as (
 process as (
   select pt.id_gds from mnf_proc_tech.proc_tech pt
   where pt.id_inventory_items = (select id_ii from line) order by pt.id limit 1)
-select ii.massa*line.cnt as gds_need, ii.ral_cons*line.cnt as ral_need,
-  coalesce((select sum(distinct h.count) from held h where h.id_ii in (select id_gds from materials)), 0) as stk_gds,
-  coalesce((select sum(distinct h.count) from held h where h.id_ii = line.id_ral), 0) as stk_ral,
+select %1 as gds_need, %2 as ral_need,
+  coalesce(gs.stk_gds, 0) as stk_gds, coalesce(rs.stk_ral, 0) as stk_ral,
   line.id_ral, p.id_gds, coalesce(m.id_type, 0) as id_type_gds,
   (select h.price from held h where h.id_ii = p.id_gds order by h.id limit 1) as gds_price,
   (select h.price from held h where h.id_ii = line.id_ral order by h.id limit 1) as ral_price
 from line join cmn_inventory_items.inventory_items ii on ii.id = line.id_ii
 left join process p on true
-left join cmn_inventory_items.inventory_items m on m.id = p.id_gds)sql";
+left join cmn_inventory_items.inventory_items m on m.id = p.id_gds
+left join %3 gs on gs.id_inventory_items = line.id_ii
+left join %4 rs on rs.id_ii = line.id_ral)sql")
+    .arg(linecover::materialNeed("ii", "line"), linecover::paintNeed("ii", "line"), linecover::materialCover("held"),
+         linecover::paintCover("held"));
 
 constexpr const char* kInsertIssueLine =
     R"sql(INSERT INTO stk_stocks.spec_out(id_gds, id_stock_out, cnt_gds, price, d_datetime, accept, id_app_doc, id_app_spec) VALUES(:id_gds, 0, :cnt_gds, :price, now()::t_datetime, false, :id_app_doc, :line))sql";
 constexpr const char* kLineAccepted = R"sql(UPDATE mnf_app.app_spec SET accept=true, state=1 WHERE id=:line)sql";
-// Every stock row of the item, in every store that holds it; each goes into the ledger.
-constexpr const char* kRaiseReserve = R"sql(with changed as (
-  UPDATE stk_stocks.stock SET reserve=reserve+:need WHERE id_ii=:item returning id, id_stock, id_ii, price)
-insert into stk_ledger.ledger (kind, doc_kind, doc_id, line_id, id_ii, id_stock, d_reserve, price_before, price_after)
-select 'reserve', 'production_order', :order::bigint, :line::bigint, c.id_ii, c.id_stock, :need::numeric, c.price, c.price
-from changed c order by c.id)sql";
-
 constexpr const char* kBlanksOrderRaised =
     R"sql(select exists (select 1 from mnf_app.app_doc ad where ad.id_app_spec = :line) as raised)sql";
 constexpr const char* kPurchaseRequestRaised =
@@ -162,9 +162,9 @@ Reservation reserveLine(platform::db::Connection& connection, qint64 lineId, con
             work.exec(kInsertIssueLine, {{"id_gds", n.paint}, {"cnt_gds", n.paintNeed},
                                          {"price", numberOrNull(figures, "ral_price")}, {"id_app_doc", order}, {"line", lineId}});
         work.exec(kLineAccepted, line);
-        work.exec(kRaiseReserve, {{"need", n.materialNeed}, {"item", material}, {"order", order}, {"line", lineId}});
+        work.exec(stockrows::kReserve, {{"q", n.materialNeed}, {"item", material}, {"order", order}, {"line", lineId}});
         if (n.paint > 0)
-            work.exec(kRaiseReserve, {{"need", n.paintNeed}, {"item", n.paint}, {"order", order}, {"line", lineId}});
+            work.exec(stockrows::kReserve, {{"q", n.paintNeed}, {"item", n.paint}, {"order", order}, {"line", lineId}});
         work.reopen(reopen);
         work.commit();
         r.outcome = ReservationOutcome::Reserved;

@@ -1,5 +1,7 @@
 #include "movements/WorkRecord.h"
 
+#include "movements/StockRows.h"
+
 namespace movements {
 
 using platform::db::Decimal;
@@ -48,16 +50,6 @@ SET state = case when rest.open then as1.state else 3 end, done = case when rest
 FROM (select exists (select 1 from mnf_proc_tech.tp_operation to2
                      where to2.app_spec_id = :line::int and to2.cnt > to2.done) as open) rest
 WHERE as1.id = :line::int and as1.cnt - as1.done <= 0)sql";
-
-// The first operation takes the material out of every stock row of it; each goes into the ledger
-// with the work record just written.
-constexpr const char* kConsume = R"sql(with changed as (
-  UPDATE stk_stocks.stock SET reserve=reserve-:mass::numeric, count=count-:mass::numeric WHERE id_ii=:material::numeric
-  returning id, id_stock, id_ii, price)
-insert into stk_ledger.ledger (kind, doc_kind, doc_id, line_id, record_id, id_ii, id_stock, d_count, d_reserve, price_before, price_after)
-select 'consume', 'production_order', :order::bigint, :line::bigint, currval('accounts_dep.smena_id_seq'),
-  c.id_ii, c.id_stock, -(:mass::numeric), -(:mass::numeric), c.price, c.price
-from changed c order by c.id)sql";
 
 // ---- Changing a record ----
 
@@ -118,13 +110,6 @@ group by s.id_gds_use order by s.id_gds_use)sql";
 constexpr const char* kDeleteLineBrigades = R"sql(delete from accounts_dep.person_temp
 where id_smena in (select s.id from accounts_dep.smena s where s.id_doc_item = :line::numeric))sql";
 constexpr const char* kDeleteLineRecords = R"sql(delete from accounts_dep.smena where id_doc_item=:line::numeric)sql";
-constexpr const char* kGiveBack = R"sql(with changed as (
-  UPDATE stk_stocks.stock SET reserve=reserve+:mass::numeric, count=count+:mass::numeric WHERE id_ii=:material::numeric
-  returning id, id_stock, id_ii, price)
-insert into stk_ledger.ledger (kind, doc_kind, doc_id, line_id, id_ii, id_stock, d_count, d_reserve, price_before, price_after)
-select 'give_back', 'production_order', :order::bigint, :line::bigint, c.id_ii, c.id_stock, :mass::numeric, :mass::numeric,
-  c.price, c.price
-from changed c order by c.id)sql";
 constexpr const char* kLineBackInProduction = R"sql(UPDATE mnf_app.app_spec SET done=0, state=2 WHERE id=:line::int)sql";
 constexpr const char* kOperationsFromScratch = R"sql(UPDATE mnf_proc_tech.tp_operation SET done=0 WHERE app_spec_id=:line::int)sql";
 
@@ -179,9 +164,10 @@ WorkRecorded recordWork(platform::db::Connection& connection, const Work& in, co
                                        {"tp", operation->integer(0, "tp_id")},
                                        {"op", in.operationId}});
         work.exec(kLineCompletion, line);
+        // The first operation takes the material out of every stock row of it.
         if (operation->integer(0, "orderby") == 1)
-            work.exec(kConsume, {{"mass", operation->number(0, "massa") * in.quantity}, {"material", material},
-                                 {"order", locked->integer(0, "id_app_doc")}, {"line", in.lineId}});
+            work.exec(stockrows::kConsume, {{"q", operation->number(0, "massa") * in.quantity}, {"item", material},
+                                            {"order", locked->integer(0, "id_app_doc")}, {"line", in.lineId}});
         work.reopen(reopen);
         work.commit();
         result.recordId = inserted->integer(0, "id");
@@ -291,8 +277,8 @@ WorksCleared clearWorks(platform::db::Connection& connection, qint64 lineId, con
         for (int row = 0; row < taken->rows(); ++row) {
             const Decimal mass = taken->number(row, "mass");
             result.givenBack = result.givenBack + mass;
-            work.exec(kGiveBack, {{"mass", mass}, {"material", taken->integer(row, "material")},
-                                  {"order", locked->integer(0, "id_app_doc")}, {"line", lineId}});
+            work.exec(stockrows::kGiveBack, {{"q", mass}, {"item", taken->integer(row, "material")},
+                                            {"order", locked->integer(0, "id_app_doc")}, {"line", lineId}});
         }
         work.exec(kLineBackInProduction, line);
         work.exec(kOperationsFromScratch, line);

@@ -1,6 +1,7 @@
 #include "production/Unit68.h"
 
 #include "data/Unit6.h"
+#include "movements/WorkPay.h"
 #include "platform/ui/Handler.h"
 #include "production/Unit69.h"
 #include "ui/Screen.h"
@@ -12,9 +13,9 @@ namespace {
 // The work records of a month in one shift (:smena 1 .. 4) or all (:smena 0), each with its pay
 // as the journal shows it, grouped by worker, product, operation and rate; a worker's total and
 // the month's total are the sums of the records' pays.
-constexpr const char* kPay = R"sql(with records as (
+const QString kPay = QString::fromUtf8(R"sql(with records as (
   select s.w_id, p.s_caption as fio, s.i_id, ii.marka, s.o_id, ot.s_caption as vid_oper, s.cena, s.kol_vo, s.brak,
-         round((s.kol_vo::numeric-s.brak::numeric)*s.cena::numeric, 2) as summa
+         %1 as summa
   from accounts_dep.smena s
   join cmn_contractor.person p on p.id = s.w_id
   left join cmn_inventory_items.inventory_items ii on ii.id = s.i_id
@@ -34,7 +35,7 @@ select case when grouping(r.w_id) = 1 then 2 when grouping(r.o_id) = 1 then 1 el
 from records r
 group by grouping sets ((r.w_id, r.fio, r.i_id, r.marka, r.o_id, r.vid_oper, r.cena), (r.w_id, r.fio), ())
 having count(*) > 0
-order by grouping(r.w_id), r.fio, r.w_id, grouping(r.o_id), r.marka, r.i_id, r.vid_oper, r.o_id, r.cena)sql";
+order by grouping(r.w_id), r.fio, r.w_id, grouping(r.o_id), r.marka, r.i_id, r.vid_oper, r.o_id, r.cena)sql").arg(movements::workpay::recordPay("s"));
 
 const QColor kWorkerTotalRow = platform::ui::kPaleGreen;
 const QColor kMonthTotalRow{255, 250, 215};
@@ -45,7 +46,7 @@ TForm68::TForm68(QWidget* parent)
     : Screen(parent), pay(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Сдельная оплата"));
-    pay.setSql(QString::fromUtf8(kPay));
+    pay.setSql(kPay);
 
     DBGrid1 = new platform::ui::Grid(&pay);
     DBGrid1->addColumn(QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 230);

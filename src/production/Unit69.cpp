@@ -1,6 +1,7 @@
 #include "production/Unit69.h"
 
 #include "data/Unit6.h"
+#include "movements/WorkPay.h"
 #include "platform/ui/Handler.h"
 #include "ui/ReportScreen.h"
 #include "ui/Screen.h"
@@ -14,8 +15,8 @@ namespace {
 
 // One worker's records of a month in one shift (:smena 1 .. 4) or all (:smena 0), each with its
 // pay as the journal shows it.
-constexpr const char* kWorks = R"sql(select s.id, s.data, s.smena, ii.marka, ot.s_caption as vid_oper, s.time, s.kol_vo,
-       s.brak, s.cena, round((s.kol_vo::numeric-s.brak::numeric)*s.cena::numeric, 2) as summa, s.ok, s.id_doc
+const QString kWorks = QString::fromUtf8(R"sql(select s.id, s.data, s.smena, ii.marka, ot.s_caption as vid_oper, s.time, s.kol_vo,
+       s.brak, s.cena, %1 as summa, s.ok, s.id_doc
 from accounts_dep.smena s
 left join cmn_inventory_items.inventory_items ii on ii.id = s.i_id
 left join mnf_operation.operation o on o.id = s.o_id
@@ -24,7 +25,7 @@ where s.w_id = :w_id
   and s.data >= make_date(:year::int, :month::int, 1)
   and s.data < make_date(:year::int, :month::int, 1) + interval '1 month'
   and (:smena::int = 0 or s.smena = :smena::int)
-order by s.data, s.smena, s.id)sql";
+order by s.data, s.smena, s.id)sql").arg(movements::workpay::recordPay("s"));
 
 } // namespace
 
@@ -32,7 +33,7 @@ TForm69::TForm69(QWidget* parent)
     : Screen(parent), works(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Работы за месяц"));
-    works.setSql(QString::fromUtf8(kWorks));
+    works.setSql(kWorks);
 
     Label1 = new QLabel;
     QFont bold = Label1->font();

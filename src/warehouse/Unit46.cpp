@@ -1,6 +1,7 @@
 #include "warehouse/Unit46.h"
 
 #include "data/Unit6.h"
+#include "movements/LineCover.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
@@ -16,15 +17,16 @@ namespace {
 // and the distinct stock counts of the product's process materials added up (0 when none). The
 // stock sums are worked out once per product and joined: the same figures at a cost that grows
 // with the lines alone.
-constexpr const char* kProducts = R"sql(SELECT sum(as1.cnt-as1.done) as cnt_done, sum(as1.cnt) as sum_all, sum(as1.done) as done, as1.id_ii, ii.marka ii_s_caption, m.s_identification as msm_s_caption, ii2.marka as gds_s_caption,
-sum(ii.massa*as1.cnt) as gds_need, case when gs.stk_gds isnull then 0 else gs.stk_gds end as stk_gds, as1.id_ral
+const QString kProducts = QString::fromUtf8(R"sql(SELECT sum(as1.cnt-as1.done) as cnt_done, sum(as1.cnt) as sum_all, sum(as1.done) as done, as1.id_ii, ii.marka ii_s_caption, m.s_identification as msm_s_caption, ii2.marka as gds_s_caption,
+sum(%1) as gds_need, case when gs.stk_gds isnull then 0 else gs.stk_gds end as stk_gds, as1.id_ral
 FROM mnf_app.app_spec as1
 join cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id
 join cmn_msm.msm m on m.id = ii.id_msm
 join mnf_proc_tech.proc_tech pt2 on pt2.id_inventory_items = ii.id
 left join cmn_inventory_items.inventory_items ii2 on pt2.id_gds = ii2.id
-left join (select pt.id_inventory_items, sum(distinct s.count) as stk_gds from stk_stocks.stock s, mnf_proc_tech.proc_tech pt where s.id_ii = pt.id_gds group by pt.id_inventory_items) gs on gs.id_inventory_items = ii.id
-group by ii.id, as1.id_ii, ii.marka, m.s_identification, ii2.marka, as1.id_ral, gs.stk_gds)sql";
+left join %2 gs on gs.id_inventory_items = ii.id
+group by ii.id, as1.id_ii, ii.marka, m.s_identification, ii2.marka, as1.id_ral, gs.stk_gds)sql")
+    .arg(movements::linecover::materialNeed("ii", "as1"), movements::linecover::materialCover());
 
 const QString kNoMaterial = QStringLiteral("Нет ТМЦ на складе!");
 
@@ -34,7 +36,7 @@ TForm46::TForm46(QWidget* parent)
     : Screen(parent), app_spec(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Текущее производство (46)"));
-    app_spec.setSql(QString::fromUtf8(kProducts));
+    app_spec.setSql(kProducts);
 
     platform::ui::GridColumn product{"ii_s_caption", "Продукция", 260};
     product.alignment = Qt::AlignLeft | Qt::AlignVCenter;

@@ -2,6 +2,7 @@
 
 #include "data/Unit6.h"
 #include "movements/FinishedReceipt.h"
+#include "movements/WorkPay.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
@@ -22,11 +23,11 @@ namespace {
 // job_price_s: the labour of the line summed from its work records; one_price: the line's whole
 // cost (labour and material), not a unit price. An unpainted line (id_ral 0) is listed with no paint;
 // a line whose paint is no item, not at all.
-constexpr const char* kReadyLines = R"sql(select as2.*, ii.marka, ii2.marka as ral_s_caption, 
-(select sum(s.cena*s.kol_vo)::t_money from accounts_dep.smena s where s.i_id=as2.id_ii and s.id_doc_item=as2.id)::t_money as job_price_s, 
+const QString kReadyLines = QString::fromUtf8(R"sql(select as2.*, ii.marka, ii2.marka as ral_s_caption, 
+%1::t_money as job_price_s, 
 (as2.job_price + as2.gds_price)::t_money as one_price, case when as2.accept_stock=1 then '+' else '-' end as plus
 from mnf_app.app_spec as2 left join cmn_inventory_items.inventory_items ii2 on ii2.id = as2.id_ral, cmn_inventory_items.inventory_items ii where as2.state = 3 and ii.id=as2.id_ii and accept_stock<>2 and (as2.id_ral = 0 or ii2.id is not null) 
-order by ii.marka, id_app_doc)sql";
+order by ii.marka, id_app_doc)sql").arg(movements::workpay::lineLabour("as2"));
 
 // A line of no quantity shows no unit price (rather than the whole order failing to open).
 constexpr const char* kOrderLines = R"sql(select ii.marka, si.*, (si.price/nullif(si.cnt_gds, 0))::t_money as one_price, m.s_identification as msm_caption, as2.id_app_doc, 
@@ -63,7 +64,7 @@ TForm53::TForm53(QWidget* parent)
       header_(QStringLiteral("Приходный ордер"))
 {
     setWindowTitle(QStringLiteral("Приход готовой продукци (53)"));
-    app_spec_in.setSql(QString::fromUtf8(kReadyLines));
+    app_spec_in.setSql(kReadyLines);
     spec_in.setSql(QString::fromUtf8(kOrderLines));
 
     GroupBox1 = header_.group();
