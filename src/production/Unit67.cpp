@@ -39,15 +39,15 @@ select 1, null, 'Итого', %3, sum(hours)::int, sum(days)::int from worker ha
 order by total, fio, w_id)sql")
                                 .arg(eachDay("nullif(sum(h.d%1), 0)::int as d%1"), eachDay("s.d%1"), eachDay("sum(d%1)::int"));
 
-// Every cell of the month (worker, day) whose hours in the sheet differ from the sum of the hours
-// of that worker's work records of that day, in the same shift or shifts.
+// Every cell of the month (worker, day) whose hours in the sheet differ from the hours the
+// worker's records give for that day (accounts_dep.worked_hours), in the same shift or shifts.
 const QString kRecount = QStringLiteral(R"sql(with records as (
-  select s.w_id, extract(day from s.data)::int as day, sum(s.time)::int as hours
-  from accounts_dep.smena s
-  where s.data >= make_date(:year::int, :month::int, 1)
-    and s.data < make_date(:year::int, :month::int, 1) + interval '1 month'
-    and (:smena::int = 0 or s.smena = :smena::int)
-  group by s.w_id, extract(day from s.data)),
+  select w.w_id, extract(day from w.data)::int as day, sum(w.hours)::int as hours
+  from accounts_dep.worked_hours w
+  where w.data >= make_date(:year::int, :month::int, 1)
+    and w.data < make_date(:year::int, :month::int, 1) + interval '1 month'
+    and (:smena::int = 0 or w.smena = :smena::int)
+  group by w.w_id, extract(day from w.data)),
 sheet as (
   select h.w_id, u.day::int as day, sum(u.hours)::int as hours
   from accounts_dep.h_tabel h

@@ -36,6 +36,7 @@ const QHash<QString, QStringList>& viewTables()
 {
     static const QHash<QString, QStringList> views{
         {QStringLiteral("v_department"), {QStringLiteral("department")}},
+        {QStringLiteral("worked_hours"), {QStringLiteral("smena")}},
     };
     return views;
 }
