@@ -1,6 +1,7 @@
 #include "purchasing/Unit62.h"
 
 #include "data/Unit6.h"
+#include "movements/PurchaseLines.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -13,25 +14,15 @@ ui::OnFirstUse<TForm62> Form62;
 
 namespace {
 
-constexpr const char* kLines = R"sql(SELECT ps.id, id_item as id_ii, ii.marka ii_s_caption, ii.id_msm, 
+const QString kLines = QStringLiteral(R"sql(SELECT ps.id, id_item as id_ii, ii.marka ii_s_caption, ii.id_msm, 
 m.s_identification as msm_s_caption, cnt, id_purchase_doc, ps.state, ps.gds_price,
-case 
-when ps.state=0 then 'Оформление' 
-when ps.state=1 then 'Закупка' 
-else 'На складе' end as s_state
+%1
 FROM stk_purchase.purchase_spec ps 
 left join cmn_inventory_items.inventory_items ii on ps.id_gds = ii.id
 left join cmn_msm.msm m on m.id = ii.id_msm
 where ps.id_purchase_doc = :id_purchase_doc
-order by ii_s_caption)sql";
+order by ii_s_caption)sql").arg(QString::fromUtf8(movements::kPurchaseLineStateCaption));
 
-// A move happens only from the state the screen showed and only with a price, so a line another
-// workstation has taken onto stock (or moved) meanwhile is left as it is.
-constexpr const char* kMoveLine =
-    R"sql(UPDATE stk_purchase.purchase_spec SET state=:state WHERE id=:id and state=:shown and gds_price<>0)sql";
-// Only a line still in "Оформление" goes, also when it is moved on at this very moment.
-constexpr const char* kDeleteLine =
-    R"sql(delete from stk_purchase.purchase_spec where id=:id and state=0 returning id)sql";
 
 const QString kNoPrice = QStringLiteral("Цена не может быть 0!");
 const QString kLineBought = QStringLiteral("Невозможно удалить принятую строку спецификации!");
@@ -42,7 +33,7 @@ TForm62::TForm62(QWidget* parent)
     : Screen(parent), purchase_spec(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Заявка на закупку (62)"));
-    purchase_spec.setSql(QString::fromUtf8(kLines));
+    purchase_spec.setSql(kLines);
 
     DBEdit1 = header_.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
     DBEdit4 = header_.add(0, 1, QStringLiteral("Дата отгр.:"), QStringLiteral("d_in"));
@@ -93,14 +84,10 @@ void TForm62::DBGridEh1DblClick()
         return;
     }
     const int shown = purchase_spec.field("state").asInt();
-    if (shown == kOnStock)
+    if (shown == movements::kOnStock)
         return;
-    const platform::db::Params params{{QStringLiteral("state"), shown == kDrawingUp ? kBuying : kDrawingUp},
-                                      {QStringLiteral("id"), purchase_spec.field("id").asInt()},
-                                      {QStringLiteral("shown"), shown}};
-    ui::writeAndReopen(purchase_spec, [&](platform::db::UnitOfWork& work) {
-        work.exec(QString::fromLatin1(kMoveLine), params);
-    });
+    const int id = purchase_spec.field("id").asInt();
+    ui::writeAndReopen(purchase_spec, [&](platform::db::UnitOfWork& work) { movements::movePurchaseLine(work, id, shown); });
 }
 
 void TForm62::Button3Click()
@@ -108,28 +95,28 @@ void TForm62::Button3Click()
     if (!purchase_spec.active() || purchase_spec.isEmpty())
         return;
     const int state = purchase_spec.field("state").asInt();
-    if (state == kOnStock)
+    if (state == movements::kOnStock)
         return;
-    if (state != kDrawingUp) {
+    if (state != movements::kDrawingUp) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kLineBought);
         return;
     }
     const int id = purchase_spec.field("id").asInt();
     std::shared_ptr<const platform::db::Result> deleted;
     const bool yes = ui::deleteRow(purchase_spec, [&](platform::db::UnitOfWork& work) {
-        deleted = work.query(QString::fromLatin1(kDeleteLine), {{QStringLiteral("id"), id}});
+        deleted = movements::deletePurchaseLine(work, id);
         if (Requests->active())
             work.reopen(*Requests);
     });
     // Moved on meanwhile: the line stays, and says why when it is being bought.
     if (yes && deleted->empty() && purchase_spec.locate(QStringLiteral("id"), id)
-        && purchase_spec.field("state").asInt() == kBuying)
+        && purchase_spec.field("state").asInt() == movements::kBuying)
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kLineBought);
 }
 
 void TForm62::PriceClick()
 {
-    if (!purchase_spec.active() || purchase_spec.isEmpty() || purchase_spec.field("state").asInt() == kOnStock)
+    if (!purchase_spec.active() || purchase_spec.isEmpty() || purchase_spec.field("state").asInt() == movements::kOnStock)
         return;
     purchasing::editLinePrice(purchase_spec, *Requests);
 }

@@ -15,9 +15,6 @@ class TForm62 : public ui::Screen {
     Q_OBJECT
 public:
     // Line states.
-    static constexpr int kDrawingUp = 0; // "Оформление"
-    static constexpr int kBuying = 1;    // "Закупка"
-    static constexpr int kOnStock = 2;   // "На складе": taken into a receipt, no longer changed here
 
     explicit TForm62(QWidget* parent = nullptr);
     void FormActivate() override;

@@ -1,5 +1,6 @@
 #include "purchasing/Unit66.h"
 
+#include "movements/PurchaseLines.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -14,8 +15,6 @@ ui::OnFirstUse<TForm66> Form66;
 namespace {
 
 // A line taken onto stock ("На складе") by another workstation meanwhile keeps its price.
-constexpr const char* kSetPrice =
-    R"sql(UPDATE stk_purchase.purchase_spec SET gds_price=:gds_price where id=:id and state<>2)sql";
 
 // Only an empty box is refused: a price of 0 is written.
 const QString kNoPrice = QStringLiteral("Цена не может быть 0");
@@ -49,11 +48,10 @@ void TForm66::Button1Click()
     const auto price = ui::readMoney(Edit1);
     if (!price)
         return;
-    const platform::db::Params params{{QStringLiteral("gds_price"), *price},
-                                      {QStringLiteral("id"), lines.field("id").asInt()}};
+    const int line = lines.field("id").asInt();
     // The new price and the request's new sum show at once; the lines stay on the repriced one.
     ui::writeAndReopen(lines, [&](platform::db::UnitOfWork& work) {
-        work.exec(QString::fromLatin1(kSetPrice), params);
+        movements::repricePurchaseLine(work, line, *price);
         if (Requests->active())
             work.reopen(*Requests);
     });

@@ -1,6 +1,7 @@
 #include "warehouse/Unit65.h"
 
 #include "data/Unit6.h"
+#include "movements/PurchaseLines.h"
 #include "movements/RawReceipt.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -13,16 +14,13 @@ ui::OnFirstUse<TForm65> Form65;
 
 namespace {
 
-constexpr const char* kBeingBought = R"sql(SELECT ps.id, ps.id_gds as id_ii, ii.marka ii_s_caption, ii.id_msm,
+const QString kBeingBought = QStringLiteral(R"sql(SELECT ps.id, ps.id_gds as id_ii, ii.marka ii_s_caption, ii.id_msm,
 m.s_identification as msm_s_caption, cnt, id_purchase_doc, ps.state, ps.gds_price,
-case
-when ps.state=0 then 'Оформление'
-when ps.state=1 then 'Закупка'
-else 'На складе' end as s_state
+%1
 FROM stk_purchase.purchase_spec ps
 left join cmn_inventory_items.inventory_items ii on ps.id_gds = ii.id
 left join cmn_msm.msm m on m.id = ii.id_msm
-where state=1)sql";
+where state=1)sql").arg(QString::fromUtf8(movements::kPurchaseLineStateCaption));
 
 QString takenMeanwhile(int skipped, int marked)
 {
@@ -40,7 +38,7 @@ TForm65::TForm65(QWidget* parent)
     : Screen(parent), purchase_spec(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Заявки на закупку (65)"));
-    purchase_spec.setSql(QString::fromUtf8(kBeingBought));
+    purchase_spec.setSql(kBeingBought);
 
     DBGridEh1 = new platform::ui::Grid(&purchase_spec, {
         {"ii_s_caption", "Наименование", 300},
