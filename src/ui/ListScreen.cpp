@@ -1,5 +1,7 @@
 #include "ui/ListScreen.h"
 
+#include "platform/db/RowVersion.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
@@ -268,9 +270,16 @@ bool deleteRow(Dataset& dataset, const std::function<void(platform::db::UnitOfWo
 bool deleteCurrentRow(Dataset& dataset, const QString& deleteSql, const QString& question, bool keepSort)
 {
     const qint64 id = dataset.field(QStringLiteral("id")).asInt64();
-    return deleteRow(
-        dataset, [&](platform::db::UnitOfWork& work) { work.exec(deleteSql, {{QStringLiteral("id"), id}}); },
-        question, keepSort);
+    // Only while the row is as the list shows it: a row another workstation changed meanwhile stays,
+    // and the list, read again with the delete, shows its current values.
+    platform::db::Params params{{QStringLiteral("id"), id}};
+    const QString sql = platform::db::guardedWrite(deleteSql, platform::db::rowVersion(dataset), params);
+    std::shared_ptr<const platform::db::Result> deleted;
+    const bool yes = deleteRow(
+        dataset, [&](platform::db::UnitOfWork& work) { deleted = work.query(sql, params); }, question, keepSort);
+    if (yes && deleted && deleted->affectedRows() == 0 && dataset.locate(QStringLiteral("id"), id))
+        platform::ui::Prompter::warning(platform::ui::kWarningTitle, kRowChangedNotDeleted);
+    return yes;
 }
 
 void deleteDocument(Dataset& list, const DocumentDelete& document)

@@ -136,7 +136,12 @@ bool deleteRow(platform::db::Dataset& dataset, const std::function<void(platform
 // `remove`; then returns to the remembered record number.
 bool confirmDelete(platform::db::Dataset& dataset, const std::function<void()>& remove,
                    const QString& question = QStringLiteral("Удалить строку?"));
-// The usual delete: one statement removing the current row by its "id" (":id" in the text).
+
+// What a delete of a row another workstation changed meanwhile says (the row stays).
+inline const QString kRowChangedNotDeleted =
+    QStringLiteral("Запись изменена другим пользователем и не удалена. Список показывает её текущие значения.");
+// The usual delete: one statement removing the current row by its "id" (":id" in the text), only
+// while the row is as the list shows it; otherwise the row stays and the user is told so.
 bool deleteCurrentRow(platform::db::Dataset& dataset, const QString& deleteSql,
                       const QString& question = QStringLiteral("Удалить строку?"), bool keepSort = false);
 

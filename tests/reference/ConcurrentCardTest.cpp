@@ -59,4 +59,27 @@ TEST_F(ConcurrentCardTest, CardSavedSecondIsRefusedAndKeepsTheFirstChange)
     EXPECT_EQ(stored(4), "Покраска|Окраска жидкая");
 }
 
+// A row another workstation changed after the list showed it is not deleted: the user is told,
+// the list shows the current values, and a delete of the row as now seen goes through.
+TEST_F(ConcurrentCardTest, RowChangedElsewhereIsNotDeletedUntilSeen)
+{
+    sql("insert into mnf_operation.operation_type (id, s_caption, s_description) values (90, 'Шлифовка', 'вручную')");
+    testsupport::OtherWorkstation other(*db);
+    withList([&](TForm8& list) {
+        ASSERT_TRUE(types().locate("id", 90));
+        savedElsewhere(other, 90, "Шлифовка", "станком");
+        prompter.answerYes();
+        list.Button3->click();
+        EXPECT_TRUE(prompter.lastIsWarning(
+            "Запись изменена другим пользователем и не удалена. Список показывает её текущие значения."));
+        EXPECT_EQ(stored(90), "Шлифовка|станком");
+        ASSERT_TRUE(types().locate("id", 90));
+        EXPECT_EQ(types().field("s_description").asString(), "станком") << "the list shows the current values";
+
+        prompter.answerYes();
+        list.Button3->click();
+        EXPECT_EQ(value("select count(*) from mnf_operation.operation_type where id = 90"), "0");
+    });
+}
+
 } // namespace
