@@ -47,7 +47,11 @@ TForm43::TForm43(QWidget* parent)
 
 void TForm43::Button5Click()
 {
-    ui::pickers().workerForHeader(43, PersonPick);
+    const ui::PickedWorker person = ui::pickers().workerForHeader(43, HeldPersonId);
+    if (person.id)
+        HeldPersonId = *person.id;
+    if (person.name)
+        Edit2->setText(*person.name);
 }
 
 void TForm43::Button3Click()

@@ -38,8 +38,7 @@ public:
     int HeldPersonId = 0;
     int HeldCounterpartyId = 0;
 
-    // What the two pickers write into.
-    ui::HeldWorker PersonPick{HeldPersonId, Edit2};
+    // What the counterparty picker writes into.
     ui::HeldCounterparty CounterpartyPick{HeldCounterpartyId, Edit1};
 
 private:

@@ -42,7 +42,11 @@ TForm61::TForm61(QWidget* parent)
 
 void TForm61::Button5Click()
 {
-    ui::pickers().workerForHeader(61, PersonPick);
+    const ui::PickedWorker person = ui::pickers().workerForHeader(61, HeldPersonId);
+    if (person.id)
+        HeldPersonId = *person.id;
+    if (person.name)
+        Edit2->setText(*person.name);
 }
 
 void TForm61::Button3Click()

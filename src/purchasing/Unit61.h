@@ -38,8 +38,7 @@ public:
     int HeldPersonId = 0;
     int HeldSupplierId = 0;
 
-    // What the two pickers write into.
-    ui::HeldWorker PersonPick{HeldPersonId, Edit2};
+    // What the counterparty picker writes into.
     ui::HeldCounterparty SupplierPick{HeldSupplierId, Edit1};
 
     // The request list the editor writes into, set by the entry points below.

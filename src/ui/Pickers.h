@@ -3,7 +3,7 @@
 // registers its pickers when it is created; a caller asks ui::pickers(), never the other
 // area's screen itself.
 //
-//   ui::pickers().workerForHeader(43, PersonPick);   // the personnel list in mode 43
+//   const ui::PickedWorker person = ui::pickers().workerForHeader(43, HeldPersonId);
 #pragma once
 
 #include "platform/db/Dataset.h"
@@ -13,37 +13,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 
 namespace ui {
 
-// ---- Worker picker: the personnel list ----
+// ---- What the pickers hand back ----
 
-// What the shift record entry (pick mode 11) lends the worker picker: the worker of the record
-// already saved, which it reads, and the worker fields and name box it writes.
-class WorkerPickCaller11 {
-public:
-    // RecordWorkerId: the worker of the saved record, 0 until the record is saved.
-    virtual int pickRecordWorkerId() const = 0;
-    // WorkerId and MemberId := the picked person.
-    virtual void pickSetWorker(int personId) = 0;
-    // Edit1: the worker's name box.
-    virtual QLineEdit* pickNameBox() = 0;
-
-protected:
-    ~WorkerPickCaller11() = default;
+// What a picker hands back to a caller that holds an id and shows the picked name in a box of its
+// own: the id the caller holds from now on (unset: it keeps the one it holds) and the text its
+// box shows from now on (unset: the box keeps its text). Nothing set: nothing changes (the list
+// was empty, or left without a pick). The caller writes its id and its box itself, the id first
+// unless the picker says otherwise.
+struct PickedName {
+    std::optional<int> id;
+    std::optional<QString> name;
 };
-
-// What a header editor (pick modes 43 and 61: order header, purchase request header) lends the
-// worker picker: the person id it holds and the name box Edit2.
-class WorkerPickCallerHeader {
-public:
-    virtual int pickHeldPersonId() const = 0;
-    virtual void pickSetHeldPersonId(int personId) = 0;
-    virtual QLineEdit* pickNameBox() = 0;
-
-protected:
-    ~WorkerPickCallerHeader() = default;
-};
+using PickedWorker = PickedName;
 
 // ---- Counterparty picker: the counterparty list ----
 
@@ -59,22 +44,9 @@ protected:
     ~CounterpartyPickCallerHeader() = default;
 };
 
-// What a header editor usually lends: an id it holds and the box that shows the picked name. A
-// screen holding a person and a counterparty lends one of each:
-//   ui::HeldWorker PersonPick{HeldPersonId, Edit2};
+// What a header editor usually lends: the counterparty id it holds and the box that shows the
+// picked name:
 //   ui::HeldCounterparty CounterpartyPick{HeldCounterpartyId, Edit1};
-class HeldWorker final : public WorkerPickCallerHeader {
-public:
-    HeldWorker(int& heldId, QLineEdit*& nameBox) : id_(heldId), box_(nameBox) {}
-    int pickHeldPersonId() const override { return id_; }
-    void pickSetHeldPersonId(int personId) override { id_ = personId; }
-    QLineEdit* pickNameBox() override { return box_; }
-
-private:
-    int& id_;
-    QLineEdit*& box_;
-};
-
 class HeldCounterparty final : public CounterpartyPickCallerHeader {
 public:
     HeldCounterparty(int& heldId, QLineEdit*& nameBox) : id_(heldId), box_(nameBox) {}
@@ -142,10 +114,14 @@ protected:
 // whose picker's list is not part of the program does nothing (the function is empty): check
 // before calling where that can happen.
 struct Pickers {
-    // The personnel list: mode 11 for a shift record (returns 1 when a worker was handed back,
-    // else 0), modes 43 and 61 for a header editor.
-    std::function<int(WorkerPickCaller11&)> workerForRecord;
-    std::function<void(int mode, WorkerPickCallerHeader&)> workerForHeader;
+    // The personnel list. Mode 11, for a shift record whose saved worker is `recordWorkerId` (0
+    // until the record is saved): the name when the record has no worker yet, written before the
+    // id; the id (the record's worker and brigade member) only when it is not the record's own
+    // worker, and then the pick counts as made. Modes 43 and 61, for a header editor holding
+    // `heldPersonId`: the id when it differs from the held one; the name when the person held
+    // afterwards is not 0.
+    std::function<PickedWorker(int recordWorkerId)> workerForRecord;
+    std::function<PickedWorker(int mode, int heldPersonId)> workerForHeader;
     // The counterparty list: modes 43 and 61 for a header editor; mode 60 for the supplier of a
     // purchase request.
     std::function<void(int mode, CounterpartyPickCallerHeader&)> counterpartyForHeader;
