@@ -56,7 +56,11 @@ void TForm43::Button5Click()
 
 void TForm43::Button3Click()
 {
-    ui::pickers().counterpartyForHeader(43, CounterpartyPick);
+    const ui::PickedCounterparty counterparty = ui::pickers().counterpartyForHeader(43, HeldCounterpartyId);
+    if (counterparty.id)
+        HeldCounterpartyId = *counterparty.id;
+    if (counterparty.name)
+        Edit1->setText(*counterparty.name);
 }
 
 void TForm43::Button1Click()

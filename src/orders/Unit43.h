@@ -38,9 +38,6 @@ public:
     int HeldPersonId = 0;
     int HeldCounterpartyId = 0;
 
-    // What the counterparty picker writes into.
-    ui::HeldCounterparty CounterpartyPick{HeldCounterpartyId, Edit1};
-
 private:
     ui::CardFields fields_;
 };

@@ -51,7 +51,11 @@ void TForm61::Button5Click()
 
 void TForm61::Button3Click()
 {
-    ui::pickers().counterpartyForHeader(61, SupplierPick);
+    const ui::PickedCounterparty counterparty = ui::pickers().counterpartyForHeader(61, HeldSupplierId);
+    if (counterparty.id)
+        HeldSupplierId = *counterparty.id;
+    if (counterparty.name)
+        Edit1->setText(*counterparty.name);
 }
 
 void TForm61::Button1Click()

@@ -38,9 +38,6 @@ public:
     int HeldPersonId = 0;
     int HeldSupplierId = 0;
 
-    // What the counterparty picker writes into.
-    ui::HeldCounterparty SupplierPick{HeldSupplierId, Edit1};
-
     // The request list the editor writes into, set by the entry points below.
     platform::db::Dataset* Requests = nullptr;
 

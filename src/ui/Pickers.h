@@ -29,45 +29,7 @@ struct PickedName {
     std::optional<QString> name;
 };
 using PickedWorker = PickedName;
-
-// ---- Counterparty picker: the counterparty list ----
-
-// What a header editor (pick modes 43 and 61: the order header, the purchase request header)
-// lends the counterparty picker: the counterparty id it holds and its name box Edit1.
-class CounterpartyPickCallerHeader {
-public:
-    virtual int pickHeldCounterpartyId() const = 0;
-    virtual void pickSetHeldCounterpartyId(int counterpartyId) = 0;
-    virtual QLineEdit* pickNameBox() = 0;
-
-protected:
-    ~CounterpartyPickCallerHeader() = default;
-};
-
-// What a header editor usually lends: the counterparty id it holds and the box that shows the
-// picked name:
-//   ui::HeldCounterparty CounterpartyPick{HeldCounterpartyId, Edit1};
-class HeldCounterparty final : public CounterpartyPickCallerHeader {
-public:
-    HeldCounterparty(int& heldId, QLineEdit*& nameBox) : id_(heldId), box_(nameBox) {}
-    int pickHeldCounterpartyId() const override { return id_; }
-    void pickSetHeldCounterpartyId(int counterpartyId) override { id_ = counterpartyId; }
-    QLineEdit* pickNameBox() override { return box_; }
-
-private:
-    int& id_;
-    QLineEdit*& box_;
-};
-
-// What the purchase request list (pick mode 60) lends the counterparty picker: its requests,
-// whose current request gets the picked counterparty as its supplier at once.
-class CounterpartyPickCaller60 {
-public:
-    virtual platform::db::Dataset& pickPurchaseDocs() = 0; // purchase_doc
-
-protected:
-    ~CounterpartyPickCaller60() = default;
-};
+using PickedCounterparty = PickedName;
 
 // ---- Item picker: the item list ----
 
@@ -122,10 +84,12 @@ struct Pickers {
     // afterwards is not 0.
     std::function<PickedWorker(int recordWorkerId)> workerForRecord;
     std::function<PickedWorker(int mode, int heldPersonId)> workerForHeader;
-    // The counterparty list: modes 43 and 61 for a header editor; mode 60 for the supplier of a
-    // purchase request.
-    std::function<void(int mode, CounterpartyPickCallerHeader&)> counterpartyForHeader;
-    std::function<void(CounterpartyPickCaller60&)> supplierOfRequest;
+    // The counterparty list: modes 43 and 61 for a header editor holding `heldCounterpartyId`
+    // (the id when it differs from the held one; the full name when the one held afterwards is
+    // not 0); mode 60 for the supplier of a purchase request: the counterparty picked, which the
+    // request list writes as the request's supplier at once.
+    std::function<PickedCounterparty(int mode, int heldCounterpartyId)> counterpartyForHeader;
+    std::function<std::optional<int>()> supplierOfRequest;
     // The item list: mode 4 for a receipt line (every item but blanks); mode 5 for an order line
     // (a product with a process); mode 63 for a purchase line (raw materials only).
     std::function<void(ItemPickCallerReceipt&)> itemForReceipt;
