@@ -1,15 +1,13 @@
-// How the screens of one area use the lists of another as pickers: the callers' interfaces (what
-// a caller lends the picker to write into) and the pickers each list offers. A picker list
-// registers its pickers when it is created; a caller asks ui::pickers(), never the other
-// area's screen itself.
+// How the screens of one area use the lists of another as pickers: the pickers each list offers
+// and what they hand back. A picker list registers its pickers at start-up; a caller asks
+// ui::pickers(), never the other area's screen itself, and writes its own boxes and ids from
+// what comes back.
 //
 //   const ui::PickedWorker person = ui::pickers().workerForHeader(43, HeldPersonId);
 #pragma once
 
-#include "platform/db/Dataset.h"
 #include "platform/ui/Form.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -30,45 +28,20 @@ struct PickedName {
 };
 using PickedWorker = PickedName;
 using PickedCounterparty = PickedName;
+using PickedOperationType = PickedName;
 
-// ---- Item picker: the item list ----
-
-// What the receipt lines screen (mode 4) lends the item picker: the item box Edit2, ItemId and
-// UnitId, and the unit label Label5.
-class ItemPickCallerReceipt {
-public:
-    virtual QLineEdit* pickItemBox() = 0;
-    virtual void pickSetItem(qint64 itemId, qint64 unitId) = 0;
-    virtual QLabel* pickUnitLabel() = 0;
-
-protected:
-    ~ItemPickCallerReceipt() = default;
-};
-
-// What the order line editor (mode 5) and the purchase line editor (mode 63) lend the item picker:
-// the name box Edit2, the unit label Label2, and the picked item id, its paint flag (1 painted,
-// 0 not) and the material of its process.
-class ItemPickCallerLine {
-public:
-    virtual QLineEdit* pickItemBox() = 0;
-    virtual QLabel* pickUnitLabel() = 0;
-    virtual void pickSetItem(qint64 itemId, int paintFlag, qint64 materialId) = 0;
-
-protected:
-    ~ItemPickCallerLine() = default;
-};
-
-// ---- Operation type picker: the operation type list ----
-
-// What the operation editor lends the operation type picker: its type box Edit2 and the
-// operation type id it holds.
-class OperationTypePickCaller {
-public:
-    virtual QLineEdit* pickTypeBox() = 0;
-    virtual void pickSetHeldOperationTypeId(int operationTypeId) = 0;
-
-protected:
-    ~OperationTypePickCaller() = default;
+// An item handed back by the item list: its id and trimmed name and its unit's caption; for a
+// receipt line the unit trimmed and its id; for an order or purchase line the unit as stored, the
+// paint flag (1 painted, 0 not) and the material of the item's process. The caller writes the
+// name box, then (a receipt line) the item and unit ids and the unit label, or (a line) the unit
+// label and then the ids.
+struct PickedItem {
+    qint64 id = 0;
+    QString name;
+    QString unit;
+    qint64 unitId = 0;
+    int paintFlag = 0;
+    qint64 materialId = 0;
 };
 
 // The pickers the lists offer. Each is set by the list that offers it, when it is created; each
@@ -91,13 +64,15 @@ struct Pickers {
     std::function<PickedCounterparty(int mode, int heldCounterpartyId)> counterpartyForHeader;
     std::function<std::optional<int>()> supplierOfRequest;
     // The item list: mode 4 for a receipt line (every item but blanks); mode 5 for an order line
-    // (a product with a process); mode 63 for a purchase line (raw materials only).
-    std::function<void(ItemPickCallerReceipt&)> itemForReceipt;
-    std::function<void(int mode, ItemPickCallerLine&)> itemForLine;
+    // (a product with a process); mode 63 for a purchase line (raw materials only). Nothing when
+    // no item was picked.
+    std::function<std::optional<PickedItem>()> itemForReceipt;
+    std::function<std::optional<PickedItem>(int mode)> itemForLine;
     // The item list showing the items of one nomenclature kind (new items get that kind).
     std::function<void(int kindId)> itemsOfKind;
-    // The operation type list for the operation editor.
-    std::function<void(OperationTypePickCaller&)> operationType;
+    // The operation type list for the operation editor: the trimmed caption, written before the
+    // id, and the id of the type picked.
+    std::function<PickedOperationType()> operationType;
 
     // Not pickers, but how one area tells another that its data changed: the purchase request
     // list reads its requests again after production has raised one (set by that list; nothing
