@@ -37,7 +37,9 @@ void addOrderActions(std::vector<Action>& actions, Plant& plant)
                            withLinesOf(plant, kOrder, [&](TForm42& lines) {
                                plant.ui.host.once<TForm44>([&](TForm44& editor) {
                                    // As the product picker leaves it.
-                                   editor.pickSetItem(kShelf, 0, 4);
+                                   editor.ProductId = kShelf;
+                                   editor.PaintFlag = 0;
+                                   editor.MaterialId = 4;
                                    editor.Edit2->setText(QStringLiteral("Полка ПЛ-800"));
                                    editor.cost_price.close();
                                    editor.cost_price.setParam(QStringLiteral("id_ii"), kShelf);

@@ -43,7 +43,7 @@ void withNewRecord(Plant& plant, TForm45& journal, const std::function<void(TFor
         testsupport::chooseInDropDownWithKeys(editor.LCB_id_doc, editor.app_spec.recNo() - 1);
         editor.app_doc_by_gds.locate(QStringLiteral("id_app_spec"), kBracketLine);
         testsupport::chooseInDropDownWithKeys(editor.LCB_id_doc_item, editor.app_doc_by_gds.recNo() - 1);
-        editor.pickSetWorker(kPopov);
+        editor.WorkerId = editor.MemberId = kPopov;
         editor.Edit1->setText(QStringLiteral("Попов Дмитрий Александрович"));
         editor.Edit3->setText(QStringLiteral("10"));
         editor.Edit6->setText(QStringLiteral("2"));

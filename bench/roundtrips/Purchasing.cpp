@@ -114,7 +114,7 @@ void addPurchasingActions(std::vector<Action>& actions, Plant& plant)
                            withLinesOf(plant, kRequest, 0, [&](TForm62& lines) {
                                plant.ui.host.once<TForm63>([&](TForm63& editor) {
                                    // As the material picker leaves it.
-                                   editor.pickSetItem(kSheet15, 0, 0);
+                                   editor.MaterialId = kSheet15;
                                    editor.Edit2->setText(QStringLiteral("Лист 08пс 1,5 мм"));
                                    editor.Edit3->setText(QStringLiteral("500"));
                                    editor.Edit1->setText(QStringLiteral("91,5"));

@@ -76,7 +76,8 @@ void addWarehouseActions(std::vector<Action>& actions, Plant& plant)
                            withLinesOf(plant, kOrder, [&](TForm38& lines) {
                                plant.ui.host.once<TForm40>([&](TForm40& editor) {
                                    // As the item picker leaves it.
-                                   editor.pickSetItem(kBolt, 4);
+                                   editor.ItemId = kBolt;
+                                   editor.UnitId = 4;
                                    editor.Edit2->setText(QStringLiteral("Болт М8х20"));
                                    editor.Edit3->setText(QStringLiteral("500"));
                                    editor.Edit4->setText(QStringLiteral("4,45"));

@@ -1,5 +1,5 @@
 // The item picker: an item list shown to choose one item for another screen, with the picker's
-// statement, and what the process editor lends a pick.
+// statement.
 #pragma once
 
 #include "platform/db/Dataset.h"
@@ -12,20 +12,6 @@
 #include <QString>
 
 #include <functional>
-
-// What the process editor lends the item picker: in mode 2 the product box Edit2 and the held
-// product id, in mode 3 the material box Edit4 and the held material id (also the second item
-// list's mode 3).
-class ItemPickCallerProcess {
-public:
-    virtual QLineEdit* pickProductBox() = 0;
-    virtual void pickSetProductId(qint64 itemId) = 0;
-    virtual QLineEdit* pickMaterialBox() = 0;
-    virtual void pickSetMaterialId(qint64 itemId) = 0;
-
-protected:
-    ~ItemPickCallerProcess() = default;
-};
 
 // The picker query: every item with its kind, type, unit, number of processes and the material of
 // its process, followed by the caller's tail (a where clause, perhaps an order by).
@@ -48,7 +34,7 @@ struct ItemPickerList {
     QPushButton* choose;
     QPushButton* remove;
     QLineEdit* search;
-    // What the list forgets when the picker ends (its search text, its callers), before the rest is put back.
+    // What the list forgets when the picker ends (its search text), before the rest is put back.
     std::function<void()> forget;
 };
 

@@ -93,7 +93,11 @@ void TForm10::ShowResult(qint64 stateId)
 
 void TForm10::Button4Click()
 {
-    ui::pickers().operationType(*this);
+    const ui::PickedOperationType type = ui::pickers().operationType();
+    if (type.name)
+        Edit2->setText(*type.name);
+    if (type.id)
+        HeldOperationTypeId = *type.id;
 }
 
 void TForm10::Button3Click()

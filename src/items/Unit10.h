@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm10 : public ui::Screen, public ui::OperationTypePickCaller {
+class TForm10 : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the entry points below.
@@ -45,10 +45,6 @@ public:
     // The process's product and, for a new operation, the process: set by the entry points below.
     qint64 HeldProductId = 0;
     qint64 HeldProcessId = 0;
-
-    // OperationTypePickCaller: the operation type list hands the chosen type back here.
-    QLineEdit* pickTypeBox() override { return Edit2; }
-    void pickSetHeldOperationTypeId(int operationTypeId) override { HeldOperationTypeId = operationTypeId; }
 
 private:
     ui::CardFields fields_;

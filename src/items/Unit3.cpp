@@ -10,6 +10,8 @@
 #include "ui/StockLedgerEntry.h"
 #include "ui/Screen.h"
 
+#include <utility>
+
 using platform::ui::connectHandler;
 
 ui::OnFirstUse<TForm3> Form3;
@@ -103,11 +105,11 @@ void TForm3::Button2Click()
     const int recNo = items.recNo();
     switch (Tag) {
     case kModeList: changeItem(); break;
-    case kModeProduct: pickForProcess(Caller2, true); break;
-    case kModeMaterial: pickForProcess(Caller3, false); break;
-    case kModeReceipt: pickForReceipt(Caller4); break;
-    case kModeOrderLine: pickForLine(Caller5, true); break;
-    case kModePurchase: pickForLine(Caller63, false); break;
+    case kModeProduct:
+    case kModeMaterial: pickForProcess(); break;
+    case kModeReceipt: pickForReceipt(); break;
+    case kModeOrderLine: pickForLine(true); break;
+    case kModePurchase: pickForLine(false); break;
     default: break; // other modes: nothing to do
     }
     // A pick has closed the list (and its dataset); otherwise back to the row of the click.
@@ -125,35 +127,29 @@ void TForm3::changeItem()
                        list.field("id_msm").asInt64()});
 }
 
-void TForm3::pickForProcess(ItemPickCallerProcess* caller, bool product)
+void TForm3::pickForProcess()
 {
     auto& items = DataModule6->inventory_items;
-    if (caller) {
-        const QString name = items.field("marka").asString().trimmed();
-        const qint64 id = items.field("id").asInt64();
-        if (product) {
-            caller->pickProductBox()->setText(name);
-            caller->pickSetProductId(id);
-        } else {
-            caller->pickMaterialBox()->setText(name);
-            caller->pickSetMaterialId(id);
-        }
-    }
+    ui::PickedItem item;
+    item.id = items.field("id").asInt64();
+    item.name = items.field("marka").asString().trimmed();
+    Chosen = item;
     closeModal(platform::ui::mrOk);
 }
 
-void TForm3::pickForReceipt(ui::ItemPickCallerReceipt* caller)
+void TForm3::pickForReceipt()
 {
     auto& items = DataModule6->inventory_items;
-    if (caller) {
-        caller->pickItemBox()->setText(items.field("marka").asString().trimmed());
-        caller->pickSetItem(items.field("id").asInt64(), items.field("id_msm").asInt64());
-        caller->pickUnitLabel()->setText(items.field("s_identification").asString().trimmed());
-    }
+    ui::PickedItem item;
+    item.id = items.field("id").asInt64();
+    item.name = items.field("marka").asString().trimmed();
+    item.unit = items.field("s_identification").asString().trimmed();
+    item.unitId = items.field("id_msm").asInt64();
+    Chosen = item;
     closeModal(platform::ui::mrOk);
 }
 
-void TForm3::pickForLine(ui::ItemPickCallerLine* caller, bool needsProcess)
+void TForm3::pickForLine(bool needsProcess)
 {
     auto& items = DataModule6->inventory_items;
     const qint64 id = items.field("id").asInt64();
@@ -161,11 +157,13 @@ void TForm3::pickForLine(ui::ItemPickCallerLine* caller, bool needsProcess)
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kNoProcess);
         return;
     }
-    if (caller) {
-        caller->pickItemBox()->setText(items.field("marka").asString().trimmed());
-        caller->pickUnitLabel()->setText(items.field("s_identification").asString());
-        caller->pickSetItem(id, items.field("ral").asInt(), items.field("id_gds").asInt64());
-    }
+    ui::PickedItem item;
+    item.id = id;
+    item.name = items.field("marka").asString().trimmed();
+    item.unit = items.field("s_identification").asString();
+    item.paintFlag = items.field("ral").asInt();
+    item.materialId = items.field("id_gds").asInt64();
+    Chosen = item;
     closeModal(platform::ui::mrOk);
 }
 
@@ -209,13 +207,11 @@ void TForm3::ProcessesClick()
 int TForm3::showAsPicker(int mode, const QString& sql, const QString& filter)
 {
     PickFilter = filter;
+    Chosen.reset();
     ItemPicker picker({*this, DataModule6->inventory_items, Button1, Button2, Button3, Edit1, [this] {
                            // The search typed in the picker goes with it (the list's own filter comes back with the loan).
                            PickFilter.clear();
                            Edit1->clear();
-                           Caller2 = Caller3 = nullptr;
-                           Caller4 = nullptr;
-                           Caller5 = Caller63 = nullptr;
                        }},
                       mode, sql, filter);
     return picker.show();
@@ -225,18 +221,16 @@ namespace items {
 
 void offerItemListPickers()
 {
-    ui::pickers().itemForReceipt = [](ui::ItemPickCallerReceipt& caller) {
-        Form3->Caller4 = &caller;
+    ui::pickers().itemForReceipt = [] {
         Form3->showAsPicker(TForm3::kModeReceipt, QString::fromLatin1(kReceiptPickerSql));
+        return std::exchange(Form3->Chosen, std::nullopt);
     };
-    ui::pickers().itemForLine = [](int mode, ui::ItemPickCallerLine& caller) {
-        if (mode == TForm3::kModeOrderLine) {
-            Form3->Caller5 = &caller;
+    ui::pickers().itemForLine = [](int mode) {
+        if (mode == TForm3::kModeOrderLine)
             Form3->showAsPicker(TForm3::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine);
-        } else {
-            Form3->Caller63 = &caller;
+        else
             Form3->showAsPicker(TForm3::kModePurchase, itemPickerSql(kPickTailPurchase));
-        }
+        return std::exchange(Form3->Chosen, std::nullopt);
     };
     ui::pickers().itemsOfKind = [](int kind) {
         // The item list in list mode, showing the kind's items; new items get the kind.
@@ -270,16 +264,16 @@ bool itemListOnScreen()
     return Form3.made() && Form3->isVisible();
 }
 
-int pickProductForProcess(ItemPickCallerProcess& caller, const QString& sql)
+std::optional<ui::PickedItem> pickProductForProcess(const QString& sql)
 {
-    Form3->Caller2 = &caller;
-    return Form3->showAsPicker(TForm3::kModeProduct, sql);
+    Form3->showAsPicker(TForm3::kModeProduct, sql);
+    return std::exchange(Form3->Chosen, std::nullopt);
 }
 
-int pickMaterialForProcess(ItemPickCallerProcess& caller, const QString& sql)
+std::optional<ui::PickedItem> pickMaterialForProcess(const QString& sql)
 {
-    Form3->Caller3 = &caller;
-    return Form3->showAsPicker(TForm3::kModeMaterial, sql);
+    Form3->showAsPicker(TForm3::kModeMaterial, sql);
+    return std::exchange(Form3->Chosen, std::nullopt);
 }
 
 } // namespace items

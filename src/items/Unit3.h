@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include <optional>
+
 class TForm3 : public ui::Screen {
     Q_OBJECT
 public:
@@ -33,8 +35,8 @@ public:
     void Button3Click(); // "Удалить"
     void ProcessesClick(); // the ellipsis button of a row: the item's processes
 
-    // Shows this list as the item picker in `mode` (the mode's caller set beside it); its modal
-    // result. The list must not be on screen already (the second list picks over it).
+    // Shows this list as the item picker in `mode`; its modal result, what was picked left in
+    // Chosen. The list must not be on screen already (the second list picks over it).
     int showAsPicker(int mode, const QString& sql, const QString& filter = {});
 
     platform::ui::Grid* DBGridEh1;
@@ -51,12 +53,10 @@ public:
     // reset whenever this list closes.
     int HeldNomKind = -1;
 
-    // The callers of the pick modes, set by the opener next to Tag.
-    ItemPickCallerProcess* Caller2 = nullptr;
-    ItemPickCallerProcess* Caller3 = nullptr;
-    ui::ItemPickCallerReceipt* Caller4 = nullptr;
-    ui::ItemPickCallerLine* Caller5 = nullptr;
-    ui::ItemPickCallerLine* Caller63 = nullptr;
+    // What the last pick handed back, as the mode's caller takes it: in modes 2 and 3 the id and
+    // the trimmed name; in mode 4 also the trimmed unit and its id; in modes 5 and 63 also the unit
+    // as stored, the paint flag and the material of the item's process. Reset by showAsPicker.
+    std::optional<ui::PickedItem> Chosen;
 
     // What a picker offers before anything is typed (a filter; empty for everything): the search
     // narrows within it. Set by showAsPicker.
@@ -67,9 +67,9 @@ public:
 
 private:
     void changeItem();
-    void pickForProcess(ItemPickCallerProcess* caller, bool product);
-    void pickForReceipt(ui::ItemPickCallerReceipt* caller);
-    void pickForLine(ui::ItemPickCallerLine* caller, bool needsProcess);
+    void pickForProcess();
+    void pickForReceipt();
+    void pickForLine(bool needsProcess);
     bool hasProcess(qint64 itemId);
 };
 
@@ -88,9 +88,9 @@ void showItems();
 
 // Whether the item list is on screen (beneath a screen reached from it).
 bool itemListOnScreen();
-// The item list as the picker of a process's product (mode 2) or material (mode 3), running `sql`;
-// the item chosen is handed to `caller`. Its modal result.
-int pickProductForProcess(ItemPickCallerProcess& caller, const QString& sql);
-int pickMaterialForProcess(ItemPickCallerProcess& caller, const QString& sql);
+// The item list as the picker of a process's product (mode 2) or material (mode 3), running `sql`:
+// the item chosen (its id and trimmed name), nothing when none was.
+std::optional<ui::PickedItem> pickProductForProcess(const QString& sql);
+std::optional<ui::PickedItem> pickMaterialForProcess(const QString& sql);
 
 } // namespace items

@@ -6,6 +6,8 @@
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
+#include <utility>
+
 using platform::ui::connectHandler;
 
 ui::OnFirstUse<TForm303> Form303;
@@ -66,31 +68,31 @@ void TForm303::Button2Click()
         return;
     const int recNo = inventory_items.recNo();
     if (Tag == kModeMaterial) {
-        if (Caller3) {
-            Caller3->pickMaterialBox()->setText(inventory_items.field("marka").asString().trimmed());
-            Caller3->pickSetMaterialId(inventory_items.field("id").asInt64());
-        }
+        ui::PickedItem item;
+        item.id = inventory_items.field("id").asInt64();
+        item.name = inventory_items.field("marka").asString().trimmed();
+        Chosen = item;
         closeModal(platform::ui::mrOk);
     }
     if (inventory_items.active() && !inventory_items.isEmpty())
         inventory_items.setRecNo(recNo);
 }
 
-int TForm303::showAsPicker(const QString& sql)
+std::optional<ui::PickedItem> TForm303::showAsPicker(const QString& sql)
 {
-    ItemPicker picker({*this, inventory_items, nullptr, Button2, nullptr, Edit1, [this] {
-                           Edit1->clear();
-                           Caller3 = nullptr;
-                       }},
-                      kModeMaterial, sql);
-    return picker.show();
+    Chosen.reset();
+    {
+        ItemPicker picker({*this, inventory_items, nullptr, Button2, nullptr, Edit1, [this] { Edit1->clear(); }},
+                          kModeMaterial, sql);
+        picker.show();
+    }
+    return std::exchange(Chosen, std::nullopt);
 }
 
 namespace items {
 
-int pickMaterialOnSecondList(ItemPickCallerProcess& caller, const QString& sql)
+std::optional<ui::PickedItem> pickMaterialOnSecondList(const QString& sql)
 {
-    Form303->Caller3 = &caller;
     return Form303->showAsPicker(sql);
 }
 

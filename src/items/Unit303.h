@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
 
 class TForm303 : public ui::Screen {
     Q_OBJECT
@@ -21,9 +22,9 @@ public:
 
     void Button2Click(); // "Выбрать" in mode 3; also a double click
 
-    // Shows this list as the material picker (mode 3, its caller set beside it) running `sql`; its
-    // modal result.
-    int showAsPicker(const QString& sql);
+    // Shows this list as the material picker (mode 3) running `sql`: the item chosen, nothing when
+    // none was.
+    std::optional<ui::PickedItem> showAsPicker(const QString& sql);
 
     platform::ui::Grid* DBGridEh1;
     QPushButton* Button2;
@@ -33,8 +34,9 @@ public:
     // The list's own items; the caller installs its statement before showing the list.
     platform::db::Dataset inventory_items;
 
-    // The caller of mode 3, set by the opener next to Tag.
-    ItemPickCallerProcess* Caller3 = nullptr;
+    // What the pick in mode 3 handed back (the item's id and trimmed name) until showAsPicker
+    // returns it.
+    std::optional<ui::PickedItem> Chosen;
 };
 
 extern ui::OnFirstUse<TForm303> Form303;
@@ -42,7 +44,7 @@ extern ui::OnFirstUse<TForm303> Form303;
 namespace items {
 
 // The second item list as the picker of a process's material (mode 3), running `sql`, shown over
-// the first list; the item chosen is handed to `caller`. Its modal result.
-int pickMaterialOnSecondList(ItemPickCallerProcess& caller, const QString& sql);
+// the first list: the item chosen (its id and trimmed name), nothing when none was.
+std::optional<ui::PickedItem> pickMaterialOnSecondList(const QString& sql);
 
 } // namespace items

@@ -45,20 +45,6 @@ const QString kSaveQuestion = QStringLiteral("Сохранить изменен�
 const QString kChooseItems = QStringLiteral("Необходимо выбрать издение и материал.");
 const QString kDeleteQuestion = QStringLiteral("Удалить строку (будет удалена вся спецификация ТП)?");
 
-// The second item list knows only the material mode; while the first list is on screen beneath
-// this editor, the product is chosen there too and handed to the product box.
-class ProductThroughMaterialPick : public ItemPickCallerProcess {
-public:
-    explicit ProductThroughMaterialPick(TForm33& editor) : editor_(editor) {}
-    QLineEdit* pickProductBox() override { return editor_.Edit2; }
-    void pickSetProductId(qint64 itemId) override { editor_.HeldProductId = itemId; }
-    QLineEdit* pickMaterialBox() override { return editor_.Edit2; }
-    void pickSetMaterialId(qint64 itemId) override { editor_.HeldProductId = itemId; }
-
-private:
-    TForm33& editor_;
-};
-
 QPushButton* ellipsisButton()
 {
     auto* button = new QPushButton(QStringLiteral("..."));
@@ -236,13 +222,14 @@ void TForm33::Button5Click()
 {
     // The item list is on screen beneath when this editor was reached from it: it cannot be shown
     // a second time, so the second list chooses.
+    // The second list knows only the material mode: the item it hands back is the product here.
     const QString sql = itemPickerSql(kPickTailProduct);
-    if (items::itemListOnScreen()) {
-        ProductThroughMaterialPick product(*this);
-        items::pickMaterialOnSecondList(product, sql);
-    } else {
-        items::pickProductForProcess(*this, sql);
-    }
+    const std::optional<ui::PickedItem> product =
+        items::itemListOnScreen() ? items::pickMaterialOnSecondList(sql) : items::pickProductForProcess(sql);
+    if (!product)
+        return;
+    Edit2->setText(product->name);
+    HeldProductId = product->id;
 }
 
 void TForm33::Button7Click()
@@ -250,10 +237,18 @@ void TForm33::Button7Click()
     if (Tag == kModeNewOfItem || items::itemListOnScreen()) {
         // A new process of an item: its material is no blank and no paint.
         const QString& tail = Tag == kModeNewOfItem ? kPickTailNewProcessMaterial : kPickTailMaterial;
-        items::pickMaterialOnSecondList(*this, itemPickerSql(tail));
+        takeMaterial(items::pickMaterialOnSecondList(itemPickerSql(tail)));
     } else {
-        items::pickMaterialForProcess(*this, itemPickerSql(kPickTailMaterial));
+        takeMaterial(items::pickMaterialForProcess(itemPickerSql(kPickTailMaterial)));
     }
+}
+
+void TForm33::takeMaterial(const std::optional<ui::PickedItem>& material)
+{
+    if (!material)
+        return;
+    Edit4->setText(material->name);
+    HeldMaterialId = material->id;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QString>
 
-class TForm33 : public ui::Screen, public ItemPickCallerProcess {
+class TForm33 : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the entry points below.
@@ -66,13 +66,9 @@ public:
     QString SavedName;
     QString SavedMaterial;
 
-    // ItemPickCallerProcess: the item pickers hand the product and the material back here.
-    QLineEdit* pickProductBox() override { return Edit2; }
-    void pickSetProductId(qint64 itemId) override { HeldProductId = itemId; }
-    QLineEdit* pickMaterialBox() override { return Edit4; }
-    void pickSetMaterialId(qint64 itemId) override { HeldMaterialId = itemId; }
-
 private:
+    // The material an item picker handed back, when it did: its name in Edit4, its id held.
+    void takeMaterial(const std::optional<ui::PickedItem>& material);
     bool headerUnchanged() const;
     void insertHeader(const QString& name);
     void updateHeader(const QString& name);

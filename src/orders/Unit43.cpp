@@ -47,12 +47,20 @@ TForm43::TForm43(QWidget* parent)
 
 void TForm43::Button5Click()
 {
-    ui::pickers().workerForHeader(43, PersonPick);
+    const ui::PickedWorker person = ui::pickers().workerForHeader(43, HeldPersonId);
+    if (person.id)
+        HeldPersonId = *person.id;
+    if (person.name)
+        Edit2->setText(*person.name);
 }
 
 void TForm43::Button3Click()
 {
-    ui::pickers().counterpartyForHeader(43, CounterpartyPick);
+    const ui::PickedCounterparty counterparty = ui::pickers().counterpartyForHeader(43, HeldCounterpartyId);
+    if (counterparty.id)
+        HeldCounterpartyId = *counterparty.id;
+    if (counterparty.name)
+        Edit1->setText(*counterparty.name);
 }
 
 void TForm43::Button1Click()

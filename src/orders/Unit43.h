@@ -38,10 +38,6 @@ public:
     int HeldPersonId = 0;
     int HeldCounterpartyId = 0;
 
-    // What the two pickers write into.
-    ui::HeldWorker PersonPick{HeldPersonId, Edit2};
-    ui::HeldCounterparty CounterpartyPick{HeldCounterpartyId, Edit1};
-
 private:
     ui::CardFields fields_;
 };

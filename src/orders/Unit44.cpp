@@ -67,23 +67,24 @@ void TForm44::FormClose()
     cost_price.close();
 }
 
-void TForm44::pickSetItem(qint64 itemId, int paintFlag, qint64 materialId)
-{
-    ProductId = itemId;
-    PaintFlag = paintFlag;
-    MaterialId = materialId;
-}
-
 void TForm44::forgetProduct()
 {
-    pickSetItem(0, 0, 0);
+    ProductId = 0;
+    PaintFlag = 0;
+    MaterialId = 0;
     cost_price.close();
 }
 
 void TForm44::Button5Click()
 {
     // Only products that have a process are offered (until a search text replaces the filter).
-    ui::pickers().itemForLine(5, *this);
+    if (const std::optional<ui::PickedItem> product = ui::pickers().itemForLine(5)) {
+        Edit2->setText(product->name);
+        Label2->setText(product->unit);
+        ProductId = product->id;
+        PaintFlag = product->paintFlag;
+        MaterialId = product->materialId;
+    }
     cost_price.close();
     cost_price.setParam(QStringLiteral("id_ii"), ProductId);
     cost_price.open();

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm44 : public ui::Screen, public ui::ItemPickCallerLine {
+class TForm44 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm44(QWidget* parent = nullptr);
@@ -20,11 +20,6 @@ public:
 
     void Button1Click(); // "Записать"
     void Button5Click(); // "..." of the product: the item list in mode 5
-
-    // What the item list writes back in mode 5.
-    QLineEdit* pickItemBox() override { return Edit2; }
-    QLabel* pickUnitLabel() override { return Label2; }
-    void pickSetItem(qint64 itemId, int paintFlag, qint64 materialId) override;
 
     // Drops the product of the previous line (held ids and the cost shown).
     void forgetProduct();

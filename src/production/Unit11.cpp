@@ -371,8 +371,19 @@ void TForm11::LCB_id_doc_itemCloseUp()
 
 void TForm11::Button3Click()
 {
-    if (ui::pickers().workerForRecord)
-        ui::pickers().workerForRecord(*this);
+    pickWorker();
+}
+
+bool TForm11::pickWorker()
+{
+    if (!ui::pickers().workerForRecord)
+        return false;
+    const ui::PickedWorker worker = ui::pickers().workerForRecord(RecordWorkerId);
+    if (worker.name)
+        Edit1->setText(*worker.name);
+    if (worker.id)
+        WorkerId = MemberId = *worker.id;
+    return worker.id.has_value();
 }
 
 bool TForm11::hoursAreWhole()
@@ -490,7 +501,7 @@ void TForm11::saveChange(int hours)
 
 void TForm11::Button7Click()
 {
-    if (!ui::pickers().workerForRecord || ui::pickers().workerForRecord(*this) != 1)
+    if (!pickWorker())
         return;
     try {
         movements::addBrigadeMember(DataModule6->ADO_DB, RecordId, MemberId, {{&fio_smena_gds, false, false}});

@@ -26,7 +26,7 @@ bool changeWorkRecord(platform::db::Dataset& shiftList);
 
 } // namespace production
 
-class TForm11 : public ui::Screen, public ui::WorkerPickCaller11 {
+class TForm11 : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the production journal.
@@ -51,11 +51,6 @@ public:
     void Button8Click();           // brigade "Удалить"
     void Button9Click();           // brigade "Сохранить": divides the record on the server
     void Button2Click();           // "Выход": drops a brigade that was not divided
-
-    // What the worker picker reads and writes in mode 11.
-    int pickRecordWorkerId() const override { return RecordWorkerId; }
-    void pickSetWorker(int personId) override { WorkerId = MemberId = personId; }
-    QLineEdit* pickNameBox() override { return Edit1; }
 
     QGroupBox* GroupBox1; // "Закрыто мастером"
     QLabel* ProductLabel;
@@ -104,6 +99,10 @@ public:
     bool ListReopened = false;
 
 private:
+    // The worker picker in mode 11: writes the name box and the worker it hands back; whether a
+    // worker was handed back (not the record's own).
+    bool pickWorker();
+
     friend bool production::addWorkRecord(const QDate&, platform::db::Dataset&);
     friend bool production::changeWorkRecord(platform::db::Dataset&);
     // A new record of the date; a change of the shift list's current record; and what the

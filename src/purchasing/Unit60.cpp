@@ -22,6 +22,10 @@ order by d_date desc)sql";
 // The request's lines go with it (the database deletes them).
 constexpr const char* kDeleteRequest = R"sql(delete from stk_purchase.purchase_doc where id=:id)sql";
 
+// The supplier picked in the "Контрагент" cell becomes the supplier of the current request at once.
+constexpr const char* kSetRequestSupplier =
+    R"sql(UPDATE stk_purchase.purchase_doc SET id_jur_person=:id_jur_person where id=:id)sql";
+
 const QString kDeleteQuestion = QStringLiteral("Удалить заявку (будут удалены все строки спецификации)?");
 
 } // namespace
@@ -104,7 +108,14 @@ void TForm60::SupplierClick()
 {
     if (!purchase_doc.active() || purchase_doc.isEmpty())
         return;
-    ui::pickers().supplierOfRequest(*this);
+    const std::optional<int> supplier = ui::pickers().supplierOfRequest();
+    if (!supplier)
+        return;
+    const platform::db::Params params{{QStringLiteral("id_jur_person"), *supplier},
+                                      {QStringLiteral("id"), purchase_doc.field("id").asInt()}};
+    ui::writeAndReopen(purchase_doc, [&](platform::db::UnitOfWork& work) {
+        work.exec(QString::fromLatin1(kSetRequestSupplier), params);
+    });
 }
 
 namespace purchasing {

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm60 : public ui::Screen, public ui::CounterpartyPickCaller60 {
+class TForm60 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm60(QWidget* parent = nullptr);
@@ -19,9 +19,6 @@ public:
     void Button3Click();         // "Удалить": the request and its lines
     void DBGridEh1DblClick();    // the request's lines (also the last column's button)
     void SupplierClick();        // the "Контрагент" cell's button: the counterparty list in mode 60
-
-    // What the counterparty list writes the picked supplier into (mode 60).
-    platform::db::Dataset& pickPurchaseDocs() override { return purchase_doc; }
 
     platform::ui::Grid* DBGridEh1;
     QPushButton* Button1;

@@ -42,12 +42,20 @@ TForm61::TForm61(QWidget* parent)
 
 void TForm61::Button5Click()
 {
-    ui::pickers().workerForHeader(61, PersonPick);
+    const ui::PickedWorker person = ui::pickers().workerForHeader(61, HeldPersonId);
+    if (person.id)
+        HeldPersonId = *person.id;
+    if (person.name)
+        Edit2->setText(*person.name);
 }
 
 void TForm61::Button3Click()
 {
-    ui::pickers().counterpartyForHeader(61, SupplierPick);
+    const ui::PickedCounterparty counterparty = ui::pickers().counterpartyForHeader(61, HeldSupplierId);
+    if (counterparty.id)
+        HeldSupplierId = *counterparty.id;
+    if (counterparty.name)
+        Edit1->setText(*counterparty.name);
 }
 
 void TForm61::Button1Click()

@@ -38,10 +38,6 @@ public:
     int HeldPersonId = 0;
     int HeldSupplierId = 0;
 
-    // What the two pickers write into.
-    ui::HeldWorker PersonPick{HeldPersonId, Edit2};
-    ui::HeldCounterparty SupplierPick{HeldSupplierId, Edit1};
-
     // The request list the editor writes into, set by the entry points below.
     platform::db::Dataset* Requests = nullptr;
 

@@ -55,14 +55,14 @@ TForm63::TForm63(QWidget* parent)
     connectHandler(Button5, &QPushButton::clicked, this, &TForm63::Button5Click);
 }
 
-void TForm63::pickSetItem(qint64 itemId, int, qint64)
-{
-    MaterialId = itemId;
-}
-
 void TForm63::Button5Click()
 {
-    ui::pickers().itemForLine(63, *this);
+    const std::optional<ui::PickedItem> material = ui::pickers().itemForLine(63);
+    if (!material)
+        return;
+    Edit2->setText(material->name);
+    Label2->setText(material->unit);
+    MaterialId = material->id;
 }
 
 void TForm63::Button1Click()
@@ -117,7 +117,7 @@ bool addRequestLine(int requestId, platform::db::Dataset& lines, platform::db::D
     Form63->Edit1->clear();
     Form63->Edit2->clear();
     Form63->Edit3->clear();
-    Form63->pickSetItem(0, 0, 0);
+    Form63->MaterialId = 0;
     Form63->GroupBox1->setTitle(kGroupCaption + QString::number(requestId));
     Form63->Label2->clear();
     Form63->Tag = 1;

@@ -10,18 +10,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm63 : public ui::Screen, public ui::ItemPickCallerLine {
+class TForm63 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm63(QWidget* parent = nullptr);
 
     void Button1Click(); // "Записать"
     void Button5Click(); // "..." of the material: the item list in mode 63 (raw materials)
-
-    // What the item list writes back in mode 63.
-    QLineEdit* pickItemBox() override { return Edit2; }
-    QLabel* pickUnitLabel() override { return Label2; }
-    void pickSetItem(qint64 itemId, int paintFlag, qint64 materialId) override;
 
     QGroupBox* GroupBox1; // "Заявка на закупку № " + request id
     QLineEdit* Edit2;     // material name (read-only)

@@ -13,9 +13,6 @@ ui::OnFirstUse<TForm34> Form34;
 namespace {
 
 constexpr const char* kDeleteCounterparty = R"sql(delete from cmn_contractor.jur_person where id=:id)sql";
-// Pick mode 60: the picked counterparty becomes the supplier of the caller's current request.
-constexpr const char* kSetRequestSupplier =
-    R"sql(UPDATE stk_purchase.purchase_doc SET id_jur_person=:id_jur_person where id=:id)sql";
 
 // The search goes by the name the grid shows, wherever the typed text stands in it ("сталь" finds
 // "Общество с ограниченной ответственностью «СтальПрофи»"), and by the start of the short name
@@ -44,12 +41,16 @@ TForm34::TForm34(QWidget* parent)
     connectHandler(Button3, &QPushButton::clicked, this, &TForm34::Button3Click);
 }
 
-void TForm34::showAsPicker(int mode)
+ui::PickedCounterparty TForm34::showAsPicker(int mode, int heldId)
 {
     auto& counterparties = DataModule6->jur_person;
+    CallerHeldId = heldId;
+    Chosen = {};
     counterparties.open();
     ui::PickerScope(*this, mode, Button1, Button2, Button3, Edit1, ui::PickerScope::Look::Kept).show();
     counterparties.close();
+    CallerHeldId = 0;
+    return Chosen;
 }
 
 void TForm34::Button1Click()
@@ -61,9 +62,9 @@ void TForm34::Button2Click()
 {
     switch (Tag) {
     case 0: changeCounterparty(); break;
-    case 43: pickForHeader(Caller43); break;
-    case 60: pickSupplierOfRequest(Caller60); break;
-    case 61: pickForHeader(Caller61); break;
+    case 43:
+    case 61: pickForHeader(); break;
+    case 60: pickSupplierOfRequest(); break;
     default: break; // other modes: nothing to do
     }
 }
@@ -83,30 +84,27 @@ void TForm34::changeCounterparty()
         jur_person.setRecNo(recNo);
 }
 
-void TForm34::pickForHeader(ui::CounterpartyPickCallerHeader* caller)
+void TForm34::pickForHeader()
 {
     auto& jur_person = DataModule6->jur_person;
-    if (!jur_person.isEmpty() && caller) {
+    Chosen = {};
+    if (!jur_person.isEmpty()) {
         const int id = jur_person.field("id").asInt();
-        if (id != caller->pickHeldCounterpartyId())
-            caller->pickSetHeldCounterpartyId(id);
-        if (caller->pickHeldCounterpartyId() != 0)
-            caller->pickNameBox()->setText(jur_person.field("s_full_caption").asString().trimmed());
+        if (id != CallerHeldId)
+            Chosen.id = id;
+        if (id != 0)
+            Chosen.name = jur_person.field("s_full_caption").asString().trimmed();
     }
     closeModal(platform::ui::mrOk);
 }
 
-void TForm34::pickSupplierOfRequest(ui::CounterpartyPickCaller60* caller)
+void TForm34::pickSupplierOfRequest()
 {
+    // The request list writes the supplier itself.
     auto& jur_person = DataModule6->jur_person;
-    if (!jur_person.isEmpty() && caller) {
-        platform::db::Dataset& requests = caller->pickPurchaseDocs();
-        const platform::db::Params params{{QStringLiteral("id_jur_person"), jur_person.field("id").asInt()},
-                                          {QStringLiteral("id"), requests.field("id").asInt()}};
-        ui::writeAndReopen(requests, [&](platform::db::UnitOfWork& work) {
-            work.exec(QString::fromLatin1(kSetRequestSupplier), params);
-        });
-    }
+    Chosen = {};
+    if (!jur_person.isEmpty())
+        Chosen.id = jur_person.field("id").asInt();
     closeModal(platform::ui::mrOk);
 }
 
@@ -133,16 +131,10 @@ void showCounterparties()
 
 void offerCounterpartyPickers()
 {
-    ui::pickers().counterpartyForHeader = [](int mode, ui::CounterpartyPickCallerHeader& caller) {
-        (mode == 61 ? Form34->Caller61 : Form34->Caller43) = &caller;
-        Form34->showAsPicker(mode);
-        Form34->Caller43 = Form34->Caller61 = nullptr;
+    ui::pickers().counterpartyForHeader = [](int mode, int heldCounterpartyId) {
+        return Form34->showAsPicker(mode, heldCounterpartyId);
     };
-    ui::pickers().supplierOfRequest = [](ui::CounterpartyPickCaller60& caller) {
-        Form34->Caller60 = &caller;
-        Form34->showAsPicker(60);
-        Form34->Caller60 = nullptr;
-    };
+    ui::pickers().supplierOfRequest = [] { return Form34->showAsPicker(60).id; };
 }
 
 } // namespace reference

@@ -13,8 +13,10 @@ class TForm34 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm34(QWidget* parent = nullptr);
-    // The counterparty picker other screens ask for (see ui::Pickers): shown in pick mode `mode`.
-    void showAsPicker(int mode);
+    // The counterparty picker other screens ask for (see ui::Pickers): shown in pick mode `mode`
+    // for a caller holding the counterparty `heldId` (0 in mode 60); returns what the pick hands
+    // back (also left in Chosen).
+    ui::PickedCounterparty showAsPicker(int mode, int heldId = 0);
 
     void Button1Click(); // "Добавить"
     void Button2Click(); // "Изменить", or the pick in modes 43, 60, 61; also a double click
@@ -27,15 +29,15 @@ public:
     QLineEdit* Edit1; // search by short name
     QPushButton* Button4;
 
-    // The callers of the pick modes, set by the opener next to Tag.
-    ui::CounterpartyPickCallerHeader* Caller43 = nullptr;
-    ui::CounterpartyPickCaller60* Caller60 = nullptr;
-    ui::CounterpartyPickCallerHeader* Caller61 = nullptr;
+    // The counterparty the caller of a pick holds, set by the opener next to Tag; what the last
+    // pick handed back (in mode 60 only the id).
+    int CallerHeldId = 0;
+    ui::PickedCounterparty Chosen;
 
 private:
     void changeCounterparty();
-    void pickForHeader(ui::CounterpartyPickCallerHeader* caller);
-    void pickSupplierOfRequest(ui::CounterpartyPickCaller60* caller);
+    void pickForHeader();
+    void pickSupplierOfRequest();
 };
 
 extern ui::OnFirstUse<TForm34> Form34;

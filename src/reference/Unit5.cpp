@@ -37,18 +37,21 @@ TForm5::TForm5(QWidget* parent)
     connectHandler(Button3, &QPushButton::clicked, this, &TForm5::Button3Click);
 }
 
-int TForm5::showAsPicker(int mode)
+ui::PickedWorker TForm5::showAsPicker(int mode, int heldId)
 {
     auto& workers = DataModule6->workers;
+    CallerHeldId = heldId;
     workers.open();
     ui::PickerScope(*this, mode, Button1, Button2, Button3, Edit1, ui::PickerScope::Look::Kept).show();
     workers.close();
-    return Picked;
+    CallerHeldId = 0;
+    return Chosen;
 }
 
 void TForm5::FormActivate()
 {
     Picked = 0;
+    Chosen = {};
     if (Edit1->isVisible())
         Edit1->setFocus();
 }
@@ -64,9 +67,9 @@ void TForm5::Button2Click()
 {
     switch (Tag) {
     case 0: changeWorker(); break;
-    case 11: pickForRecord(Caller11); break;
-    case 43: pickForHeader(Caller43); break;
-    case 61: pickForHeader(Caller61); break;
+    case 11: pickForRecord(); break;
+    case 43:
+    case 61: pickForHeader(); break;
     default: break; // other modes: nothing to do
     }
 }
@@ -87,32 +90,34 @@ void TForm5::changeWorker()
         ui::refresh(workers);
 }
 
-void TForm5::pickForRecord(ui::WorkerPickCaller11* caller)
+void TForm5::pickForRecord()
 {
     auto& workers = DataModule6->workers;
     Picked = 0;
-    if (!workers.isEmpty() && caller) {
+    Chosen = {};
+    if (!workers.isEmpty()) {
+        // The record's own worker is not picked again; a record without a worker gets the name.
         const int id = workers.field("id").asInt();
-        const int recordWorker = caller->pickRecordWorkerId();
-        if (recordWorker == 0)
-            caller->pickNameBox()->setText(workers.field("s_caption").asString().trimmed());
-        if (id != recordWorker) {
-            caller->pickSetWorker(id);
+        if (CallerHeldId == 0)
+            Chosen.name = workers.field("s_caption").asString().trimmed();
+        if (id != CallerHeldId) {
+            Chosen.id = id;
             Picked = 1;
         }
     }
     closeModal(platform::ui::mrOk);
 }
 
-void TForm5::pickForHeader(ui::WorkerPickCallerHeader* caller)
+void TForm5::pickForHeader()
 {
     auto& workers = DataModule6->workers;
-    if (!workers.isEmpty() && caller) {
+    Chosen = {};
+    if (!workers.isEmpty()) {
         const int id = workers.field("id").asInt();
-        if (id != caller->pickHeldPersonId())
-            caller->pickSetHeldPersonId(id);
-        if (caller->pickHeldPersonId() != 0)
-            caller->pickNameBox()->setText(workers.field("s_caption").asString().trimmed());
+        if (id != CallerHeldId)
+            Chosen.id = id;
+        if (id != 0)
+            Chosen.name = workers.field("s_caption").asString().trimmed();
     }
     closeModal(platform::ui::mrOk);
 }
@@ -140,16 +145,9 @@ void showPersonnel()
 
 void offerWorkerPickers()
 {
-    ui::pickers().workerForRecord = [](ui::WorkerPickCaller11& caller) {
-        Form5->Caller11 = &caller;
-        const int picked = Form5->showAsPicker(11);
-        Form5->Caller11 = nullptr;
-        return picked;
-    };
-    ui::pickers().workerForHeader = [](int mode, ui::WorkerPickCallerHeader& caller) {
-        (mode == 61 ? Form5->Caller61 : Form5->Caller43) = &caller;
-        Form5->showAsPicker(mode);
-        Form5->Caller43 = Form5->Caller61 = nullptr;
+    ui::pickers().workerForRecord = [](int recordWorkerId) { return Form5->showAsPicker(11, recordWorkerId); };
+    ui::pickers().workerForHeader = [](int mode, int heldPersonId) {
+        return Form5->showAsPicker(mode, heldPersonId);
     };
 }
 

@@ -12,9 +12,10 @@ class TForm5 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm5(QWidget* parent = nullptr);
-    // The worker picker other screens ask for (see ui::Pickers): shown in pick mode `mode`;
-    // returns Picked.
-    int showAsPicker(int mode);
+    // The worker picker other screens ask for (see ui::Pickers): shown in pick mode `mode` for a
+    // caller holding `heldId` (the record's worker in mode 11, the header's person in 43 and 61);
+    // returns what the pick hands back (also left in Chosen).
+    ui::PickedWorker showAsPicker(int mode, int heldId);
     void FormActivate() override;
 
     void Button1Click(); // "Добавить"
@@ -31,15 +32,15 @@ public:
     // 1 when the last pick in mode 11 handed a worker back, else 0; reset on each activation.
     int Picked = 0;
 
-    // The callers of the pick modes, set by the opener next to Tag.
-    ui::WorkerPickCaller11* Caller11 = nullptr;
-    ui::WorkerPickCallerHeader* Caller43 = nullptr;
-    ui::WorkerPickCallerHeader* Caller61 = nullptr;
+    // The id the caller of a pick holds, set by the opener next to Tag; what the last pick handed
+    // back, reset on each activation.
+    int CallerHeldId = 0;
+    ui::PickedWorker Chosen;
 
 private:
     void changeWorker();
-    void pickForRecord(ui::WorkerPickCaller11* caller);
-    void pickForHeader(ui::WorkerPickCallerHeader* caller);
+    void pickForRecord();
+    void pickForHeader();
 };
 
 extern ui::OnFirstUse<TForm5> Form5;

@@ -7,6 +7,8 @@
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
+#include <utility>
+
 using platform::ui::connectHandler;
 
 ui::OnFirstUse<TForm8> Form8;
@@ -54,7 +56,7 @@ void TForm8::Button2Click()
         return;
     const int recNo = operation_type.recNo();
     if (Tag != 0)
-        pickForOperation(Caller10);
+        pickForOperation();
     else
         changeOperationType();
     // A save has reopened the list: back to the row it stood on.
@@ -69,13 +71,11 @@ void TForm8::changeOperationType()
                                    operation_type.field("s_description").asString().trimmed());
 }
 
-void TForm8::pickForOperation(ui::OperationTypePickCaller* caller)
+void TForm8::pickForOperation()
 {
     auto& operation_type = DataModule6->operation_type;
-    if (caller) {
-        caller->pickTypeBox()->setText(operation_type.field("s_caption").asString().trimmed());
-        caller->pickSetHeldOperationTypeId(operation_type.field("id").asInt());
-    }
+    Chosen.name = operation_type.field("s_caption").asString().trimmed();
+    Chosen.id = operation_type.field("id").asInt();
     closeModal(platform::ui::mrOk);
 }
 
@@ -103,12 +103,12 @@ void showOperationTypes()
 void offerOperationTypePicker()
 {
     // The operation editor's picker (mode 1): afterwards the list is itself again.
-    ui::pickers().operationType = [](ui::OperationTypePickCaller& caller) {
-        Form8->Caller10 = &caller;
+    ui::pickers().operationType = [] {
+        Form8->Chosen = {};
         platform::db::DatasetLoan types(DataModule6->operation_type);
         types->open();
         ui::PickerScope(*Form8, 1, Form8->Button1, Form8->Button2, Form8->Button3, Form8->Edit1).show();
-        Form8->Caller10 = nullptr;
+        return std::exchange(Form8->Chosen, {});
     };
 }
 

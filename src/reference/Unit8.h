@@ -26,12 +26,12 @@ public:
     QLineEdit* Edit1; // search
     QPushButton* Button4;
 
-    // The caller of the pick mode (the operation editor), set by the opener next to Tag.
-    ui::OperationTypePickCaller* Caller10 = nullptr;
+    // What the last pick handed back to the operation editor.
+    ui::PickedOperationType Chosen;
 
 private:
     void changeOperationType();
-    void pickForOperation(ui::OperationTypePickCaller* caller);
+    void pickForOperation();
 };
 
 extern ui::OnFirstUse<TForm8> Form8;

@@ -55,15 +55,15 @@ void TForm40::FormClose()
     Label5->clear();
 }
 
-void TForm40::pickSetItem(qint64 itemId, qint64 unitId)
-{
-    ItemId = itemId;
-    UnitId = unitId;
-}
-
 void TForm40::Button5Click()
 {
-    ui::pickers().itemForReceipt(*this);
+    const std::optional<ui::PickedItem> item = ui::pickers().itemForReceipt();
+    if (!item)
+        return;
+    Edit2->setText(item->name);
+    ItemId = item->id;
+    UnitId = item->unitId;
+    Label5->setText(item->unit);
 }
 
 void TForm40::Button1Click()

@@ -19,7 +19,7 @@ bool addRawReceiptLine(int orderId, platform::db::Dataset& lines);
 
 } // namespace warehouse
 
-class TForm40 : public ui::Screen, public ui::ItemPickCallerReceipt {
+class TForm40 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm40(QWidget* parent = nullptr);
@@ -27,11 +27,6 @@ public:
 
     void Button1Click(); // "Записать"
     void Button5Click(); // "..." of the item (also a click on the item box): the item list in mode 4
-
-    // What the item list writes back in mode 4.
-    QLineEdit* pickItemBox() override { return Edit2; }
-    void pickSetItem(qint64 itemId, qint64 unitId) override;
-    QLabel* pickUnitLabel() override { return Label5; }
 
     QGroupBox* GroupBox1; // "Приходный ордер № " + the order's number
     QLineEdit* Edit2;     // the item (read-only)

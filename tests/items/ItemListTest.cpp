@@ -32,29 +32,41 @@ QString title(platform::ui::Grid* grid, int column)
 }
 
 // Stands in for every caller of the item pickers: the process editor (2, 3), the receipt
-// lines (4), the order line editor (5) and the purchase line editor (63).
-struct PickCallerStandIn : ItemPickCallerProcess, ui::ItemPickCallerReceipt, ui::ItemPickCallerLine {
+// lines (4), the order line editor (5) and the purchase line editor (63); each writes its boxes
+// and ids from what the picker hands back.
+struct PickCallerStandIn {
     QLineEdit productBox, materialBox, itemBox;
     QLabel unitLabel;
     qint64 productId = -1, materialId = -1, itemId = -1, unitId = -1, processMaterialId = -1;
     int paintFlag = -1;
 
-    QLineEdit* pickProductBox() override { return &productBox; }
-    void pickSetProductId(qint64 id) override { productId = id; }
-    QLineEdit* pickMaterialBox() override { return &materialBox; }
-    void pickSetMaterialId(qint64 id) override { materialId = id; }
-    QLineEdit* pickItemBox() override { return &itemBox; }
-    QLabel* pickUnitLabel() override { return &unitLabel; }
-    void pickSetItem(qint64 id, qint64 unit) override
+    void take(int mode, const std::optional<ui::PickedItem>& item)
     {
-        itemId = id;
-        unitId = unit;
-    }
-    void pickSetItem(qint64 id, int paint, qint64 material) override
-    {
-        itemId = id;
-        paintFlag = paint;
-        processMaterialId = material;
+        if (!item)
+            return;
+        switch (mode) {
+        case 2:
+            productBox.setText(item->name);
+            productId = item->id;
+            break;
+        case 3:
+            materialBox.setText(item->name);
+            materialId = item->id;
+            break;
+        case 4:
+            itemBox.setText(item->name);
+            itemId = item->id;
+            unitId = item->unitId;
+            unitLabel.setText(item->unit);
+            break;
+        default: // 5 and 63
+            itemBox.setText(item->name);
+            unitLabel.setText(item->unit);
+            itemId = item->id;
+            paintFlag = item->paintFlag;
+            processMaterialId = item->materialId;
+            break;
+        }
     }
     // Everything handed back, in one line for comparisons.
     QString handedBack() const
@@ -113,7 +125,6 @@ protected:
         EXPECT_FALSE(Form3->Button3->isHidden());
         EXPECT_EQ(Form3->Button2->text(), "Изменить");
         EXPECT_EQ(Form3->Tag, 0);
-        EXPECT_EQ(Form3->Caller5, nullptr);
     }
 };
 
@@ -360,9 +371,6 @@ TEST_F(ItemListTest, EachPickModeHandsBackWhatItsCallerExpects)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PickCallerStandIn caller;
-        Form3->Caller2 = Form3->Caller3 = &caller;
-        Form3->Caller4 = &caller;
-        Form3->Caller5 = Form3->Caller63 = &caller;
         host.once<TForm3>([&](TForm3& list) {
             EXPECT_EQ(list.Tag, c.mode);
             EXPECT_TRUE(list.Button1->isHidden());
@@ -376,6 +384,7 @@ TEST_F(ItemListTest, EachPickModeHandsBackWhatItsCallerExpects)
         });
         const int result = Form3->showAsPicker(c.mode, itemPickerSql(c.tail), c.filter);
         EXPECT_EQ(result, mrOk);
+        caller.take(c.mode, Form3->Chosen);
         EXPECT_EQ(caller.handedBack(), c.handedBack);
         expectPutBack();
     }
@@ -387,7 +396,6 @@ TEST_F(ItemListTest, EachPickModeHandsBackWhatItsCallerExpects)
 TEST_F(ItemListTest, OrderLinePickSearchesWithinItemsWithAProcessAndRefusesOneWithout)
 {
     PickCallerStandIn caller;
-    Form3->Caller5 = &caller;
     host.once<TForm3>([&](TForm3& list) {
         const int offered = items().recordCount();
         EXPECT_FALSE(items().locate("id", 16)) << "items without a process are not offered";
@@ -410,6 +418,7 @@ TEST_F(ItemListTest, OrderLinePickSearchesWithinItemsWithAProcessAndRefusesOneWi
         list.Button8->click();
     });
     Form3->showAsPicker(TForm3::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine);
+    caller.take(TForm3::kModeOrderLine, Form3->Chosen);
     EXPECT_EQ(caller.itemId, -1);
     EXPECT_TRUE(caller.itemBox.text().isEmpty());
     expectPutBack();
@@ -438,7 +447,6 @@ TEST_F(ItemListTest, PickerPutsBackAListTheCallerHadOpen)
 TEST_F(ItemListTest, SecondListPicksTheMaterialOfANewProcess)
 {
     PickCallerStandIn caller;
-    Form303->Caller3 = &caller;
     host.once<TForm303>([&](TForm303& list) {
         EXPECT_EQ(list.windowTitle(), "ТМЦ (3)");
         EXPECT_EQ(list.Button2->text(), "Выбрать");
@@ -451,12 +459,12 @@ TEST_F(ItemListTest, SecondListPicksTheMaterialOfANewProcess)
         EXPECT_EQ(list.inventory_items.sort(), "s_nom DESC, marka ASC");
         list.Button2->click();
     });
-    Form303->showAsPicker(itemPickerSql(kPickTailNewProcessMaterial));
+    caller.take(TForm303::kModeMaterial, Form303->showAsPicker(itemPickerSql(kPickTailNewProcessMaterial)));
     EXPECT_EQ(caller.handedBack(),
               "product '' -1; material 'Лист 08пс 2,0 мм' 2; item '' -1 unit -1 '' paint -1 process material -1");
     EXPECT_FALSE(Form303->inventory_items.active());
     EXPECT_EQ(Form303->Button2->text(), "Изменить");
-    EXPECT_EQ(Form303->Caller3, nullptr);
+    EXPECT_FALSE(Form303->Chosen.has_value()) << "the list keeps nothing of the pick";
 }
 
 // Renders the item list, the item editor, the kinds list and card and the second list (set

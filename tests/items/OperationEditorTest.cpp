@@ -61,7 +61,7 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
         host.once<TForm10>([&](TForm10& operation) {
             host.once<TForm8>([&](TForm8& types) {
                 EXPECT_NE(types.Tag, 0);
-                EXPECT_EQ(types.Caller10, &operation);
+                EXPECT_FALSE(types.Chosen.id.has_value()) << "nothing is handed back before the pick";
                 EXPECT_TRUE(types.Button1->isHidden());
                 EXPECT_TRUE(types.Button3->isHidden());
                 EXPECT_TRUE(types.Button2->isDefault());
@@ -90,7 +90,7 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
     });
     EXPECT_EQ(operationsOf(8), "1:4:0:12.50:18");
     EXPECT_FALSE(DataModule6->operation_type.active());
-    EXPECT_EQ(Form8->Caller10, nullptr);
+    EXPECT_FALSE(Form8->Chosen.id.has_value()) << "the list keeps nothing of the pick";
     EXPECT_FALSE(Form8->Button1->isHidden());
     EXPECT_FALSE(Form8->Button3->isHidden());
     EXPECT_FALSE(Form8->Edit1->isHidden());

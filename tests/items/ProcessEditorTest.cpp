@@ -74,8 +74,8 @@ TEST_F(ProcessEditorTest, HeaderSaveBranchesInEachMode)
     };
     auto material = [](const char* text) {
         return [text](TForm33& e) {
-            e.pickMaterialBox()->setText("Лист оцинкованный 0,7 мм");
-            e.pickSetMaterialId(4);
+            e.Edit4->setText("Лист оцинкованный 0,7 мм");
+            e.HeldMaterialId = 4;
             e.Edit3->setText(text);
         };
     };
@@ -200,7 +200,7 @@ TEST_F(ProcessEditorTest, NewProcessOfAnItemHasItAsProductAndPicksAMaterialFromT
         EXPECT_EQ(processes().field("id").asInt64(), created);
     });
     EXPECT_EQ(header(created), "Изготовление короба КК-100|16|4");
-    EXPECT_EQ(Form303->Caller3, nullptr);
+    EXPECT_FALSE(Form303->Chosen.has_value()) << "the list keeps nothing of the pick";
 }
 
 TEST_F(ProcessEditorTest, PickersFromTheMenuUseTheItemListAndPutItBack)

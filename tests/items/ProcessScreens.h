@@ -57,9 +57,9 @@ protected:
                             const QString& material)
     {
         editor.Edit2->setText(product);
-        editor.pickSetProductId(productId);
+        editor.HeldProductId = productId;
         editor.Edit4->setText(material);
-        editor.pickSetMaterialId(materialId);
+        editor.HeldMaterialId = materialId;
     }
 
     // "Добавить" in the editor, and in the operation editor a type and result as chosen, a price
@@ -67,8 +67,8 @@ protected:
     void addOperation(TForm33& editor, int typeId, const QString& typeCaption, qint64 result, const QString& price)
     {
         host.once<TForm10>([=](TForm10& operation) {
-            operation.pickTypeBox()->setText(typeCaption);
-            operation.pickSetHeldOperationTypeId(typeId);
+            operation.Edit2->setText(typeCaption);
+            operation.HeldOperationTypeId = typeId;
             operation.ShowResult(result);
             operation.Edit3->setText(price);
             operation.Button3->click();

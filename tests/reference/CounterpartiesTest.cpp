@@ -5,6 +5,7 @@
 #include "reference/Unit14.h"
 #include "reference/Unit34.h"
 #include "support/AppFixture.h"
+#include "ui/ListScreen.h"
 #include "support/UserActions.h"
 
 #include <QApplication>
@@ -21,28 +22,41 @@ using platform::ui::mrOk;
 
 const QString kFilled = QStringLiteral("Все поля должны быть заполнены!");
 
-// Stands in for a header editor (order header 43, purchase request header 61).
-struct HeaderEditorStandIn : ui::CounterpartyPickCallerHeader {
+// Stands in for a header editor (order header 43, purchase request header 61): it writes its
+// held id and its name box from what the picker hands back.
+struct HeaderEditorStandIn {
     int held = 0;
     int sets = 0;
     QLineEdit Edit1;
-    int pickHeldCounterpartyId() const override { return held; }
-    void pickSetHeldCounterpartyId(int id) override
+    void take(const ui::PickedCounterparty& picked)
     {
-        held = id;
-        ++sets;
+        if (picked.id) {
+            held = *picked.id;
+            ++sets;
+        }
+        if (picked.name)
+            Edit1.setText(*picked.name);
     }
-    QLineEdit* pickNameBox() override { return &Edit1; }
 };
 
-// Stands in for the purchase request list (60) with its own requests dataset.
-struct RequestListStandIn : ui::CounterpartyPickCaller60 {
+// Stands in for the purchase request list (60) with its own requests dataset: the counterparty
+// picked becomes the supplier of its current request at once, as the request list writes it.
+struct RequestListStandIn {
     platform::db::Dataset purchase_doc{DataModule6->ADO_DB};
     RequestListStandIn()
     {
         purchase_doc.setSql("select pd.id, pd.id_jur_person from stk_purchase.purchase_doc pd order by pd.id");
     }
-    platform::db::Dataset& pickPurchaseDocs() override { return purchase_doc; }
+    void take(const std::optional<int>& supplier)
+    {
+        if (!supplier)
+            return;
+        const platform::db::Params params{{QStringLiteral("id_jur_person"), *supplier},
+                                          {QStringLiteral("id"), purchase_doc.field("id").asInt()}};
+        ui::writeAndReopen(purchase_doc, [&](platform::db::UnitOfWork& work) {
+            work.exec("UPDATE stk_purchase.purchase_doc SET id_jur_person=:id_jur_person where id=:id", params);
+        });
+    }
 };
 
 class CounterpartiesTest : public testsupport::DemoAppTest {
@@ -130,7 +144,7 @@ TEST_F(CounterpartiesTest, PickerFindsTheFirmByTheNameItShows)
         QTest::keyClick(list.focusWidget(), Qt::Key_Return);
         EXPECT_FALSE(list.isVisible());
     });
-    ui::pickers().counterpartyForHeader(43, header);
+    header.take(ui::pickers().counterpartyForHeader(43, header.held));
     EXPECT_EQ(header.held, 2);
     EXPECT_EQ(header.Edit1.text(), "Общество с ограниченной ответственностью «СтальПрофи»");
     EXPECT_TRUE(prompter.noMessages());
@@ -361,7 +375,7 @@ TEST_F(CounterpartiesTest, HeaderEditorPicksGetTheIdAndTheTrimmedFullName)
         SCOPED_TRACE(c.name);
         HeaderEditorStandIn editor;
         editor.held = c.held;
-        (c.mode == 43 ? Form34->Caller43 : Form34->Caller61) = &editor;
+        Form34->CallerHeldId = editor.held;
         const int result = asPicker(c.mode, [&](TForm34& list) {
             const int row = select(4);
             if (c.doubleClick)
@@ -371,10 +385,10 @@ TEST_F(CounterpartiesTest, HeaderEditorPicksGetTheIdAndTheTrimmedFullName)
             EXPECT_FALSE(list.isVisible()) << "the list closes after the pick";
         });
         EXPECT_EQ(result, mrOk);
+        editor.take(Form34->Chosen);
         EXPECT_EQ(editor.held, 4);
         EXPECT_EQ(editor.sets, c.sets);
         EXPECT_EQ(editor.Edit1.text(), "Общество «СтройДом»");
-        Form34->Caller43 = Form34->Caller61 = nullptr;
     }
     EXPECT_EQ(host.shows<TForm14>(), 0) << "a pick opens no card";
 }
@@ -384,13 +398,14 @@ TEST_F(CounterpartiesTest, HeaderEditorPickFromAnEmptyListOnlyCloses)
     HeaderEditorStandIn editor;
     editor.held = 3;
     editor.Edit1.setText("ООО «Колор-Маркет»");
-    Form34->Caller43 = &editor;
+    Form34->CallerHeldId = editor.held;
     asPicker(43, [&](TForm34& list) {
         list.Edit1->setText("нет такого");
         ASSERT_TRUE(counterparties().isEmpty());
         list.Button2->click();
         EXPECT_FALSE(list.isVisible());
     });
+    editor.take(Form34->Chosen);
     EXPECT_EQ(editor.held, 3);
     EXPECT_EQ(editor.sets, 0);
     EXPECT_EQ(editor.Edit1.text(), "ООО «Колор-Маркет»");
@@ -404,12 +419,12 @@ TEST_F(CounterpartiesTest, RequestListPickSetsTheSupplierOfTheCurrentRequest)
     requests.purchase_doc.open();
     ASSERT_TRUE(requests.purchase_doc.locate("id", 3)); // raised by production, no supplier
     const int requestRow = requests.purchase_doc.recNo();
-    Form34->Caller60 = &requests;
     const int result = asPicker(60, [&](TForm34& list) {
         list.DBGrid1->doubleClickRow(select(7) - 1);
         EXPECT_FALSE(list.isVisible());
     });
     EXPECT_EQ(result, mrOk);
+    requests.take(Form34->Chosen.id);
     EXPECT_EQ(value("select id_jur_person from stk_purchase.purchase_doc where id = 3"), "7");
     EXPECT_EQ(value("select count(*) from stk_purchase.purchase_doc where id_jur_person = 7"), "1")
         << "only the current request changes";
@@ -422,8 +437,8 @@ TEST_F(CounterpartiesTest, RequestListPickSetsTheSupplierOfTheCurrentRequest)
         list.Button2->click();
         EXPECT_FALSE(list.isVisible());
     });
+    requests.take(Form34->Chosen.id);
     EXPECT_EQ(value("select id_jur_person from stk_purchase.purchase_doc where id = 3"), "7");
-    Form34->Caller60 = nullptr;
     EXPECT_TRUE(prompter.noMessages());
 }
 

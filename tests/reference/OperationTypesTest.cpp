@@ -20,12 +20,18 @@ using platform::ui::mrOk;
 
 const QString kFilled = QStringLiteral("Все поля должны быть заполнены!");
 
-// Stands in for the operation editor: its type box and the held operation type id.
-struct OperationEditorStandIn : ui::OperationTypePickCaller {
+// Stands in for the operation editor: its type box and the held operation type id, which it
+// writes from what the picker hands back.
+struct OperationEditorStandIn {
     QLineEdit Edit2;
     int heldOperationTypeId = 0;
-    QLineEdit* pickTypeBox() override { return &Edit2; }
-    void pickSetHeldOperationTypeId(int id) override { heldOperationTypeId = id; }
+    void take(const ui::PickedOperationType& picked)
+    {
+        if (picked.name)
+            Edit2.setText(*picked.name);
+        if (picked.id)
+            heldOperationTypeId = *picked.id;
+    }
 };
 
 class OperationTypesTest : public testsupport::DemoAppTest {
@@ -256,7 +262,7 @@ TEST_F(OperationTypesTest, PickHandsTheTypeToTheOperationEditor)
         SCOPED_TRACE(doubleClick ? "double click" : "button");
         OperationEditorStandIn editor;
         Form8->Tag = 1;
-        Form8->Caller10 = &editor;
+        Form8->Chosen = {};
         types().open();
         int row = 0;
         host.once<TForm8>([&](TForm8& list) {
@@ -270,7 +276,7 @@ TEST_F(OperationTypesTest, PickHandsTheTypeToTheOperationEditor)
         EXPECT_EQ(Form8->showModal(), mrOk);
         EXPECT_EQ(types().recNo(), row);
         types().close();
-        Form8->Caller10 = nullptr;
+        editor.take(Form8->Chosen);
         EXPECT_EQ(editor.Edit2.text(), "Покраска");
         EXPECT_EQ(editor.heldOperationTypeId, 4);
     }

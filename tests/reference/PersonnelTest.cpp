@@ -306,22 +306,19 @@ TEST_F(PersonnelTest, WorkerIsMissingWhenHisPositionDepartmentOrRoleIsMissing)
     }
 }
 
-// The shift record entry as far as the worker picker sees it (mode 11).
-struct ShiftRecordStandIn : ui::WorkerPickCaller11 {
+// The shift record entry as far as the worker picker sees it (mode 11): it lends the picker the
+// worker of its saved record and writes its name box and worker from what comes back.
+struct ShiftRecordStandIn {
     int RecordWorkerId = 0;
     int WorkerId = 0;
     int MemberId = 0;
     QLineEdit Edit1;
 
-    int pickRecordWorkerId() const override { return RecordWorkerId; }
-    void pickSetWorker(int personId) override { WorkerId = MemberId = personId; }
-    QLineEdit* pickNameBox() override { return &Edit1; }
-
     // What the entry does on "...": returns the picker's answer.
     int pickWorker()
     {
         Form5->Tag = 11;
-        Form5->Caller11 = this;
+        Form5->CallerHeldId = RecordWorkerId;
         DataModule6->workers.open();
         Form5->Button2->setText("Выбрать");
         Form5->Button2->setDefault(true);
@@ -331,6 +328,11 @@ struct ShiftRecordStandIn : ui::WorkerPickCaller11 {
         Form5->Edit1->clear();
         Form5->showModal();
         DataModule6->workers.close();
+        const ui::PickedWorker& worker = Form5->Chosen;
+        if (worker.name)
+            Edit1.setText(*worker.name);
+        if (worker.id)
+            WorkerId = MemberId = *worker.id;
         return Form5->Picked;
     }
 };
@@ -372,19 +374,16 @@ TEST_F(PersonnelTest, Mode11HandsBackTheWorkerUnlessHeIsTheRecordsOwn)
     EXPECT_EQ(host.shows<TForm2>(), 0) << "picking never opens the card";
 }
 
-// A header editor as far as the worker picker sees it (modes 43 and 61).
-struct HeaderEditorStandIn : ui::WorkerPickCallerHeader {
+// A header editor as far as the worker picker sees it (modes 43 and 61): it lends the picker the
+// person it holds and writes its person and name box from what comes back.
+struct HeaderEditorStandIn {
     int HeldPersonId = 0;
     QLineEdit Edit2;
-
-    int pickHeldPersonId() const override { return HeldPersonId; }
-    void pickSetHeldPersonId(int personId) override { HeldPersonId = personId; }
-    QLineEdit* pickNameBox() override { return &Edit2; }
 
     void pickPerson(int mode)
     {
         Form5->Tag = mode;
-        (mode == 43 ? Form5->Caller43 : Form5->Caller61) = this;
+        Form5->CallerHeldId = HeldPersonId;
         DataModule6->workers.open();
         Form5->Button2->setText("Выбрать");
         Form5->Button1->hide();
@@ -395,6 +394,11 @@ struct HeaderEditorStandIn : ui::WorkerPickCallerHeader {
         Form5->Edit1->clear();
         Form5->showModal();
         DataModule6->workers.close();
+        const ui::PickedWorker& person = Form5->Chosen;
+        if (person.id)
+            HeldPersonId = *person.id;
+        if (person.name)
+            Edit2.setText(*person.name);
     }
 };
 
