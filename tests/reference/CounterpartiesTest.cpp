@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 
@@ -323,9 +324,11 @@ TEST_F(CounterpartiesTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheL
         ASSERT_GE(details.size(), 4) << prompter.last().details.toStdString();
         EXPECT_TRUE(details.front().startsWith(R"(update or delete on table "jur_person" violates foreign key constraint)"))
             << details.front().toStdString();
-        EXPECT_TRUE(details.contains("Запрос: delete from cmn_contractor.jur_person where id=$1"))
+        // (the delete goes only while the row is as the list showed it: its version is a value too)
+        EXPECT_EQ(details.filter(QRegularExpression("^Запрос: delete from cmn_contractor.jur_person where id=\\$1 and not exists ")).size(), 1)
             << prompter.last().details.toStdString();
-        EXPECT_TRUE(details.contains("Значения: 6")) << prompter.last().details.toStdString();
+        EXPECT_EQ(details.filter(QRegularExpression("^Значения: 6, \\[.*\"АО «ТеплоСтрой»\".*\\], cmn_contractor.jur_person$")).size(), 1)
+            << prompter.last().details.toStdString();
         EXPECT_EQ(details.back(), "SQLSTATE: 23503");
         EXPECT_EQ(counterparties().recordCount(), before);
         EXPECT_EQ(counterparties().recNo(), row);

@@ -297,7 +297,7 @@ public:
     {
         new QTimer(this);
         auto* layout = new QVBoxLayout(this);
-        auto* wide = new QLabel(QString(80, QLatin1Char('Ш')));
+        auto* wide = new QLabel(QString(80, QChar(u'Ш')));
         layout->addWidget(wide);
         resize(50, 20);
         ui::setupWindow(*this, ui::WindowVariant::CentreDesktop);
