@@ -68,7 +68,7 @@ bool createScreens(const std::function<void()>& meanwhile)
         return false;
     }
     platform::ui::LiveLists::instance().follow(DataModule6->ADO_DB);
-    app::versionTimer().start();
+    app::followVersion();
     return true;
 }
 
@@ -83,7 +83,7 @@ bool startProgram()
 
 void destroyScreens()
 {
-    app::versionTimer().stop();
+    app::stopFollowingVersion();
     ui::pickers() = {};
     ui::setItemLedgerEntry({});
     warehouse::destroyStockLedgerScreens();

@@ -6,6 +6,7 @@
 #include "platform/db/Command.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Handler.h"
+#include "platform/ui/LiveLists.h"
 #include "platform/ui/Prompter.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,30 @@ QTimer& versionTimer()
         return t;
     }();
     return *timer;
+}
+
+namespace {
+
+QMetaObject::Connection stampWritten;
+
+} // namespace
+
+void followVersion()
+{
+    versionTimer().start();
+    QObject::disconnect(stampWritten);
+    stampWritten = platform::ui::connectHandler(&platform::ui::LiveLists::instance(),
+                                                &platform::ui::LiveLists::familiesChanged, &versionTimer(),
+                                                [](const QStringList& families) {
+                                                    if (families.contains(QLatin1String("ver")))
+                                                        checkVersion();
+                                                });
+}
+
+void stopFollowingVersion()
+{
+    versionTimer().stop();
+    QObject::disconnect(stampWritten);
 }
 
 } // namespace app

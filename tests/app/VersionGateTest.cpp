@@ -1,5 +1,6 @@
 // The version gate: the build stamp, raising the stamp in ver, refusing an older client.
 #include "support/AppFixture.h"
+#include "support/Workstation.h"
 
 #include "app/BuildStamp.h"
 #include "app/VersionGate.h"
@@ -111,6 +112,21 @@ TEST_F(VersionGateTest, MainWindowRunsTheGateEveryThirtySeconds)
     app::versionTimer().start(1); // its next round at once
     EXPECT_TRUE(QTest::qWaitFor([&] { return ver() == "20300101/1/."; }, 5000));
     app::versionTimer().start(30000);
+}
+
+// A newer client started at another workstation writes its stamp: this one hears of it at once
+// and is refused, without waiting for its 30-second round.
+TEST_F(VersionGateTest, NewerStampWrittenElsewhereRefusesThisClientAtOnce)
+{
+    overrideBuildStamp({20231018, 59638});
+    setVer(20231018, 59638);
+    Form23->activateForm();
+    ASSERT_TRUE(prompter.noMessages());
+    testsupport::OtherWorkstation other(*db);
+    other.connection().exec("update ver set d = 20231019, t = 1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return terminations() == 1; }, 1000));
+    EXPECT_TRUE(prompter.lastIsError("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
+    EXPECT_EQ(ver(), "20231019/1/.") << "the newer stamp stays";
 }
 
 } // namespace

@@ -135,6 +135,8 @@ void LiveLists::changed(Followed& f, const QStringList& families, bool everythin
     for (const QString& family : families)
         f.pending.insert(family);
     f.everything = f.everything || everything;
+    if (!families.isEmpty())
+        emit familiesChanged(families);
     if (f.timer.isActive())
         return; // gathered into the reading already due
     const qint64 since = f.sinceReading.isValid() ? f.sinceReading.elapsed() : kIntervalMs;

@@ -38,6 +38,9 @@ public:
 signals:
     // A reading of these lists has been shown.
     void listsRead(int lists);
+    // Another workstation's commit changed these table families (heard at once, before any list
+    // is read again).
+    void familiesChanged(const QStringList& families);
 
 private:
     LiveLists();
