@@ -4,9 +4,11 @@
 #include "items/Unit10.h"
 #include "items/Unit3.h"
 #include "items/Unit303.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
+#include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
 #include "ui/NumberInput.h"
 #include "ui/Screen.h"
@@ -145,8 +147,8 @@ void TForm33::Button6Click()
 
 void TForm33::Button4Click()
 {
-    SaveHeader();
-    closeModal(platform::ui::mrOk);
+    if (SaveHeader())
+        closeModal(platform::ui::mrOk);
 }
 
 bool TForm33::headerUnchanged() const
@@ -155,12 +157,12 @@ bool TForm33::headerUnchanged() const
            && HeldProcessId != 0;
 }
 
-void TForm33::SaveHeader()
+bool TForm33::SaveHeader()
 {
     auto& processes = DataModule6->proc_tech;
     const int recNo = processes.recNo();
     if (Edit2->text().isEmpty() && Edit3->text().isEmpty() && Edit4->text().isEmpty())
-        return; // nothing typed
+        return true; // nothing typed
     if (!headerUnchanged()) {
         const QString name = Edit3->text().trimmed();
         if (Edit2->text().trimmed().isEmpty() || name.isEmpty() || Edit4->text().trimmed().isEmpty()) {
@@ -168,10 +170,12 @@ void TForm33::SaveHeader()
         } else if (!ui::readText(Edit3)) {
             // too long for the column: said so, nothing written
         } else if (platform::ui::Prompter::question(kSaveTitle, kSaveQuestion)) {
-            if (Tag == kModeExisting)
-                updateHeader(name);
-            else
+            if (Tag == kModeExisting) {
+                if (!updateHeader(name))
+                    return false; // changed at another workstation meanwhile: nothing written
+            } else {
                 insertHeader(name);
+            }
             SavedProduct = Edit2->text();
             SavedName = Edit3->text();
             SavedMaterial = Edit4->text();
@@ -180,6 +184,7 @@ void TForm33::SaveHeader()
     }
     if (processes.active() && !processes.isEmpty())
         processes.setRecNo(recNo);
+    return true;
 }
 
 void TForm33::insertHeader(const QString& name)
@@ -202,17 +207,39 @@ void TForm33::insertHeader(const QString& name)
     Tag = kModeExisting;
 }
 
-void TForm33::updateHeader(const QString& name)
+bool TForm33::updateHeader(const QString& name)
 {
+    auto& processes = DataModule6->proc_tech;
+    platform::db::Params params{{QStringLiteral("s_caption"), name},
+                                {QStringLiteral("id_inventory_items"), HeldProductId},
+                                {QStringLiteral("id_gds"), HeldMaterialId},
+                                {QStringLiteral("id"), HeldProcessId}};
+    // Only while the process is as the process list showed it when the editor opened on it.
+    const bool versioned =
+        processes.active() && !processes.isEmpty() && processes.field(QStringLiteral("id")).asInt64() == HeldProcessId;
+    const QString sql = versioned ? platform::db::guardedWrite(QString::fromLatin1(kUpdateProcess),
+                                                               platform::db::rowVersion(processes), params)
+                                  : QString::fromLatin1(kUpdateProcess);
+    std::shared_ptr<const platform::db::Result> written;
     ui::writeAndReopen(
-        DataModule6->proc_tech,
-        [&](platform::db::UnitOfWork& work) {
-            work.exec(QString::fromLatin1(kUpdateProcess), {{QStringLiteral("s_caption"), name},
-                                                            {QStringLiteral("id_inventory_items"), HeldProductId},
-                                                            {QStringLiteral("id_gds"), HeldMaterialId},
-                                                            {QStringLiteral("id"), HeldProcessId}});
-        },
-        false);
+        processes, [&](platform::db::UnitOfWork& work) { written = work.query(sql, params); }, false);
+    if (!versioned || !written || written->affectedRows() != 0)
+        return true;
+    if (!processes.locate(QStringLiteral("id"), HeldProcessId)) {
+        platform::ui::Prompter::warning(platform::ui::kWarningTitle, ui::kRowDeletedElsewhere);
+        return false;
+    }
+    if (platform::ui::Prompter::question(platform::ui::kWarningTitle, ui::kRowChangedElsewhere)) {
+        HeldProductId = processes.field(QStringLiteral("id_inventory_items")).asInt64();
+        HeldMaterialId = processes.field(QStringLiteral("id_gds")).asInt64();
+        SavedProduct = processes.field(QStringLiteral("s_ii")).asString();
+        SavedName = processes.field(QStringLiteral("s_caption")).asString();
+        SavedMaterial = processes.field(QStringLiteral("s_gds")).asString();
+        Edit2->setText(SavedProduct);
+        Edit3->setText(SavedName);
+        Edit4->setText(SavedMaterial);
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,13 +25,14 @@ public:
     void Button1Click(); // "Добавить": a new operation
     void Button2Click(); // "Изменить" (also a double click): the current operation
     void Button3Click(); // "Удалить": the current operation
-    void Button4Click(); // "Сохранить и выйти": saves the header, then closes whatever came of it
+    void Button4Click(); // "Сохранить и выйти": saves the header, then closes (unless another workstation changed the process)
     void Button5Click(); // "..." beside the product: the product picker
     void Button6Click(); // "Сохранить": saves the header
     void Button7Click(); // "..." beside the material: the material picker
 
-    // Saves the header as "Сохранить" does (asks first; tells what is missing).
-    void SaveHeader();
+    // Saves the header as "Сохранить" does (asks first; tells what is missing). False only when the
+    // process changed at another workstation meanwhile and nothing was written.
+    bool SaveHeader();
     // "Добавить", "Изменить", "Удалить" and "Сохранить и выйти": off for a process not saved yet.
     void EnableOperationButtons(bool enabled);
     // "Техпроцесс № " followed by the held process number once the process exists.
@@ -71,7 +72,8 @@ private:
     void takeMaterial(const std::optional<ui::PickedItem>& material);
     bool headerUnchanged() const;
     void insertHeader(const QString& name);
-    void updateHeader(const QString& name);
+    // False when the process changed at another workstation meanwhile (nothing written; the user was told).
+    bool updateHeader(const QString& name);
     void refreshPrice();
 };
 

@@ -8,6 +8,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "support/Screenshot.h"
+#include "support/Workstation.h"
 
 #include <QDir>
 #include <atomic>
@@ -164,6 +165,26 @@ TEST_F(ProcessEditorTest, HeaderSaveBranchesInEachMode)
             }
         }
     }
+}
+
+// A process header another workstation changed after the editor opened it is not written over: the
+// editor says so, stays open and shows the current header, which then closes it unchanged.
+TEST_F(ProcessEditorTest, HeaderChangedAtAnotherWorkstationIsNotWrittenOver)
+{
+    testsupport::OtherWorkstation other(*db);
+    withProcess(4, [&](TForm33& editor) {
+        editor.Edit3->setText("Шкаф, вариант 2");
+        other.connection().exec("update mnf_proc_tech.proc_tech set s_caption = 'Шкаф ШР-1 (новый)' where id = 4");
+        prompter.answerYes(kSaveQuestion);
+        prompter.answerYes("Запись изменена другим пользователем. Показать текущие значения?");
+        editor.Button4->click();
+        EXPECT_TRUE(editor.isVisible()) << "the editor stays open";
+        EXPECT_EQ(header(4), "Шкаф ШР-1 (новый)|12|9") << "the other change is kept";
+        EXPECT_EQ(editor.Edit3->text(), "Шкаф ШР-1 (новый)");
+        editor.Button4->click();
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(prompter.count(), 2);
 }
 
 // From the item list's "..." a new process has the item as its product, and its material comes
