@@ -44,8 +44,8 @@ struct PickedItem {
     qint64 materialId = 0;
 };
 
-// The pickers the lists offer. Each is set by the list that offers it, when it is created; each
-// shows its list modally as the caller's mode says and puts the list back afterwards. A caller
+// The pickers the lists offer. Each is set at start-up by the area whose list offers it (the list
+// is made on the first pick); each shows its list modally as the caller's mode says and puts the list back afterwards. A caller
 // whose picker's list is not part of the program does nothing (the function is empty): check
 // before calling where that can happen.
 struct Pickers {
