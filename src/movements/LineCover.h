@@ -24,4 +24,9 @@ QString materialCover(const char* stock = "stk_stocks.stock");
 // counts of its stock rows added up.
 QString paintCover(const char* stock = "stk_stocks.stock");
 
+// The lines a list shows with what covers them: `FROM` the lines (as1) with their product (ii), its
+// unit (m), the paint (ii2, none for an unpainted line), the product's process (pt) and material
+// (ii1), the order (ad), and the material and paint cover (gs.stk_gds, rs.stk_ral).
+QString linesWithCover();
+
 } // namespace movements::linecover

@@ -33,19 +33,11 @@ namespace {
 // paint's rows are not crossed with every process): the same figures at a cost that grows with the
 // lines alone.
 const QString kLines = QString::fromUtf8(R"sql(SELECT as1.id, as1.cnt-as1.done as cnt_done, as1.cnt, as1.done, as1.id_ii, ii.marka ii_s_caption, m.s_identification as msm_s_caption, as1.id_app_doc, ii.ral_cons, as1.job_price, as1.gds_price, %1 as ral_need, ii2.marka as ral_s_caption, %2 as gds_need, ii1.marka as gds_s_caption, ii1.id as id_gds, ii1.id_type as id_type_gds, case when ad.id_app_doc=0 then NULL else ad.id_app_doc end  as ad_id_app_doc, ad.d_mnf, ad.d_out, ad.id_jur_person, ad.id_person, ad.id_app_spec, gs.stk_gds, rs.stk_ral, case when as1.accept then 'Да' else 'Нет' end as yesno,as1.accept, %2 as massa_gds, as1.id_ral, case when as1.accept_stock=2 then 'Да' else 'Нет' end as yesno_stk,as1.accept_stock
-FROM mnf_app.app_spec as1
-join cmn_inventory_items.inventory_items ii on as1.id_ii = ii.id
-join cmn_msm.msm m on m.id = ii.id_msm
-left join cmn_inventory_items.inventory_items ii2 on ii2.id = as1.id_ral
-join mnf_proc_tech.proc_tech pt on pt.id_inventory_items = ii.id
-join cmn_inventory_items.inventory_items ii1 on ii1.id = pt.id_gds
-join mnf_app.app_doc ad on ad.id = as1.id_app_doc
-left join %3 gs on gs.id_inventory_items = ii.id
-left join %4 rs on rs.id_ii = as1.id_ral
+%3
 where as1.id_ral = 0 or ii2.id is not null
 group by ii.id, as1.id, ii.marka, m.s_identification,ii.ral_cons,ii2.marka,ii.massa, ii2.massa, ii1.marka, ii1.id, ad.id_app_doc, ad.d_mnf, ad.d_out, ad.id_jur_person, ad.id_person, ad.id_app_spec, gs.stk_gds, rs.stk_ral order by as1.id_app_doc DESC, as1.id desc)sql")
     .arg(movements::linecover::paintNeed("ii", "as1"), movements::linecover::materialNeed("ii", "as1"),
-         movements::linecover::materialCover(), movements::linecover::paintCover());
+         movements::linecover::linesWithCover());
 
 // An in-house order for stock: counterparty 1, the login's person and user, made and shipped today.
 constexpr const char* kInHouseOrder =
