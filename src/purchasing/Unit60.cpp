@@ -1,7 +1,9 @@
 #include "purchasing/Unit60.h"
 
 #include "data/Unit6.h"
+#include "platform/db/RowVersion.h"
 #include "platform/ui/Handler.h"
+#include "platform/ui/Prompter.h"
 #include "purchasing/Unit61.h"
 #include "purchasing/Unit62.h"
 #include "ui/ListScreen.h"
@@ -108,14 +110,18 @@ void TForm60::SupplierClick()
 {
     if (!purchase_doc.active() || purchase_doc.isEmpty())
         return;
+    // The request as the list showed it before the pick: its supplier is written only while it is so.
+    const int id = purchase_doc.field("id").asInt();
+    const platform::db::RowVersion shown = platform::db::rowVersion(purchase_doc);
     const std::optional<int> supplier = ui::pickers().supplierOfRequest();
     if (!supplier)
         return;
-    const platform::db::Params params{{QStringLiteral("id_jur_person"), *supplier},
-                                      {QStringLiteral("id"), purchase_doc.field("id").asInt()}};
-    ui::writeAndReopen(purchase_doc, [&](platform::db::UnitOfWork& work) {
-        work.exec(QString::fromLatin1(kSetRequestSupplier), params);
-    });
+    platform::db::Params params{{QStringLiteral("id_jur_person"), *supplier}, {QStringLiteral("id"), id}};
+    const QString sql = platform::db::guardedWrite(QString::fromLatin1(kSetRequestSupplier), shown, params);
+    std::shared_ptr<const platform::db::Result> written;
+    ui::writeAndReopen(purchase_doc, [&](platform::db::UnitOfWork& work) { written = work.query(sql, params); });
+    if (written && written->affectedRows() == 0 && purchase_doc.locate(QStringLiteral("id"), id))
+        platform::ui::Prompter::warning(platform::ui::kWarningTitle, ui::kRowChangedNotWritten);
 }
 
 namespace purchasing {

@@ -137,9 +137,12 @@ bool deleteRow(platform::db::Dataset& dataset, const std::function<void(platform
 bool confirmDelete(platform::db::Dataset& dataset, const std::function<void()>& remove,
                    const QString& question = QStringLiteral("Удалить строку?"));
 
-// What a delete of a row another workstation changed meanwhile says (the row stays).
+// What a delete or a write from a list says of a row another workstation changed meanwhile (the
+// row stays as it is; the list, read again, shows it).
 inline const QString kRowChangedNotDeleted =
     QStringLiteral("Запись изменена другим пользователем и не удалена. Список показывает её текущие значения.");
+inline const QString kRowChangedNotWritten =
+    QStringLiteral("Запись изменена другим пользователем и не записана. Список показывает её текущие значения.");
 // The usual delete: one statement removing the current row by its "id" (":id" in the text), only
 // while the row is as the list shows it; otherwise the row stays and the user is told so.
 bool deleteCurrentRow(platform::db::Dataset& dataset, const QString& deleteSql,

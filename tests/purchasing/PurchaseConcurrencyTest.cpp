@@ -1,6 +1,7 @@
 // Two workstations on the same request at the same moment: the other one holds its change open
 // until this one's write waits for it, then commits.
 #include "PurchasingFixture.h"
+#include "reference/Unit34.h"
 #include "support/Workstation.h"
 
 namespace purchasingtest {
@@ -107,6 +108,27 @@ TEST_F(PurchaseConcurrencyTest, LineChangedMeanwhileIsNeitherMovedNorRepricedNor
         });
         EXPECT_EQ(line(1, c.material), c.stored);
     }
+}
+
+// The supplier picked for a request whose supplier another workstation set meanwhile is not
+// written over it: the user is told and the list shows the other's supplier.
+TEST_F(PurchaseConcurrencyTest, SupplierPickedForARequestChangedMeanwhileIsNotWrittenOverIt)
+{
+    testsupport::OtherWorkstation other(*db);
+    withRequestList([&](TForm60& list) {
+        const int row = selectRequest(3);
+        host.once<TForm34>([&](TForm34& counterparties) {
+            other.connection().exec("update stk_purchase.purchase_doc set id_jur_person = 5 where id = 3");
+            ASSERT_TRUE(DataModule6->jur_person.locate("id", kStalProfi));
+            counterparties.Button2->click();
+        });
+        list.DBGridEh1->clickEllipsis(row, ReqSupplier);
+        EXPECT_TRUE(prompter.lastIsWarning(
+            "Запись изменена другим пользователем и не записана. Список показывает её текущие значения."));
+        EXPECT_EQ(value("select id_jur_person from stk_purchase.purchase_doc where id = 3"), "5");
+        EXPECT_EQ(requests().field("id").asInt(), 3);
+        EXPECT_EQ(requests().field("id_jur_person").asInt(), 5) << "the list shows the other's supplier";
+    });
 }
 
 } // namespace
