@@ -1,5 +1,6 @@
-// Start-up to the login window: the program's start (style, every screen created, the design-time
-// connection, the login window shown and activated: its first activation runs the version gate)
+// Start-up to the login window: the program's start (the design-time connection opening from before
+// Qt starts, the style, the login window made, shown and activated: its first activation runs the
+// version gate; no other screen is made)
 // against an empty Qt program that shows one dialog. Each run is one process, ended as the
 // program ends (screens are not destroyed one by one); bench/startup.sh runs both several times
 // and reports medians.

@@ -1,6 +1,5 @@
 #include "app/Unit1.h"
 
-#include "app/Unit23.h"
 #include "data/Unit6.h"
 #include "items/Unit3.h"
 #include "items/Unit4.h"
@@ -24,11 +23,11 @@
 #include "reference/Unit5.h"
 #include "reference/Unit8.h"
 #include "reference/UsersScreen.h"
-#include "warehouse/Unit46.h"
 #include "ui/Screen.h"
 #include "ui/Session.h"
-#include "warehouse/Unit36.h"
 #include "warehouse/StockCheckScreen.h"
+#include "warehouse/Unit36.h"
+#include "warehouse/Unit46.h"
 #include "warehouse/Unit50.h"
 
 #include <QVBoxLayout>
