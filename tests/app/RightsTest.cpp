@@ -38,23 +38,6 @@ protected:
         DemoAppTest::SetUp();
         createGroupLogins(*db);
     }
-
-    // Logs in through the login window and runs inMain in the main window.
-    void login(const QString& name, const QString& password, const std::function<void(TForm1&)>& inMain)
-    {
-        bool shown = false;
-        host.once<TForm1>([&](TForm1& main) {
-            shown = true;
-            inMain(main);
-            main.closeModal(platform::ui::mrCancel);
-        });
-        Form23->deactivateForm();
-        Form23->activateForm();
-        Form23->Edit1->setText(name);
-        Form23->Edit2->setText(password);
-        Form23->Button1->click();
-        ASSERT_TRUE(shown) << "logged in";
-    }
 };
 
 // One write of each kind, tried over a raw connection of a login of each group (A administrator,

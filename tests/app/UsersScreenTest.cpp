@@ -36,25 +36,6 @@ protected:
         DemoAppTest::TearDown();
     }
 
-    // Logs in through the login window, typing the name and the password, and runs inMain in the main window.
-    void login(const QString& name, const QString& password, const std::function<void(TForm1&)>& inMain)
-    {
-        bool shown = false;
-        host.once<TForm1>([&](TForm1& main) {
-            shown = true;
-            inMain(main);
-            main.closeModal(platform::ui::mrCancel);
-        });
-        Form23->deactivateForm();
-        Form23->activateForm();
-        Form23->Edit1->clear();
-        QTest::keyClicks(Form23->Edit1, name);
-        Form23->Edit2->clear();
-        QTest::keyClicks(Form23->Edit2, password);
-        QTest::mouseClick(Form23->Button1, Qt::LeftButton);
-        ASSERT_TRUE(shown) << "logged in";
-    }
-
     // The login's groups among the program's, and whether the server lets it in.
     QString serverRole(const QString& name) const
     {

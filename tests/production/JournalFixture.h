@@ -45,20 +45,6 @@ inline constexpr int kSemenov = 11;
 
 class JournalTest : public testsupport::DemoAppTest {
 protected:
-    // Logs in and, in the main window, runs `inMain`; the program then ends as after closing it.
-    void login(const QString& name, const QString& password, const std::function<void(TForm1&)>& inMain)
-    {
-        host.once<TForm1>([&](TForm1& main) {
-            inMain(main);
-            main.closeModal(platform::ui::mrCancel);
-        });
-        Form23->deactivateForm();
-        Form23->activateForm();
-        Form23->Edit1->setText(name);
-        Form23->Edit2->setText(password);
-        Form23->Button1->click();
-    }
-
     // Logs in (the shift master by default) and opens the journal from "Производство" / "Табель".
     void withJournal(const std::function<void(TForm45&)>& drive, const QString& name = QStringLiteral("master"),
                      const QString& password = QStringLiteral("master1"))

@@ -1,8 +1,11 @@
 #include "support/AppFixture.h"
 
 #include "app/Startup.h"
+#include "app/Unit1.h"
 #include "app/Unit23.h"
 #include "ui/Session.h"
+
+#include <QTest>
 
 namespace testsupport {
 
@@ -27,6 +30,24 @@ void AppTest::TearDown()
 {
     destroyScreens();
     db.reset();
+}
+
+void AppTest::login(const QString& name, const QString& password, const std::function<void(TForm1&)>& inMain)
+{
+    bool shown = false;
+    host.once<TForm1>([&](TForm1& main) {
+        shown = true;
+        inMain(main);
+        main.closeModal(platform::ui::mrCancel);
+    });
+    Form23->deactivateForm();
+    Form23->activateForm();
+    Form23->Edit1->clear();
+    QTest::keyClicks(Form23->Edit1, name);
+    Form23->Edit2->clear();
+    QTest::keyClicks(Form23->Edit2, password);
+    QTest::mouseClick(Form23->Button1, Qt::LeftButton);
+    ASSERT_TRUE(shown) << "logged in";
 }
 
 } // namespace testsupport

@@ -7,8 +7,11 @@
 #include "support/TestDatabase.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+class TForm1;
 
 namespace testsupport {
 
@@ -23,6 +26,10 @@ protected:
 
     // Runs SQL as the superuser / reads one value (set-up and assertions on what the database holds).
     void sql(const QString& text) const { db->admin(text); }
+    // Logs in through the login window as a user does (the name and the password typed, "Вход"
+    // clicked; Latin letters only), runs inMain in the main window and closes it, after which the
+    // program would end.
+    void login(const QString& name, const QString& password, const std::function<void(TForm1&)>& inMain);
     QString value(const QString& query) const { return db->adminScalar(query); }
 
     // How many times the program was told to end.
