@@ -132,7 +132,7 @@ private:
 
 // The title row. Its height is that of one line of bold title text, worked out once (and again
 // when the font or style changes) instead of measuring every title each time a column is
-// added: 40 grids of 10 columns are created at start-up.
+// added: a screen may make several grids of ten and more columns.
 class GridHeader : public QHeaderView {
 public:
     explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}

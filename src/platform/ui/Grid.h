@@ -59,8 +59,8 @@ public:
     void clickTitle(int column);
     void doubleClickRow(int row);
 
-    // The view takes its model when it is first shown or asked about (a program creates 40 grids
-    // at start-up and shows a few); these make sure it has it.
+    // The view takes its model when it is first shown or asked about (a screen may make grids it
+    // does not show at once); these make sure it has it.
     DatasetModel* model() const;
     QItemSelectionModel* selectionModel() const;
 

@@ -16,8 +16,8 @@ LookupCombo::LookupCombo(QWidget* parent) : QComboBox(parent), model_(new Datase
 {
     setEditable(false);
     // Long lists: no measuring of every entry for the size hint (sizeHint below) or the drop-down
-    // (uniform rows, set when it first opens). Nothing here builds the drop-down itself: twenty
-    // boxes are created at start-up and most are never opened.
+    // (uniform rows, set when it first opens). Nothing here builds the drop-down itself: a card
+    // makes several boxes and most are never opened.
     setMinimumContentsLength(kMinimumContentsLength);
     setModel(model_);
     setCurrentIndex(-1);
