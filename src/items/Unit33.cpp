@@ -57,7 +57,7 @@ QPushButton* ellipsisButton()
 } // namespace
 
 TForm33::TForm33(QWidget* parent)
-    : Screen(parent), full_price(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), full_price(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Список операций (33)"));
     full_price.setSql(QString::fromUtf8(kFullPrice));

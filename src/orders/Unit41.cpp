@@ -26,7 +26,7 @@ const QString kDeleteQuestion = QStringLiteral("Удалить заявку (б�
 } // namespace
 
 TForm41::TForm41(QWidget* parent)
-    : Screen(parent), cnt_order_in(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), cnt_order_in(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Заявки в производство (41)"));
     cnt_order_in.setSql(QString::fromUtf8(kCountAcceptedLines));

@@ -30,7 +30,7 @@ const QString kLineAccepted = QStringLiteral("Невозможно удалит�
 } // namespace
 
 TForm42::TForm42(QWidget* parent)
-    : Screen(parent), app_spec(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Ведение данных (42)"));
     app_spec.setSql(QString::fromUtf8(kLines));

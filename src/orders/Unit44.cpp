@@ -32,7 +32,7 @@ const QString kBelowCost = QStringLiteral("Цена ниже себестоим�
 } // namespace
 
 TForm44::TForm44(QWidget* parent)
-    : Screen(parent), ral(DataModule6->ADO_DB), cost_price(DataModule6->ADO_DB), cnt_ii(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), ral(DataModule6->ADO_DB), cost_price(DataModule6->ADO_DB), cnt_ii(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Ведение данных (44)"));
     ral.setSql(QString::fromLatin1(kPaints));

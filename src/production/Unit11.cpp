@@ -70,7 +70,7 @@ QFont boldFont(const QWidget& widget)
 } // namespace
 
 TForm11::TForm11(QWidget* parent)
-    : Screen(parent), app_spec(DataModule6->ADO_DB), app_doc_by_gds(DataModule6->ADO_DB),
+    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(DataModule6->ADO_DB), app_doc_by_gds(DataModule6->ADO_DB),
       v_mnf_requisition(DataModule6->ADO_DB), v_mnf_requisition_item(DataModule6->ADO_DB),
       tp_operation(DataModule6->ADO_DB), fio_smena_gds(DataModule6->ADO_DB)
 {

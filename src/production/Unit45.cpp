@@ -35,7 +35,7 @@ platform::ui::GridColumn column(const char* field, const char* title, int width,
 } // namespace
 
 TForm45::TForm45(QWidget* parent)
-    : Screen(parent), shiftLists_{&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4}
+    : Screen(parent, ui::WindowVariant::CentreMainWindow), shiftLists_{&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4}
 {
     setWindowTitle(QStringLiteral("Производство (45)"));
     RadioButton1 = new QRadioButton(QStringLiteral("Смена №1"));

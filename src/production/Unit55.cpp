@@ -77,7 +77,7 @@ const QString kClearWorks = QStringLiteral(
 } // namespace
 
 TForm55::TForm55(QWidget* parent)
-    : Screen(parent), app_spec(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Заявки в производство (55)"));
     app_spec.setSql(kLines);

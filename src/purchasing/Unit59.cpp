@@ -29,7 +29,7 @@ int toBuySign(const platform::db::Dataset& demand, int row)
 } // namespace
 
 TForm59::TForm59(QWidget* parent)
-    : Screen(parent), gds_needed(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), gds_needed(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Потребность ТМЦ (59)"));
     gds_needed.setSql(QString::fromUtf8(kDemand));

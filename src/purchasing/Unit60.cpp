@@ -33,7 +33,7 @@ const QString kDeleteQuestion = QStringLiteral("Удалить заявку (б�
 } // namespace
 
 TForm60::TForm60(QWidget* parent)
-    : Screen(parent), purchase_doc(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), purchase_doc(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Завки на закупку (60)"));
     purchase_doc.setSql(QString::fromUtf8(kRequests));

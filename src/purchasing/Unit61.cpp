@@ -20,7 +20,7 @@ const QString kAllFields = QStringLiteral("Все поля должны быть
 } // namespace
 
 TForm61::TForm61(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Ведение данных (61)"));
     ui::CardBuilder card(*this, QStringLiteral("Заявка на закупку"));

@@ -30,7 +30,7 @@ const QString kLineBought = QStringLiteral("Невозможно удалить 
 } // namespace
 
 TForm62::TForm62(QWidget* parent)
-    : Screen(parent), purchase_spec(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), purchase_spec(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Заявка на закупку (62)"));
     purchase_spec.setSql(kLines);

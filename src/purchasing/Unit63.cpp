@@ -33,7 +33,7 @@ const QString kRequestGone = QStringLiteral("Заявка удалена дру�
 } // namespace
 
 TForm63::TForm63(QWidget* parent)
-    : Screen(parent), cnt_ii(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), cnt_ii(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Закупка (63)"));
     cnt_ii.setSql(QString::fromLatin1(kCountSameMaterial));

@@ -22,7 +22,7 @@ const QString kNoPrice = QStringLiteral("Цена не может быть 0");
 } // namespace
 
 TForm66::TForm66(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Ведение цены (66)"));
     ui::CardBuilder card(*this, QString());

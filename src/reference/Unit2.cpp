@@ -25,7 +25,7 @@ constexpr const char* kByCaption = "s_caption ASC";
 } // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : Screen(parent),
+    : Screen(parent, ui::WindowVariant::CentreDesktop),
       staffpos(DataModule6->ADO_DB),
       department(DataModule6->ADO_DB),
       roles(DataModule6->ADO_DB)

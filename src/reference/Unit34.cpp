@@ -26,7 +26,7 @@ QString searchExpression(const QString& literal)
 } // namespace
 
 TForm34::TForm34(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Контрагенты"));
     DBGrid1 = new platform::ui::Grid(&DataModule6->jur_person, {

@@ -11,7 +11,7 @@ using platform::ui::connectHandler;
 ui::OnFirstUse<TForm35> Form35;
 
 TForm35::TForm35(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Роли"));
     DBGridEh1 = new platform::ui::Grid(&DataModule6->role, {

@@ -20,7 +20,7 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 TForm5::TForm5(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Список рабочих (5)"));
     DBGrid1 = new platform::ui::Grid(&DataModule6->workers, {

@@ -28,7 +28,7 @@ constexpr int kSystemNameLength = 30;
 } // namespace
 
 TForm58::TForm58(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Ведение ролей (58)"));
     ui::CardBuilder card(*this, QStringLiteral("Данные о роли"));

@@ -23,7 +23,7 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 TForm8::TForm8(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::NoSystemMenu)
 {
     setWindowTitle(QStringLiteral("Операции"));
     DBGrid1 = new platform::ui::Grid(&DataModule6->operation_type, {

@@ -24,7 +24,7 @@ constexpr int kDescriptionLength = 4000;
 } // namespace
 
 TForm9::TForm9(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::IconOnly)
 {
     setWindowTitle(QStringLiteral("Ведение оераций"));
     ui::CardBuilder card(*this, QString());

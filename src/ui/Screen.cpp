@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -41,32 +40,6 @@ private:
 };
 
 } // namespace
-
-WindowVariant windowVariantFor(const QString& className)
-{
-    static const QHash<QString, WindowVariant> variants = [] {
-        QHash<QString, WindowVariant> v;
-        for (const char* n : {"TForm1", "TForm3", "TForm4", "TForm7", "TForm10", "TForm14", "TForm23", "TForm26",
-                              "TForm27", "TForm28", "TForm29", "TForm30", "TForm303", "TForm31", "TForm32", "TForm36",
-                              "TForm37", "TForm39", "TForm43"})
-            v.insert(n, WindowVariant::Designed);
-        for (const char* n : {"TForm2", "TForm5", "TForm11", "TForm33", "TForm34", "TForm35", "TForm38", "TForm40",
-                              "TForm41", "TForm42", "TForm44", "TForm46", "TForm47", "TForm48", "TForm50", "TForm51",
-                              "TForm53", "TForm54", "TForm55", "TForm57", "TForm58", "TForm59", "TForm60", "TForm61",
-                              "TForm62", "TForm63", "TForm65", "TForm66"})
-            v.insert(n, WindowVariant::CentreDesktop);
-        v.insert("TForm45", WindowVariant::CentreMainWindow);
-        v.insert("TForm8", WindowVariant::NoSystemMenu);
-        v.insert("TForm9", WindowVariant::IconOnly);
-        return v;
-    }();
-    return variants.value(className, WindowVariant::Designed);
-}
-
-void setupWindow(platform::ui::Form& form)
-{
-    setupWindow(form, windowVariantFor(QString::fromLatin1(form.metaObject()->className())));
-}
 
 void setupWindow(platform::ui::Form& form, WindowVariant variant)
 {

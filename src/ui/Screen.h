@@ -18,23 +18,25 @@ enum class WindowVariant {
     IconOnly,         // icon only; border as designed (a dialog border)
 };
 
-// The variant of a screen class ("TForm5" -> CentreDesktop ...).
-WindowVariant windowVariantFor(const QString& className);
-
 // The window set-up every screen runs on creation: the program icon, a single non-resizable
 // border, the border icons and the position of the screen's variant.
-void setupWindow(platform::ui::Form& form);
 void setupWindow(platform::ui::Form& form, WindowVariant variant);
 
 // Positions a screen about to be shown as its variant says.
 void placeWindow(platform::ui::Form& form);
 
-// The base of every screen: its creation runs the window set-up of its class.
+// The base of every screen: its creation runs the window set-up of the variant the screen states.
 class Screen : public platform::ui::Form {
     Q_OBJECT
 public:
-    explicit Screen(QWidget* parent = nullptr) : Form(parent) {}
-    void FormCreate() override { setupWindow(*this); }
+    explicit Screen(QWidget* parent = nullptr, WindowVariant variant = WindowVariant::Designed)
+        : Form(parent), variant_(variant)
+    {
+    }
+    void FormCreate() override { setupWindow(*this, variant_); }
+
+private:
+    WindowVariant variant_;
 };
 
 // The program icon ("Icon_1") and the main window's background picture.

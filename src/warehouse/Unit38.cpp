@@ -35,7 +35,7 @@ const QString kLineGone = QStringLiteral("Строка спецификации 
 } // namespace
 
 TForm38::TForm38(QWidget* parent)
-    : Screen(parent), spec_in(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), spec_in(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Ведение спецификаций (38)"));
     spec_in.setSql(QString::fromUtf8(kLines));

@@ -22,7 +22,7 @@ const QString kGroupCaption = QStringLiteral("Приходный ордер № 
 } // namespace
 
 TForm40::TForm40(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Ведение спецификации (40)"));
     ui::CardBuilder card(*this, QStringLiteral("Приходный ордер № "));

@@ -33,7 +33,7 @@ const QString kNoMaterial = QStringLiteral("Нет ТМЦ на складе!");
 } // namespace
 
 TForm46::TForm46(QWidget* parent)
-    : Screen(parent), app_spec(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Текущее производство (46)"));
     app_spec.setSql(kProducts);

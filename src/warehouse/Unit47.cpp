@@ -24,7 +24,7 @@ const QString kNoOperations = QStringLiteral("Нет опреаций!");
 } // namespace
 
 TForm47::TForm47(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Потребность ТМЦ (47)"));
     platform::ui::GridColumn store{"s_caption", "Склад отгрузки", 200};

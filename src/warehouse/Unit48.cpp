@@ -40,7 +40,7 @@ platform::ui::DataText* headerField(const QString& field)
 } // namespace
 
 TForm48::TForm48(QWidget* parent)
-    : Screen(parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Резерв ТМЦ (48)"));
     DBText1 = headerField(QStringLiteral("ii_s_caption"));

@@ -26,7 +26,7 @@ const QString kDeleteQuestion = QStringLiteral("Удалить заявку?");
 } // namespace
 
 TForm51::TForm51(QWidget* parent)
-    : Screen(parent), stock_in(DataModule6->ADO_DB), cnt_order_in(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), stock_in(DataModule6->ADO_DB), cnt_order_in(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Приход ГП (51)"));
     stock_in.setSql(QString::fromUtf8(kOrders));

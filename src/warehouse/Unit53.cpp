@@ -60,7 +60,7 @@ platform::db::Reopens openListsOf(const std::vector<platform::db::Dataset*>& lis
 } // namespace
 
 TForm53::TForm53(QWidget* parent)
-    : Screen(parent), app_spec_in(DataModule6->ADO_DB), spec_in(DataModule6->ADO_DB),
+    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec_in(DataModule6->ADO_DB), spec_in(DataModule6->ADO_DB),
       header_(QStringLiteral("Приходный ордер"))
 {
     setWindowTitle(QStringLiteral("Приход готовой продукци (53)"));

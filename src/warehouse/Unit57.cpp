@@ -25,7 +25,7 @@ const QString kShortReserve = QStringLiteral("Недостаточно ТМЦ н
 } // namespace
 
 TForm57::TForm57(QWidget* parent)
-    : Screen(parent), stk_id(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), stk_id(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Выбор склада отгрузки (57)"));
     stk_id.setSql(QString::fromUtf8(kStores));

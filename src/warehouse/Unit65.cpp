@@ -35,7 +35,7 @@ const QString kOrderGone = QStringLiteral("Приходный ордер уда�
 } // namespace
 
 TForm65::TForm65(QWidget* parent)
-    : Screen(parent), purchase_spec(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), purchase_spec(DataModule6->ADO_DB)
 {
     setWindowTitle(QStringLiteral("Заявки на закупку (65)"));
     purchase_spec.setSql(kBeingBought);
