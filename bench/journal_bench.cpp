@@ -9,6 +9,7 @@
 // Prints the median of N runs (each over the same dates, cycling through 60 days of the plant) and
 // the ratios; with --plans, the plan of each statement for one day. Needs the throwaway cluster
 // whose socket directory is in VELTRO_PGHOST, with the template "veltro_template" (bench/journal.sh).
+#include "ThrowawayDatabase.h"
 #include "data/Unit6.h"
 #include "platform/db/Connection.h"
 #include "platform/db/UnitOfWork.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <libpq-fe.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -75,11 +75,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-db::ConnectionSettings settingsFor(const QString& socket, const QString& database)
-{
-    return db::ConnectionSettings::driver(socket, database, QStringLiteral("postgres"), QString());
 }
 
 // The four statements as the journal sends them for a day: $1 the date, $2 the "ok" left out.
@@ -169,32 +164,24 @@ int main(int argc, char** argv)
         else
             runs = std::max(1, atoi(argv[i]));
     }
-    const QString socket = qEnvironmentVariable("VELTRO_PGHOST");
-    if (socket.isEmpty()) {
-        std::fprintf(stderr, "VELTRO_PGHOST is not set (run bench/journal.sh)\n");
-        return 2;
-    }
-    const QString database = QStringLiteral("bench_journal_%1").arg(::getpid());
-    db::Connection postgres;
     try {
-        postgres.open(settingsFor(socket, QStringLiteral("postgres")));
-        postgres.exec("create database " + database.toStdString() + " template veltro_template");
+        const ThrowawayDatabase database("bench_journal");
         int status = 0;
         {
             db::Connection admin;
-            admin.open(settingsFor(socket, database));
+            admin.open(database.settings());
             admin.exec(kPlant);
             const int records = QString::fromUtf8(admin.exec("select count(*) from accounts_dep.smena").text(0, 0)).toInt();
 
             DataModule6 = new TDataModule6;
-            DataModule6->ADO_DB.open(settingsFor(socket, database));
+            DataModule6->ADO_DB.open(database.settings());
             for (db::Dataset* list : {&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4})
                 list->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
             Form45->show();
             Form45->FormActivate();
             QApplication::processEvents();
 
-            PGconn* pg = PQconnectdb(settingsFor(socket, database).conninfo().c_str());
+            PGconn* pg = PQconnectdb(database.settings().conninfo().c_str());
             if (PQstatus(pg) != CONNECTION_OK)
                 throw std::runtime_error(PQerrorMessage(pg));
 
@@ -252,14 +239,9 @@ int main(int argc, char** argv)
             delete DataModule6;
             DataModule6 = nullptr;
         }
-        postgres.exec("drop database " + database.toStdString() + " with (force)");
         return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_journal: %s\n", e.what());
-        try {
-            postgres.exec("drop database if exists " + database.toStdString() + " with (force)");
-        } catch (...) {
-        }
         return 2;
     }
 }

@@ -11,6 +11,7 @@
 // (then LARGE) spread over three years; the measured item has 2,000 rows in three stores at
 // either size. Needs the throwaway cluster whose socket directory is in VELTRO_PGHOST, with the
 // template "veltro_template" (bench/ledger.sh).
+#include "ThrowawayDatabase.h"
 #include "data/Unit6.h"
 #include "movements/StockLedger.h"
 #include "platform/db/Connection.h"
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <libpq-fe.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace platform;
@@ -79,11 +79,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-db::ConnectionSettings settingsFor(const QString& socket, const QString& database)
-{
-    return db::ConnectionSettings::driver(socket, database, QStringLiteral("postgres"), QString());
 }
 
 struct Wire {
@@ -209,26 +204,18 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
     const long small = argc > 2 ? atol(argv[2]) : 100000;
     const long large = argc > 3 ? atol(argv[3]) : 1000000;
-    const QString socket = qEnvironmentVariable("VELTRO_PGHOST");
-    if (socket.isEmpty()) {
-        std::fprintf(stderr, "VELTRO_PGHOST is not set (run bench/ledger.sh)\n");
-        return 2;
-    }
-    const QString database = QStringLiteral("bench_ledger_%1").arg(::getpid());
-    db::Connection postgres;
     try {
-        postgres.open(settingsFor(socket, QStringLiteral("postgres")));
-        postgres.exec("create database " + database.toStdString() + " template veltro_template");
+        const ThrowawayDatabase database("bench_ledger");
         int status = 0;
         {
             db::Connection admin;
-            admin.open(settingsFor(socket, database));
+            admin.open(database.settings());
             admin.exec(kPlant);
             admin.exec(kItemLedger);
             addRows(admin, 1, small - kItemRows);
 
             DataModule6 = new TDataModule6;
-            DataModule6->ADO_DB.open(settingsFor(socket, database));
+            DataModule6->ADO_DB.open(database.settings());
             {
                 db::Dataset history(DataModule6->ADO_DB);
                 history.setSql(QString::fromUtf8(movements::kItemHistory));
@@ -243,7 +230,7 @@ int main(int argc, char** argv)
                 grid.show();
                 QApplication::processEvents();
 
-                PGconn* pg = PQconnectdb(settingsFor(socket, database).conninfo().c_str());
+                PGconn* pg = PQconnectdb(database.settings().conninfo().c_str());
                 if (PQstatus(pg) != CONNECTION_OK)
                     throw std::runtime_error(PQerrorMessage(pg));
 
@@ -262,11 +249,9 @@ int main(int argc, char** argv)
             delete DataModule6;
             DataModule6 = nullptr;
         }
-        postgres.exec("drop database " + database.toStdString() + " with (force)");
         return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_ledger: %s\n", e.what());
-        postgres.exec("drop database if exists " + database.toStdString() + " with (force)");
         return 2;
     }
 }
