@@ -84,6 +84,7 @@ TEST_F(RightsTest, EachGroupWritesExactlyWhatItsGrantsAllow)
         {"a brigade", "insert into accounts_dep.person_temp select * from accounts_dep.person_temp where false", "AM"},
         {"the time sheet", "update accounts_dep.h_tabel set d1 = d1 where false", "AM"},
         {"the time-sheet rule", "select accounts_dep.apply_time_sheet(1, 1, current_date)", "AM"},
+        {"a worker's hours of a day", "select count(*) from accounts_dep.worked_hours", "AMCE"},
         {"dividing a record", "select accounts_dep.divide_between_person(0)", "AM"},
         {"reading the stock ledger", "select count(*) from stk_ledger.ledger", "AMCE"},
         {"a stock ledger row added", "insert into stk_ledger.ledger select * from stk_ledger.ledger where false", "AMCE"},
