@@ -10,7 +10,7 @@
 // the ratios; with --plans, the plan of each statement for one day. Needs the throwaway cluster
 // whose socket directory is in VELTRO_PGHOST, with the template "veltro_template" (bench/journal.sh).
 #include "ThrowawayDatabase.h"
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/db/Connection.h"
 #include "platform/db/UnitOfWork.h"
 #include "production/Unit45.h"
@@ -81,7 +81,7 @@ double median(std::vector<double> values)
 std::vector<db::Statement> shiftStatements(const QDate& day)
 {
     std::vector<db::Statement> statements;
-    for (db::Dataset* list : {&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4}) {
+    for (db::Dataset* list : {&dataModule->shift1Records, &dataModule->shift2Records, &dataModule->shift3Records, &dataModule->overtimeRecords}) {
         list->setParam(QStringLiteral("data"), day);
         statements.push_back(list->statement());
     }
@@ -173,9 +173,9 @@ int main(int argc, char** argv)
             admin.exec(kPlant);
             const int records = QString::fromUtf8(admin.exec("select count(*) from accounts_dep.smena").text(0, 0)).toInt();
 
-            DataModule6 = new TDataModule6;
-            DataModule6->ADO_DB.open(database.settings());
-            for (db::Dataset* list : {&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4})
+            dataModule = new DataModule;
+            dataModule->connection.open(database.settings());
+            for (db::Dataset* list : {&dataModule->shift1Records, &dataModule->shift2Records, &dataModule->shift3Records, &dataModule->overtimeRecords})
                 list->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
             Form45->show();
             Form45->FormActivate();
@@ -189,7 +189,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < 60; ++i)
                 days.push_back(kFirstDay.addDays((i * 97) % kDays));
             if (plans)
-                printPlans(DataModule6->ADO_DB, days.front());
+                printPlans(dataModule->connection, days.front());
 
             // Each day is fetched all four ways in turn, so that every way meets the same load.
             std::vector<double> journal, painted, oneByOne, pipeline;
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
                     t.start();
                     Form45->DateT->setDate(day);
                     j += t.nsecsElapsed() / 1e6;
-                    for (db::Dataset* list : {&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4})
+                    for (db::Dataset* list : {&dataModule->shift1Records, &dataModule->shift2Records, &dataModule->shift3Records, &dataModule->overtimeRecords})
                         shown += list->recordCount();
                     const auto statements = shiftStatements(day);
                     t.restart();
@@ -236,8 +236,8 @@ int main(int argc, char** argv)
             if (status != 0)
                 std::printf("  the journal showed %ld rows, libpq fetched %ld: NOT the same\n", shown, fetched);
             ::ui::destroyScreens();
-            delete DataModule6;
-            DataModule6 = nullptr;
+            delete dataModule;
+            dataModule = nullptr;
         }
         return status;
     } catch (const std::exception& e) {

@@ -12,7 +12,7 @@
 // (goal: no more than the ratio of their lines).
 // Needs the throwaway cluster of bench/launch.sh (VELTRO_PGHOST) and the two plant databases:
 //   bench_launch SMALL_DB SMALL_LINES LARGE_DB LARGE_LINES [N]
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/db/Connection.h"
 #include "production/Unit55.h"
 #include "warehouse/Unit46.h"
@@ -116,8 +116,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        DataModule6 = new TDataModule6;
-        DataModule6->ADO_DB.open(platform::db::ConnectionSettings::driver(socket, largeDb, "postgres", QString()));
+        dataModule = new DataModule;
+        dataModule->connection.open(platform::db::ConnectionSettings::driver(socket, largeDb, "postgres", QString()));
         const ListUnderTest lists[] = {{"production orders (TForm55)", Form55, &Form55->app_spec},
                                        {"current production (TForm46)", Form46, &Form46->app_spec}};
         BareConnection small(socket, smallDb), large(socket, largeDb);
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
                         growthMet ? "" : "  NOT MET");
         }
         ui::destroyScreens();
-        delete DataModule6;
+        delete dataModule;
         return met ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_launch: %s\n", e.what());

@@ -12,7 +12,7 @@
 // either size. Needs the throwaway cluster whose socket directory is in VELTRO_PGHOST, with the
 // template "veltro_template" (bench/ledger.sh).
 #include "ThrowawayDatabase.h"
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/StockLedger.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
@@ -214,10 +214,10 @@ int main(int argc, char** argv)
             admin.exec(kItemLedger);
             addRows(admin, 1, small - kItemRows);
 
-            DataModule6 = new TDataModule6;
-            DataModule6->ADO_DB.open(database.settings());
+            dataModule = new DataModule;
+            dataModule->connection.open(database.settings());
             {
-                db::Dataset history(DataModule6->ADO_DB);
+                db::Dataset history(dataModule->connection);
                 history.setSql(QString::fromUtf8(movements::kItemHistory));
                 platform::ui::Grid grid(&history, {{"moment", "Дата и время", 135}, {"kind_caption", "Операция", 160},
                                                    {"doc_caption", "Документ", 150}, {"line_id", "Строка", 60},
@@ -246,8 +246,8 @@ int main(int argc, char** argv)
                 PQfinish(pg);
                 status = atLarge.differences == 0 && atSmall.differences == 0 ? 0 : 1;
             }
-            delete DataModule6;
-            DataModule6 = nullptr;
+            delete dataModule;
+            dataModule = nullptr;
         }
         return status;
     } catch (const std::exception& e) {

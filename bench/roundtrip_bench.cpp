@@ -7,8 +7,8 @@
 #include "RoundTrips.h"
 
 #include "app/Startup.h"
-#include "app/Unit23.h"
-#include "data/Unit6.h"
+#include "app/LoginWindow.h"
+#include "data/DataModule.h"
 #include "platform/db/Connection.h"
 #include "support/ScreenTest.h"
 
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         admin.open(platform::db::ConnectionSettings::driver(QString::fromUtf8(socketDir), QString::fromUtf8(database),
                                                             QStringLiteral("postgres"), QString()));
         testsupport::ScriptedUi ui;
-        TForm23::Arguments.clear();
+        LoginWindow::arguments.clear();
         if (!createScreens())
             throw std::runtime_error("the design-time connection did not open");
 

@@ -6,7 +6,7 @@
 // and reports medians.
 //   bench_startup empty | full
 #include "app/Startup.h"
-#include "app/Unit23.h"
+#include "app/LoginWindow.h"
 #include "platform/ui/Application.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         platform::ui::Application::setTerminateHandler([] {});
         if (!startProgram())
             return 1;
-        Form23->activateForm(); // the offscreen platform does not activate windows by itself
+        loginWindowScreen->activateForm(); // the offscreen platform does not activate windows by itself
     } else {
         emptyWindow.show();
     }

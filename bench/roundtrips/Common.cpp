@@ -1,6 +1,6 @@
 #include "RoundTrips.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 
 #include <QElapsedTimer>
 
@@ -14,11 +14,11 @@ QString Plant::value(const QString& sql) const
 
 Measure measure(const std::function<void()>& fn)
 {
-    const auto before = DataModule6->ADO_DB.roundTrips();
+    const auto before = dataModule->connection.roundTrips();
     QElapsedTimer t;
     t.start();
     fn();
-    return {double(t.nsecsElapsed()) / 1e6, DataModule6->ADO_DB.roundTrips() - before};
+    return {double(t.nsecsElapsed()) / 1e6, dataModule->connection.roundTrips() - before};
 }
 
 } // namespace roundtrips

@@ -3,7 +3,7 @@
 #include "RoundTrips.h"
 #include "support/DropDown.h"
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "warehouse/Unit50.h"
 #include "warehouse/Unit51.h"
 #include "warehouse/Unit53.h"
@@ -24,7 +24,7 @@ void withOrders(Plant& plant, const std::function<void(TForm51&)>& drive)
         host.once<TForm51>([drive](TForm51& orders) { drive(orders); });
         stock.Button1->click();
     });
-    Form1->N14->trigger();
+    mainWindowScreen->finishedStockCommand->trigger();
 }
 
 // The posting screen of the order (a double click on its row).

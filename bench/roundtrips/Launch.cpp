@@ -4,8 +4,8 @@
 #include "RoundTrips.h"
 
 #include "ui/Session.h"
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "production/Unit45.h"
 #include "production/Unit55.h"
 #include "warehouse/Unit46.h"
@@ -47,7 +47,7 @@ Measure launchFromTheList(Plant& plant, int line)
         if (list.isVisible())
             list.closeModal(platform::ui::mrCancel);
     });
-    Form1->N26->trigger();
+    mainWindowScreen->productionOrdersCommand->trigger();
     return m;
 }
 
@@ -55,14 +55,14 @@ Measure launchFromTheList(Plant& plant, int line)
 void withDemandList(Plant& plant, int issueLine, const std::function<void(TForm47&)>& drive)
 {
     plant.ui.host.once<TForm47>([&](TForm47& list) {
-        DataModule6->spec_out.locate(QStringLiteral("id"), issueLine);
+        dataModule->issueLines.locate(QStringLiteral("id"), issueLine);
         drive(list);
         list.closeModal(platform::ui::mrCancel);
     });
     Form47->Tag = 0;
-    DataModule6->spec_out.open();
+    dataModule->issueLines.open();
     Form47->showModal();
-    DataModule6->spec_out.close();
+    dataModule->issueLines.close();
 }
 
 } // namespace
@@ -93,7 +93,7 @@ void addLaunchActions(std::vector<Action>& actions, Plant& plant)
                                m = measure([&] { list.Button2->click(); });
                                list.closeModal(platform::ui::mrCancel);
                            });
-                           Form1->N26->trigger();
+                           mainWindowScreen->productionOrdersCommand->trigger();
                            return m;
                        }});
 
@@ -104,14 +104,14 @@ void addLaunchActions(std::vector<Action>& actions, Plant& plant)
                            host.once<TForm46>([&](TForm46& products) {
                                products.app_spec.locate(QStringLiteral("id_ii"), 13);
                                host.once<TForm48>([&](TForm48& reserve) {
-                                   DataModule6->app_spec.locate(QStringLiteral("id"), kCovered);
+                                   dataModule->orderLines.locate(QStringLiteral("id"), kCovered);
                                    m = measure([&] { reserve.Button1->click(); });
                                    reserve.closeModal(platform::ui::mrCancel);
                                });
                                products.DBGridEh1->doubleClickRow(products.app_spec.recNo() - 1);
                                products.closeModal(platform::ui::mrCancel);
                            });
-                           Form1->N25->trigger();
+                           mainWindowScreen->currentProductionCommand->trigger();
                            return m;
                        }});
 
@@ -125,7 +125,7 @@ void addLaunchActions(std::vector<Action>& actions, Plant& plant)
                                plant.ui.host.once<TForm57>([&](TForm57& chooser) {
                                    m = measure([&] { chooser.Button1->click(); });
                                });
-                               list.DBGridEh1->clickEllipsis(DataModule6->spec_out.recNo() - 1,
+                               list.DBGridEh1->clickEllipsis(dataModule->issueLines.recNo() - 1,
                                                              list.DBGridEh1->columnOfField(QStringLiteral("s_caption")));
                            });
                            return m;

@@ -1,8 +1,8 @@
 // Customer orders: saving an order line, deleting an order.
 #include "RoundTrips.h"
 
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "orders/Unit41.h"
 #include "orders/Unit42.h"
 #include "orders/Unit44.h"
@@ -19,11 +19,11 @@ void withLinesOf(Plant& plant, int orderId, const std::function<void(TForm42&)>&
 {
     auto& host = plant.ui.host;
     host.once<TForm41>([&host, orderId, drive](TForm41& list) {
-        DataModule6->app_doc.locate(QStringLiteral("id"), orderId);
+        dataModule->orders.locate(QStringLiteral("id"), orderId);
         host.once<TForm42>([drive](TForm42& lines) { drive(lines); });
-        list.DBGridEh1->doubleClickRow(DataModule6->app_doc.recNo() - 1);
+        list.DBGridEh1->doubleClickRow(dataModule->orders.recNo() - 1);
     });
-    Form1->N17->trigger();
+    mainWindowScreen->ordersCommand->trigger();
 }
 
 } // namespace
@@ -64,11 +64,11 @@ void addOrderActions(std::vector<Action>& actions, Plant& plant)
                            Measure m;
                            const int order = plant.value("select max(id) from mnf_app.app_doc").toInt();
                            plant.ui.host.once<TForm41>([&](TForm41& list) {
-                               DataModule6->app_doc.locate(QStringLiteral("id"), order);
+                               dataModule->orders.locate(QStringLiteral("id"), order);
                                plant.ui.prompter.answerYes();
                                m = measure([&] { list.Button3->click(); });
                            });
-                           Form1->N17->trigger();
+                           mainWindowScreen->ordersCommand->trigger();
                            return m;
                        }});
 }

@@ -4,8 +4,8 @@
 #include "RoundTrips.h"
 #include "support/DropDown.h"
 
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "production/Unit11.h"
 #include "production/Unit45.h"
 #include "production/Unit55.h"
@@ -31,7 +31,7 @@ update stk_stocks.stock set count = 740, reserve = 150 where id_stock = 5 and id
 void inJournal(Plant& plant, const std::function<void(TForm45&)>& drive)
 {
     plant.ui.host.once<TForm45>([drive](TForm45& journal) { drive(journal); });
-    Form1->N27->trigger();
+    mainWindowScreen->journalCommand->trigger();
 }
 
 // The record editor in add mode, filled for 10 brackets cut by Попов in 2 hours (the worker as the
@@ -70,8 +70,8 @@ void withBrigade(Plant& plant, const std::function<void(TForm11&)>& drive)
 void scriptMemberPick(Plant& plant)
 {
     plant.ui.host.once<TForm5>([](TForm5& list) {
-        DataModule6->workers.locate(QStringLiteral("id"), kLebedev);
-        list.DBGrid1->doubleClickRow(DataModule6->workers.recNo() - 1);
+        dataModule->workers.locate(QStringLiteral("id"), kLebedev);
+        list.DBGrid1->doubleClickRow(dataModule->workers.recNo() - 1);
     });
 }
 

@@ -2,8 +2,8 @@
 // adding, moving, repricing and deleting a request line.
 #include "RoundTrips.h"
 
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "purchasing/Unit60.h"
 #include "purchasing/Unit61.h"
 #include "purchasing/Unit62.h"
@@ -28,7 +28,7 @@ void withRequestList(Plant& plant, int requestId, const std::function<void(TForm
         Form60->purchase_doc.locate(QStringLiteral("id"), requestId);
         drive(list);
     });
-    Form1->N31->trigger();
+    mainWindowScreen->purchaseCommand->trigger();
 }
 
 // The lines of the request open, the line of the material current.
@@ -79,7 +79,7 @@ void addPurchasingActions(std::vector<Action>& actions, Plant& plant)
                            Measure m;
                            withRequestList(plant, 3, [&](TForm60& list) {
                                plant.ui.host.once<TForm34>([&](TForm34& counterparties) {
-                                   DataModule6->jur_person.locate(QStringLiteral("id"), kStalProfi);
+                                   dataModule->counterparties.locate(QStringLiteral("id"), kStalProfi);
                                    m = measure([&] { counterparties.Button2->click(); });
                                });
                                list.DBGridEh1->clickEllipsis(Form60->purchase_doc.recNo() - 1, kSupplierColumn);

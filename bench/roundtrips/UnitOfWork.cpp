@@ -1,7 +1,7 @@
 // The unit of work itself: read and lock, then two writes.
 #include "RoundTrips.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/db/UnitOfWork.h"
 
 namespace roundtrips {
@@ -13,7 +13,7 @@ void addUnitOfWorkActions(std::vector<Action>& actions, Plant& plant)
               "grant select, update on bench_acc to veltro_master");
     actions.push_back({"unit of work: locking read, two writes", true, nullptr, [] {
                            return measure([] {
-                               platform::db::runAction(DataModule6->ADO_DB, [](platform::db::UnitOfWork& work) {
+                               platform::db::runAction(dataModule->connection, [](platform::db::UnitOfWork& work) {
                                    auto from = work.query("select amount from bench_acc where id = 1 for update");
                                    work.send();
                                    const auto amount = from->number(0, "amount");

@@ -2,8 +2,8 @@
 // into stock, copying bought purchase lines, deleting a line and an order.
 #include "RoundTrips.h"
 
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "warehouse/Unit36.h"
 #include "warehouse/Unit37.h"
 #include "warehouse/Unit38.h"
@@ -28,16 +28,16 @@ void withOrderList(Plant& plant, const std::function<void(TForm37&)>& drive)
         host.once<TForm37>([drive](TForm37& list) { drive(list); });
         stock.Button1->click();
     });
-    Form1->N15->trigger();
+    mainWindowScreen->rawStockCommand->trigger();
 }
 
 // The lines of the order, opened by a double click on its row.
 void withLinesOf(Plant& plant, int orderId, const std::function<void(TForm38&)>& drive)
 {
     withOrderList(plant, [&plant, orderId, drive](TForm37& list) {
-        DataModule6->stock_in.locate(QStringLiteral("id"), orderId);
+        dataModule->receiptOrders.locate(QStringLiteral("id"), orderId);
         plant.ui.host.once<TForm38>([drive](TForm38& lines) { drive(lines); });
-        list.DBGridEh1->doubleClickRow(DataModule6->stock_in.recNo() - 1);
+        list.DBGridEh1->doubleClickRow(dataModule->receiptOrders.recNo() - 1);
     });
 }
 
@@ -142,7 +142,7 @@ void addWarehouseActions(std::vector<Action>& actions, Plant& plant)
                            Measure m;
                            const int order = plant.value("select max(id) from stk_stocks.stock_in").toInt();
                            withOrderList(plant, [&](TForm37& list) {
-                               DataModule6->stock_in.locate(QStringLiteral("id"), order);
+                               dataModule->receiptOrders.locate(QStringLiteral("id"), order);
                                plant.ui.prompter.answerYes();
                                m = measure([&] { list.Button3->click(); });
                            });

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
 #include "app/StyleFile.h"
-#include "app/Unit23.h"
+#include "app/LoginWindow.h"
 #include "app/VersionGate.h"
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "items/Offers.h"
 #include "orders/Unit42.h"
 #include "platform/ui/Application.h"
@@ -33,9 +33,9 @@ std::future<void> designTimeConnection;
 
 void beginStart()
 {
-    if (!DataModule6)
-        DataModule6 = new TDataModule6;
-    designTimeConnection = std::async(std::launch::async, [] { DataModule6->openDesignTimeConnection(); });
+    if (!dataModule)
+        dataModule = new DataModule;
+    designTimeConnection = std::async(std::launch::async, [] { dataModule->openDesignTimeConnection(); });
 }
 
 bool createScreens()
@@ -67,7 +67,7 @@ bool createScreens(const std::function<void()>& meanwhile)
         platform::ui::Application::terminate();
         return false;
     }
-    platform::ui::LiveLists::instance().follow(DataModule6->ADO_DB);
+    platform::ui::LiveLists::instance().follow(dataModule->connection);
     app::followVersion();
     return true;
 }
@@ -88,6 +88,6 @@ void destroyScreens()
     ui::setItemLedgerEntry({});
     warehouse::destroyStockLedgerScreens();
     ui::destroyScreens(); // newest first
-    delete DataModule6;
-    DataModule6 = nullptr;
+    delete dataModule;
+    dataModule = nullptr;
 }

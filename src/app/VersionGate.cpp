@@ -1,8 +1,8 @@
 #include "app/VersionGate.h"
 
 #include "app/BuildStamp.h"
-#include "app/Unit23.h"
-#include "data/Unit6.h"
+#include "app/LoginWindow.h"
+#include "data/DataModule.h"
 #include "platform/db/Command.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Handler.h"
@@ -16,16 +16,16 @@ namespace app {
 void checkVersion()
 {
     const BuildStamp build = currentBuildStamp();
-    auto& ver = DataModule6->ver;
+    auto& ver = dataModule->versions;
     ver.close();
     ver.open();
     ver.first();
-    DataModule6->DbDelim = ver.field("delim").asString();
+    dataModule->decimalSeparator = ver.field("delim").asString();
     int d = ver.field("d").asInt();
     int t = ver.field("t").asInt();
     if (d < build.date || (d == build.date && t < build.time)) {
         // Raise the stamp; the condition keeps a newer stamp another workstation wrote meanwhile.
-        platform::db::execute(DataModule6->ADO_DB,
+        platform::db::execute(dataModule->connection,
                               "update ver set d = :d, t = :t where d < :d or (d = :d and t < :t)",
                               {{"d", build.date}, {"t", build.time}});
         ver.close();

@@ -1,6 +1,6 @@
 // VELTRO.ERP: the desktop client of the plant's operational database.
 #include "app/Startup.h"
-#include "app/Unit23.h"
+#include "app/LoginWindow.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Russian.h"
 

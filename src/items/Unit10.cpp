@@ -1,6 +1,6 @@
 #include "items/Unit10.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
@@ -38,7 +38,7 @@ constexpr const char* kUpdateOperation =
 } // namespace
 
 TForm10::TForm10(QWidget* parent)
-    : Screen(parent), operation_state(DataModule6->ADO_DB), max_num(DataModule6->ADO_DB)
+    : Screen(parent), operation_state(dataModule->connection), max_num(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Операция (10)"));
     operation_state.setTable(QString::fromLatin1(kOperationStates));
@@ -103,7 +103,7 @@ void TForm10::Button4Click()
 void TForm10::Button3Click()
 {
     const bool inserting = Tag == kModeInsert;
-    ui::saveCard(*this, fields_, {kInsertOperation, kUpdateOperation, &DataModule6->operation, false, false, kProcessGone},
+    ui::saveCard(*this, fields_, {kInsertOperation, kUpdateOperation, &dataModule->operations, false, false, kProcessGone},
                  inserting,
                  inserting ? platform::db::Params{{QStringLiteral("id_proc_tech"), HeldProcessId}}
                            : platform::db::Params{});

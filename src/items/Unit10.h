@@ -56,11 +56,11 @@ namespace items {
 
 // The operation editor on a new operation of the process `processId` (of the product
 // `productId`), numbered next after the process's last one; a written operation is listed in the
-// process editor's operations (DataModule6->operation).
+// process editor's operations (dataModule->operations).
 void addOperation(qint64 processId, qint64 productId);
 
 // What the operation editor shows of an operation being changed (the current one of
-// DataModule6->operation): its type, number, type name, price text and result.
+// dataModule->operations): its type, number, type name, price text and result.
 struct OperationCard {
     int typeId = 0;
     QString number;

@@ -1,6 +1,6 @@
 #include "items/Unit3.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "items/ItemListCommon.h"
 #include "items/Unit7.h"
 #include "platform/ui/DatasetModel.h"
@@ -45,12 +45,12 @@ std::function<ItemProcessesList&()> processesOfItem;
 } // namespace
 
 TForm3::TForm3(QWidget* parent)
-    : Screen(parent), pt_cnt(DataModule6->ADO_DB)
+    : Screen(parent), pt_cnt(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("ТМЦ (3)"));
     pt_cnt.setSql(QString::fromLatin1(kCountProcesses));
 
-    auto& items = DataModule6->inventory_items;
+    auto& items = dataModule->items;
     DBGridEh1 = new platform::ui::Grid(&items, {
         {"marka", "Наименование", 255},
         {"s_nom", "Вид номенклатуры", 200},
@@ -70,27 +70,27 @@ TForm3::TForm3(QWidget* parent)
     connectHandler(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
     connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, &TForm3::ProcessesClick);
     ui::addItemLedgerButton(*this, Button3, [] {
-        auto& list = DataModule6->inventory_items;
+        auto& list = dataModule->items;
         return list.active() && !list.isEmpty() ? list.field(QStringLiteral("id")).asInt64() : 0;
     });
 }
 
 void TForm3::FormActivate()
 {
-    itemlist::openSorted(DataModule6->inventory_items);
+    itemlist::openSorted(dataModule->items);
     if (Edit1->isVisible())
         Edit1->setFocus();
 }
 
 void TForm3::FormClose()
 {
-    DataModule6->inventory_items.close();
+    dataModule->items.close();
     HeldNomKind = -1;
 }
 
 void TForm3::Button1Click()
 {
-    auto& list = DataModule6->inventory_items;
+    auto& list = dataModule->items;
     const int recNo = list.recNo();
     items::addItem(HeldNomKind);
     if (list.active() && !list.isEmpty())
@@ -99,7 +99,7 @@ void TForm3::Button1Click()
 
 void TForm3::Button2Click()
 {
-    auto& items = DataModule6->inventory_items;
+    auto& items = dataModule->items;
     if (!items.active() || items.isEmpty())
         return;
     const int recNo = items.recNo();
@@ -119,7 +119,7 @@ void TForm3::Button2Click()
 
 void TForm3::changeItem()
 {
-    auto& list = DataModule6->inventory_items;
+    auto& list = dataModule->items;
     items::changeItem({list.field("marka").asString().trimmed(), numberText(list.field("massa")),
                        numberText(list.field("width")), numberText(list.field("thick")),
                        numberText(list.field("ral_cons")), list.field("id_nom").asInt64(),
@@ -129,7 +129,7 @@ void TForm3::changeItem()
 
 void TForm3::pickForProcess()
 {
-    auto& items = DataModule6->inventory_items;
+    auto& items = dataModule->items;
     ui::PickedItem item;
     item.id = items.field("id").asInt64();
     item.name = items.field("marka").asString().trimmed();
@@ -139,7 +139,7 @@ void TForm3::pickForProcess()
 
 void TForm3::pickForReceipt()
 {
-    auto& items = DataModule6->inventory_items;
+    auto& items = dataModule->items;
     ui::PickedItem item;
     item.id = items.field("id").asInt64();
     item.name = items.field("marka").asString().trimmed();
@@ -151,7 +151,7 @@ void TForm3::pickForReceipt()
 
 void TForm3::pickForLine(bool needsProcess)
 {
-    auto& items = DataModule6->inventory_items;
+    auto& items = dataModule->items;
     const qint64 id = items.field("id").asInt64();
     if (needsProcess && !hasProcess(id)) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kNoProcess);
@@ -179,7 +179,7 @@ bool TForm3::hasProcess(qint64 itemId)
 
 void TForm3::Button3Click()
 {
-    auto& items = DataModule6->inventory_items;
+    auto& items = dataModule->items;
     if (!items.active() || items.isEmpty())
         return;
     ui::deleteCurrentRow(items, QString::fromLatin1(kDeleteItem));
@@ -187,11 +187,11 @@ void TForm3::Button3Click()
 
 void TForm3::ProcessesClick()
 {
-    auto& items = DataModule6->inventory_items;
+    auto& items = dataModule->items;
     if (!items.active() || items.isEmpty())
         return;
     const qint64 id = items.field("id").asInt64();
-    platform::db::DatasetLoan processes(DataModule6->proc_tech);
+    platform::db::DatasetLoan processes(dataModule->processes);
     processes->close();
     processes->setFilter(QString::fromLatin1(kProcessesOfItem) + QString::number(id));
     processes->setFiltered(true);
@@ -208,7 +208,7 @@ int TForm3::showAsPicker(int mode, const QString& sql, const QString& filter)
 {
     PickFilter = filter;
     Chosen.reset();
-    ItemPicker picker({*this, DataModule6->inventory_items, Button1, Button2, Button3, Edit1, [this] {
+    ItemPicker picker({*this, dataModule->items, Button1, Button2, Button3, Edit1, [this] {
                            // The search typed in the picker goes with it (the list's own filter comes back with the loan).
                            PickFilter.clear();
                            Edit1->clear();
@@ -234,7 +234,7 @@ void offerItemListPickers()
     };
     ui::pickers().itemsOfKind = [](int kind) {
         // The item list in list mode, showing the kind's items; new items get the kind.
-        platform::db::DatasetLoan items(DataModule6->inventory_items);
+        platform::db::DatasetLoan items(dataModule->items);
         items->open();
         items->setFilter(QString::fromLatin1(kItemsOfKind) + QString::number(kind));
         items->setFiltered(true);
@@ -256,7 +256,7 @@ void showItems()
     Form3->Button1->setVisible(true);
     Form3->Button3->setVisible(true);
     Form3->showModal();
-    DataModule6->inventory_items.close();
+    dataModule->items.close();
 }
 
 bool itemListOnScreen()

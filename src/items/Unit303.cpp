@@ -1,6 +1,6 @@
 #include "items/Unit303.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "items/ItemListCommon.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
@@ -27,7 +27,7 @@ constexpr const char* kItems = "select ii.*, (CASE ral WHEN true THEN '+' END) a
 } // namespace
 
 TForm303::TForm303(QWidget* parent)
-    : Screen(parent), inventory_items(DataModule6->ADO_DB)
+    : Screen(parent), inventory_items(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("ТМЦ (3)"));
     inventory_items.setSql(QString::fromLatin1(kItems));

@@ -1,6 +1,6 @@
 #include "items/Unit33.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "items/Unit10.h"
 #include "items/Unit3.h"
 #include "items/Unit303.h"
@@ -57,7 +57,7 @@ QPushButton* ellipsisButton()
 } // namespace
 
 TForm33::TForm33(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), full_price(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), full_price(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Список операций (33)"));
     full_price.setSql(QString::fromUtf8(kFullPrice));
@@ -98,7 +98,7 @@ TForm33::TForm33(QWidget* parent)
     header->addLayout(totals, 3, 0, 1, 3);
 
     // The operations and the bottom panel.
-    DBGrid1 = new platform::ui::Grid(&DataModule6->operation, {
+    DBGrid1 = new platform::ui::Grid(&dataModule->operations, {
         {"orderby", "Номер п.п.", 80},
         {"s_type", "Операция", 240},
         {"s_state", "Результат", 170},
@@ -159,7 +159,7 @@ bool TForm33::headerUnchanged() const
 
 bool TForm33::SaveHeader()
 {
-    auto& processes = DataModule6->proc_tech;
+    auto& processes = dataModule->processes;
     const int recNo = processes.recNo();
     if (Edit2->text().isEmpty() && Edit3->text().isEmpty() && Edit4->text().isEmpty())
         return true; // nothing typed
@@ -192,7 +192,7 @@ void TForm33::insertHeader(const QString& name)
     // The new process's number comes back from its insert, in the round trip that reopens the list.
     std::shared_ptr<const platform::db::Result> inserted;
     ui::writeAndReopen(
-        DataModule6->proc_tech,
+        dataModule->processes,
         [&](platform::db::UnitOfWork& work) {
             inserted = work.query(QString::fromLatin1(kInsertProcess), {{QStringLiteral("s_caption"), name},
                                                                         {QStringLiteral("id_inventory_items"), HeldProductId},
@@ -202,14 +202,14 @@ void TForm33::insertHeader(const QString& name)
     HeldProcessId = inserted->integer(0, "id");
     ShowProcessNumber();
     // From now on the operations and the total are those of the new process.
-    DataModule6->operation.setParam(QStringLiteral("id_proc_tech"), HeldProcessId);
+    dataModule->operations.setParam(QStringLiteral("id_proc_tech"), HeldProcessId);
     full_price.setParam(QStringLiteral("id_pt"), HeldProcessId);
     Tag = kModeExisting;
 }
 
 bool TForm33::updateHeader(const QString& name)
 {
-    auto& processes = DataModule6->proc_tech;
+    auto& processes = dataModule->processes;
     platform::db::Params params{{QStringLiteral("s_caption"), name},
                                 {QStringLiteral("id_inventory_items"), HeldProductId},
                                 {QStringLiteral("id_gds"), HeldMaterialId},
@@ -298,7 +298,7 @@ void TForm33::Button1Click()
 
 void TForm33::Button2Click()
 {
-    auto& operations = DataModule6->operation;
+    auto& operations = dataModule->operations;
     if (!operations.active() || operations.isEmpty())
         return;
     const int recNo = operations.recNo();
@@ -313,7 +313,7 @@ void TForm33::Button2Click()
 
 void TForm33::Button3Click()
 {
-    auto& operations = DataModule6->operation;
+    auto& operations = dataModule->operations;
     if (!operations.active() || operations.isEmpty())
         return;
     ui::deleteCurrentRow(operations, QString::fromLatin1(kDeleteOperation), kDeleteQuestion);
@@ -332,7 +332,7 @@ void openOperationsOf(qint64 processId)
     total.close();
     total.setParam(QStringLiteral("id_pt"), processId);
     total.open();
-    auto& operations = DataModule6->operation;
+    auto& operations = dataModule->operations;
     operations.close();
     operations.setParam(QStringLiteral("id_proc_tech"), processId);
     operations.open();
@@ -340,7 +340,7 @@ void openOperationsOf(qint64 processId)
 
 void closeOperations()
 {
-    DataModule6->operation.close();
+    dataModule->operations.close();
     Form33->full_price.close();
 }
 

@@ -1,6 +1,6 @@
 #include "items/Unit4.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "items/Unit33.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
@@ -22,7 +22,7 @@ const QString kSearchSuffix = QStringLiteral("%'");
 
 platform::db::Dataset& processes()
 {
-    return DataModule6->proc_tech;
+    return dataModule->processes;
 }
 
 } // namespace
@@ -116,12 +116,12 @@ ItemProcessesList& processListOfItems()
 void showProcesses()
 {
     Form4->Tag = TForm4::kModeList;
-    DataModule6->proc_tech.open();
+    dataModule->processes.open();
     // A list opened from the menu shows its add and delete buttons again (a picker may have hidden them).
     Form4->Button1->setVisible(true);
     Form4->Button3->setVisible(true);
     Form4->showModal();
-    DataModule6->proc_tech.close();
+    dataModule->processes.close();
 }
 
 } // namespace items

@@ -1,6 +1,6 @@
 #include "items/Unit7.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/CardScreen.h"
@@ -39,7 +39,7 @@ void openIfClosed(platform::db::Dataset& dataset)
 } // namespace
 
 TForm7::TForm7(QWidget* parent)
-    : Screen(parent), msm(DataModule6->ADO_DB), nomenclature(DataModule6->ADO_DB), operation_state(DataModule6->ADO_DB)
+    : Screen(parent), msm(dataModule->connection), nomenclature(dataModule->connection), operation_state(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Ведение (7)"));
     msm.setTable(QString::fromLatin1(kMsmTable));
@@ -129,7 +129,7 @@ void TForm7::Button1Click()
         cb_msm->setFocus();
         return;
     }
-    ui::saveCard(*this, fields_, {kInsertItem, kUpdateItem, &DataModule6->inventory_items, false, true},
+    ui::saveCard(*this, fields_, {kInsertItem, kUpdateItem, &dataModule->items, false, true},
                  Tag == kModeInsert);
 }
 

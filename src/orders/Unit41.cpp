@@ -1,6 +1,6 @@
 #include "orders/Unit41.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/CustomerOrders.h"
 #include "orders/Unit42.h"
 #include "orders/Unit43.h"
@@ -26,12 +26,12 @@ const QString kDeleteQuestion = QStringLiteral("Удалить заявку (б�
 } // namespace
 
 TForm41::TForm41(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), cnt_order_in(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), cnt_order_in(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Заявки в производство (41)"));
     cnt_order_in.setSql(QString::fromUtf8(kCountAcceptedLines));
 
-    DBGridEh1 = new platform::ui::Grid(&DataModule6->app_doc, {
+    DBGridEh1 = new platform::ui::Grid(&dataModule->orders, {
         {"id", "№ заявки", 70},
         {"s_person_caption", "Исполнитель", 230},
         {"s_jp_caption", "Контрагент", 430},
@@ -58,7 +58,7 @@ void TForm41::Button1Click()
 
 void TForm41::Button2Click()
 {
-    auto& list = DataModule6->app_doc;
+    auto& list = dataModule->orders;
     if (!list.active() || list.isEmpty())
         return;
     orders::editOrderHeader({list.field("d_mnf").asDate(), list.field("d_out").asDate(),
@@ -69,7 +69,7 @@ void TForm41::Button2Click()
 void TForm41::Button3Click()
 {
     // The order's lines go with it (the database cascades).
-    auto& orders = DataModule6->app_doc;
+    auto& orders = dataModule->orders;
     ui::deleteDocument(orders, {&cnt_order_in, QStringLiteral("id_app_doc"), kDeleteQuestion, kHasAcceptedLines, [&](qint64 id) {
                                     return movements::deleteOrder(orders.connection(), id, {{&orders, false, true}})
                                            == movements::OrderDeletion::HasAcceptedLines;
@@ -78,7 +78,7 @@ void TForm41::Button3Click()
 
 void TForm41::DBGridEh1DblClick()
 {
-    auto& list = DataModule6->app_doc;
+    auto& list = dataModule->orders;
     if (!list.active() || list.isEmpty())
         return;
     orders::showOrderLines(list.field("id").asInt());
@@ -89,13 +89,13 @@ namespace orders {
 void showOrders()
 {
     Form41->Tag = 0;
-    DataModule6->app_doc.open();
-    DataModule6->app_doc.setSort("d_date DESC, s_person_caption ASC");
+    dataModule->orders.open();
+    dataModule->orders.setSort("d_date DESC, s_person_caption ASC");
     // A list opened from the menu shows its add and delete buttons again (a picker may have hidden them).
     Form41->Button1->setVisible(true);
     Form41->Button3->setVisible(true);
     Form41->showModal();
-    DataModule6->app_doc.close();
+    dataModule->orders.close();
 }
 
 } // namespace orders

@@ -1,6 +1,6 @@
 #include "orders/Unit42.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/CustomerOrders.h"
 #include "orders/Unit44.h"
 #include "platform/db/DatasetLoan.h"
@@ -30,7 +30,7 @@ const QString kLineAccepted = QStringLiteral("Невозможно удалит�
 } // namespace
 
 TForm42::TForm42(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Ведение данных (42)"));
     app_spec.setSql(QString::fromUtf8(kLines));
@@ -81,7 +81,7 @@ void TForm42::FormActivate()
 
 void TForm42::showHeader()
 {
-    header_.show(DataModule6->app_doc);
+    header_.show(dataModule->orders);
 }
 
 void TForm42::Button1Click()
@@ -124,7 +124,7 @@ void showOrderLines(int orderId)
 
 bool showOrder(int orderId)
 {
-    platform::db::DatasetLoan orders(DataModule6->app_doc);
+    platform::db::DatasetLoan orders(dataModule->orders);
     orders->open();
     if (!orders->locate(QStringLiteral("id"), orderId))
         return false;

@@ -1,6 +1,6 @@
 #include "orders/Unit43.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/CardScreen.h"
@@ -70,7 +70,7 @@ void TForm43::Button1Click()
         return;
     }
     // The list keeps the order the main menu sorted it in; a changed order stays current.
-    ui::saveCard(*this, fields_, {kInsertOrder, kUpdateOrder, &DataModule6->app_doc, true, true}, Tag == kModeNew);
+    ui::saveCard(*this, fields_, {kInsertOrder, kUpdateOrder, &dataModule->orders, true, true}, Tag == kModeNew);
 }
 
 namespace orders {

@@ -60,7 +60,7 @@ struct OrderHeader {
     QString counterpartyName;
 };
 
-// The header editor on the order list's current order (DataModule6->app_doc), showing `header`.
+// The header editor on the order list's current order (dataModule->orders), showing `header`.
 // Returns whether the order was written.
 bool editOrderHeader(const OrderHeader& header);
 

@@ -1,6 +1,6 @@
 #include "orders/Unit44.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/CustomerOrders.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -32,7 +32,7 @@ const QString kBelowCost = QStringLiteral("Цена ниже себестоим�
 } // namespace
 
 TForm44::TForm44(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), ral(DataModule6->ADO_DB), cost_price(DataModule6->ADO_DB), cnt_ii(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), ral(dataModule->connection), cost_price(dataModule->connection), cnt_ii(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Ведение данных (44)"));
     ral.setSql(QString::fromLatin1(kPaints));
@@ -151,9 +151,9 @@ bool addOrderLine(int orderId, platform::db::Dataset& lines)
     Form44->GroupBox1->setTitle(kGroupCaption + QString::number(orderId));
     Form44->Label2->clear();
     Form44->Tag = 1;
-    DataModule6->msm.open();
+    dataModule->units.open();
     const int result = Form44->showModal();
-    DataModule6->msm.close();
+    dataModule->units.close();
     Form44->ral.close();
     return result == platform::ui::mrOk;
 }

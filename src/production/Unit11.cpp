@@ -1,6 +1,6 @@
 #include "production/Unit11.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/WorkRecord.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Handler.h"
@@ -70,9 +70,9 @@ QFont boldFont(const QWidget& widget)
 } // namespace
 
 TForm11::TForm11(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(DataModule6->ADO_DB), app_doc_by_gds(DataModule6->ADO_DB),
-      v_mnf_requisition(DataModule6->ADO_DB), v_mnf_requisition_item(DataModule6->ADO_DB),
-      tp_operation(DataModule6->ADO_DB), fio_smena_gds(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(dataModule->connection), app_doc_by_gds(dataModule->connection),
+      v_mnf_requisition(dataModule->connection), v_mnf_requisition_item(dataModule->connection),
+      tp_operation(dataModule->connection), fio_smena_gds(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Заведение новой позиции (11)"));
     app_spec.setSql(QString::fromUtf8(kProducts));
@@ -461,7 +461,7 @@ void TForm11::recordNew(const Decimal& quantity, int defects, int hours)
     fio_smena_gds.setParam(QStringLiteral("s_id"), -1); // the new record's brigade: empty
     const movements::Work work{OrderLineId, OperationId, WorkerId, quantity, defects, hours, DTimeP->date(), ui::session().shift};
     const movements::WorkRecorded done =
-        movements::recordWork(DataModule6->ADO_DB, work, {{&list, false, true}, {&fio_smena_gds, false, false}});
+        movements::recordWork(dataModule->connection, work, {{&list, false, true}, {&fio_smena_gds, false, false}});
     if (done.outcome != movements::WorkRecorded::Outcome::Recorded) {
         MaxQty = done.remainder; // another master has recorded on the line meanwhile
         Prompter::error(platform::ui::kErrorTitle, kTooMany);
@@ -490,7 +490,7 @@ void TForm11::saveChange(int hours)
 {
     platform::db::Dataset& list = *shiftList_;
     const movements::RecordChange change =
-        movements::changeRecord(DataModule6->ADO_DB, RecordId, WorkerId, hours, {{&list, true, true}});
+        movements::changeRecord(dataModule->connection, RecordId, WorkerId, hours, {{&list, true, true}});
     if (change != movements::RecordChange::Changed) {
         Prompter::error(platform::ui::kErrorTitle, kAllFields);
         return;
@@ -504,7 +504,7 @@ void TForm11::Button7Click()
     if (!pickWorker())
         return;
     try {
-        movements::addBrigadeMember(DataModule6->ADO_DB, RecordId, MemberId, {{&fio_smena_gds, false, false}});
+        movements::addBrigadeMember(dataModule->connection, RecordId, MemberId, {{&fio_smena_gds, false, false}});
     } catch (const platform::Error&) {
         Prompter::error(platform::ui::kErrorTitle, kNotSaved);
     }
@@ -514,14 +514,14 @@ void TForm11::Button8Click()
 {
     if (!fio_smena_gds.active() || fio_smena_gds.isEmpty())
         return;
-    movements::removeBrigadeMember(DataModule6->ADO_DB, fio_smena_gds.field(QStringLiteral("id")).asInt64(),
+    movements::removeBrigadeMember(dataModule->connection, fio_smena_gds.field(QStringLiteral("id")).asInt64(),
                                    {{&fio_smena_gds, true, false}});
 }
 
 void TForm11::Button9Click()
 {
     try {
-        movements::divideAmongBrigade(DataModule6->ADO_DB, RecordId, {{shiftList_, false, true}});
+        movements::divideAmongBrigade(dataModule->connection, RecordId, {{shiftList_, false, true}});
         ListReopened = true;
     } catch (const platform::Error&) {
         Prompter::error(platform::ui::kErrorTitle, kNotSaved);
@@ -533,7 +533,7 @@ void TForm11::Button2Click()
 {
     // A brigade that was not divided is dropped (there is none before a record is saved).
     if (RecordId != 0)
-        movements::dropBrigade(DataModule6->ADO_DB, RecordId);
+        movements::dropBrigade(dataModule->connection, RecordId);
     closeModal(platform::ui::mrCancel);
 }
 

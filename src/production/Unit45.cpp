@@ -1,6 +1,6 @@
 #include "production/Unit45.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "production/Unit11.h"
 #include "production/Unit55.h"
@@ -35,7 +35,7 @@ platform::ui::GridColumn column(const char* field, const char* title, int width,
 } // namespace
 
 TForm45::TForm45(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreMainWindow), shiftLists_{&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4}
+    : Screen(parent, ui::WindowVariant::CentreMainWindow), shiftLists_{&dataModule->shift1Records, &dataModule->shift2Records, &dataModule->shift3Records, &dataModule->overtimeRecords}
 {
     setWindowTitle(QStringLiteral("Производство (45)"));
     RadioButton1 = new QRadioButton(QStringLiteral("Смена №1"));
@@ -44,7 +44,7 @@ TForm45::TForm45(QWidget* parent)
     RadioButton4 = new QRadioButton(QStringLiteral("Переработка"));
     DateT = new platform::ui::DatePicker;
     CBox1 = new QCheckBox(QStringLiteral("Выходной"));
-    DBGrid2 = new platform::ui::Grid(&DataModule6->Smena1);
+    DBGrid2 = new platform::ui::Grid(&dataModule->shift1Records);
     for (const platform::ui::GridColumn& c : {column("fio", "Фамилия И.О.", 245),
                                               column("marka", "Марка изделия", 215),
                                               column("vid_oper", "Операция", 85),

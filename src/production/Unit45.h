@@ -19,8 +19,8 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    // The list of the session's shift: Smena1 to Smena4 for shifts 1 to 4 (4 is overtime),
-    // Smena1 for any other value.
+    // The list of the session's shift: shift1Records to overtimeRecords for shifts 1 to 4 (4 is overtime),
+    // shift1Records for any other value.
     platform::db::Dataset& ShiftList() const;
 
     void DateTChange();              // another date: the four lists of that date
@@ -51,7 +51,7 @@ private:
     // What the login may do here: the record buttons for full rights; an economist only looks.
     void applyRights();
 
-    platform::db::Dataset* shiftLists_[4]; // Smena1 .. Smena4
+    platform::db::Dataset* shiftLists_[4]; // shift1Records .. overtimeRecords
 };
 
 extern ui::OnFirstUse<TForm45> Form45;

@@ -1,6 +1,6 @@
 #include "production/Unit55.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/LineCover.h"
 #include "movements/WorkRecord.h"
 #include "platform/db/Command.h"
@@ -59,7 +59,7 @@ constexpr const char* kRaisedBlanksOrder =
 QString raisedText(bool blanks, qint64 lineId)
 {
     const QStringList parts =
-        platform::db::scalar(DataModule6->ADO_DB, QString::fromLatin1(blanks ? kRaisedBlanksOrder : kRaisedPurchaseRequest),
+        platform::db::scalar(dataModule->connection, QString::fromLatin1(blanks ? kRaisedBlanksOrder : kRaisedPurchaseRequest),
                              {{"line", lineId}})
             .toString()
             .split(QLatin1Char('|'));
@@ -77,7 +77,7 @@ const QString kClearWorks = QStringLiteral(
 } // namespace
 
 TForm55::TForm55(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Заявки в производство (55)"));
     app_spec.setSql(kLines);
@@ -137,7 +137,7 @@ void TForm55::DBGridEh1DblClick()
         return;
     }
     platform::ui::BusyCursor busy;
-    const movements::Reservation r = movements::reserveLine(DataModule6->ADO_DB, line, {{&app_spec}});
+    const movements::Reservation r = movements::reserveLine(dataModule->connection, line, {{&app_spec}});
     if (r.outcome == ReservationOutcome::Short) {
         // The stores changed since the list was read: what is short now decides.
         raiseForShortfall(line, r.needs);
@@ -156,8 +156,8 @@ void TForm55::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs
     if (needs.materialShortfall() > platform::db::Decimal(0)) {
         platform::ui::BusyCursor busy;
         const bool blanks = needs.materialIsBlank;
-        const RaiseOutcome outcome = blanks ? movements::raiseBlanksOrder(DataModule6->ADO_DB, lineId, {{&app_spec}})
-                                            : movements::raisePurchaseRequest(DataModule6->ADO_DB, lineId);
+        const RaiseOutcome outcome = blanks ? movements::raiseBlanksOrder(dataModule->connection, lineId, {{&app_spec}})
+                                            : movements::raisePurchaseRequest(dataModule->connection, lineId);
         switch (outcome) {
         case RaiseOutcome::Raised:
             requestRaised = !blanks;
@@ -202,7 +202,7 @@ void TForm55::Button2Click()
         Prompter::warning(platform::ui::kWarningTitle, kNoPerson);
         return;
     }
-    platform::db::execute(DataModule6->ADO_DB, QString::fromLatin1(kInHouseOrder),
+    platform::db::execute(dataModule->connection, QString::fromLatin1(kInHouseOrder),
                           {{"person", ui::session().personId}, {"today", QDate::currentDate()}, {"user", ui::session().userId}});
 }
 
@@ -214,7 +214,7 @@ void TForm55::Button1Click()
         return;
     platform::ui::BusyCursor busy;
     const movements::WorksCleared cleared =
-        movements::clearWorks(DataModule6->ADO_DB, app_spec.field("id").asInt64(), {{&app_spec}});
+        movements::clearWorks(dataModule->connection, app_spec.field("id").asInt64(), {{&app_spec}});
     // Received or deleted meanwhile (or not yet issued): nothing cleared; the list shows how it stands.
     if (cleared.outcome != movements::WorksCleared::Outcome::Cleared)
         ui::refresh(app_spec);

@@ -1,6 +1,6 @@
 #include "production/Unit67.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/Screen.h"
 
@@ -68,7 +68,7 @@ const QColor kDiffers{255, 170, 170};
 } // namespace
 
 TForm67::TForm67(QWidget* parent)
-    : Screen(parent), tabel(DataModule6->ADO_DB), recount(DataModule6->ADO_DB)
+    : Screen(parent), tabel(dataModule->connection), recount(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Табель учёта рабочего времени"));
     tabel.setSql(kTimeSheet);

@@ -1,6 +1,6 @@
 #include "production/Unit68.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/WorkPay.h"
 #include "platform/ui/Handler.h"
 #include "production/Unit69.h"
@@ -43,7 +43,7 @@ const QColor kMonthTotalRow{255, 250, 215};
 } // namespace
 
 TForm68::TForm68(QWidget* parent)
-    : Screen(parent), pay(DataModule6->ADO_DB)
+    : Screen(parent), pay(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Сдельная оплата"));
     pay.setSql(kPay);

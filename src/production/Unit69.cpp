@@ -1,6 +1,6 @@
 #include "production/Unit69.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/WorkPay.h"
 #include "platform/ui/Handler.h"
 #include "ui/ReportScreen.h"
@@ -30,7 +30,7 @@ order by s.data, s.smena, s.id)sql").arg(movements::workpay::recordPay("s"));
 } // namespace
 
 TForm69::TForm69(QWidget* parent)
-    : Screen(parent), works(DataModule6->ADO_DB)
+    : Screen(parent), works(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Работы за месяц"));
     works.setSql(kWorks);

@@ -1,6 +1,6 @@
 #include "purchasing/Unit59.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/db/Decimal.h"
 #include "platform/ui/DatasetModel.h"
 #include "ui/ListScreen.h"
@@ -29,7 +29,7 @@ int toBuySign(const platform::db::Dataset& demand, int row)
 } // namespace
 
 TForm59::TForm59(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), gds_needed(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), gds_needed(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Потребность ТМЦ (59)"));
     gds_needed.setSql(QString::fromUtf8(kDemand));

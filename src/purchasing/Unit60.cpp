@@ -1,6 +1,6 @@
 #include "purchasing/Unit60.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -33,7 +33,7 @@ const QString kDeleteQuestion = QStringLiteral("Удалить заявку (б�
 } // namespace
 
 TForm60::TForm60(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), purchase_doc(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), purchase_doc(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Завки на закупку (60)"));
     purchase_doc.setSql(QString::fromUtf8(kRequests));

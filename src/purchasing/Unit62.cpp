@@ -1,6 +1,6 @@
 #include "purchasing/Unit62.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/PurchaseLines.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
@@ -30,7 +30,7 @@ const QString kLineBought = QStringLiteral("Невозможно удалить 
 } // namespace
 
 TForm62::TForm62(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), purchase_spec(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), purchase_spec(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Заявка на закупку (62)"));
     purchase_spec.setSql(kLines);

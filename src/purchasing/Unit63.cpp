@@ -1,6 +1,6 @@
 #include "purchasing/Unit63.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/CardScreen.h"
@@ -33,7 +33,7 @@ const QString kRequestGone = QStringLiteral("Заявка удалена дру�
 } // namespace
 
 TForm63::TForm63(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), cnt_ii(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), cnt_ii(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Закупка (63)"));
     cnt_ii.setSql(QString::fromLatin1(kCountSameMaterial));
@@ -121,9 +121,9 @@ bool addRequestLine(int requestId, platform::db::Dataset& lines, platform::db::D
     Form63->GroupBox1->setTitle(kGroupCaption + QString::number(requestId));
     Form63->Label2->clear();
     Form63->Tag = 1;
-    DataModule6->msm.open();
+    dataModule->units.open();
     const int result = Form63->showModal();
-    DataModule6->msm.close();
+    dataModule->units.close();
     return result == platform::ui::mrOk;
 }
 

@@ -1,6 +1,6 @@
 #include "reference/Unit14.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
@@ -45,7 +45,7 @@ TForm14::TForm14(QWidget* parent)
 
 void TForm14::Button5Click()
 {
-    ui::saveCard(*this, fields_, {kInsertCounterparty, kUpdateCounterparty, &DataModule6->jur_person}, Tag == 1);
+    ui::saveCard(*this, fields_, {kInsertCounterparty, kUpdateCounterparty, &dataModule->counterparties}, Tag == 1);
 }
 
 namespace reference {

@@ -1,6 +1,6 @@
 #include "reference/Unit2.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
@@ -26,9 +26,9 @@ constexpr const char* kByCaption = "s_caption ASC";
 
 TForm2::TForm2(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop),
-      staffpos(DataModule6->ADO_DB),
-      department(DataModule6->ADO_DB),
-      roles(DataModule6->ADO_DB)
+      staffpos(dataModule->connection),
+      department(dataModule->connection),
+      roles(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Работники"));
     staffpos.setTable(QString::fromLatin1(kStaffposTable));
@@ -95,7 +95,7 @@ void TForm2::CloseTables()
 void TForm2::Button1Click()
 {
     const bool inserting = Tag == 1;
-    ui::saveCard(*this, fields_, {kInsertPerson, kUpdatePerson, &DataModule6->workers, true}, inserting,
+    ui::saveCard(*this, fields_, {kInsertPerson, kUpdatePerson, &dataModule->workers, true}, inserting,
                  inserting ? platform::db::Params{} : platform::db::Params{{QStringLiteral("id"), EditedId}});
 }
 

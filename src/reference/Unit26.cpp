@@ -1,6 +1,6 @@
 #include "reference/Unit26.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "reference/Unit27.h"
 #include "ui/ListScreen.h"
@@ -23,13 +23,13 @@ TForm26::TForm26(QWidget* parent)
     : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Должности"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->staffpos, {
+    DBGrid1 = new platform::ui::Grid(&dataModule->positions, {
         {"s_caption", "Наименование", 200},
         {"s_description", "Описание", 330},
         {"s_dep", "Подразделение", 210}});
     ui::buildListScreen(*this, DBGrid1, QSize(770, 574), {Button1, Button2, Button3, Edit1, Button4});
 
-    ui::installSearch(Edit1, DataModule6->staffpos, QString::fromLatin1(kSearchPrefix),
+    ui::installSearch(Edit1, dataModule->positions, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm26::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm26::Button2Click);
@@ -43,7 +43,7 @@ void TForm26::Button1Click()
 
 void TForm26::Button2Click()
 {
-    auto& staffpos = DataModule6->staffpos;
+    auto& staffpos = dataModule->positions;
     if (staffpos.isEmpty())
         return;
     const int recNo = staffpos.recNo();
@@ -57,7 +57,7 @@ void TForm26::Button2Click()
 
 void TForm26::Button3Click()
 {
-    auto& staffpos = DataModule6->staffpos;
+    auto& staffpos = dataModule->positions;
     if (staffpos.isEmpty())
         return;
     ui::deleteCurrentRow(staffpos, QString::fromLatin1(kDeletePosition));
@@ -68,9 +68,9 @@ namespace reference {
 void showPositions()
 {
     TForm26& list = *Form26;
-    DataModule6->staffpos.open();
+    dataModule->positions.open();
     list.showModal();
-    DataModule6->staffpos.close();
+    dataModule->positions.close();
 }
 
 } // namespace reference

@@ -1,6 +1,6 @@
 #include "reference/Unit27.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
@@ -27,7 +27,7 @@ constexpr int kDescriptionLength = 4000;
 } // namespace
 
 TForm27::TForm27(QWidget* parent)
-    : Screen(parent), cb_department(DataModule6->ADO_DB)
+    : Screen(parent), cb_department(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Ведение должностей"));
     cb_department.setTable(QString::fromLatin1(kDepartmentTable));
@@ -65,7 +65,7 @@ void TForm27::OpenDepartments()
 
 void TForm27::Button1Click()
 {
-    ui::saveCard(*this, fields_, {kInsertPosition, kUpdatePosition, &DataModule6->staffpos}, Tag == 1);
+    ui::saveCard(*this, fields_, {kInsertPosition, kUpdatePosition, &dataModule->positions}, Tag == 1);
 }
 
 namespace reference {

@@ -1,6 +1,6 @@
 #include "reference/Unit28.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "ui/Pickers.h"
 #include "platform/ui/Handler.h"
 #include "reference/Unit29.h"
@@ -26,13 +26,13 @@ TForm28::TForm28(QWidget* parent)
     : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Номенклатура"));
-    DBGridEh1 = new platform::ui::Grid(&DataModule6->nomenclature, {
+    DBGridEh1 = new platform::ui::Grid(&dataModule->nomenclature, {
         {"s_caption", "Наименование", 330},
         {"s_department", "Подразделение", 220}});
     DBGridEh1->addEllipsisColumn();
     ui::buildListScreen(*this, DBGridEh1, QSize(629, 686), {Button5, Button2, Button3, Edit1, Button4});
 
-    ui::installSearch(Edit1, DataModule6->nomenclature, QString::fromLatin1(kSearchPrefix),
+    ui::installSearch(Edit1, dataModule->nomenclature, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
     connectHandler(Button5, &QPushButton::clicked, this, &TForm28::Button5Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm28::Button2Click);
@@ -47,7 +47,7 @@ void TForm28::Button5Click()
 
 void TForm28::Button2Click()
 {
-    auto& kinds = DataModule6->nomenclature;
+    auto& kinds = dataModule->nomenclature;
     if (kinds.isEmpty())
         return;
     const int recNo = kinds.recNo();
@@ -60,7 +60,7 @@ void TForm28::Button2Click()
 
 void TForm28::Button3Click()
 {
-    auto& kinds = DataModule6->nomenclature;
+    auto& kinds = dataModule->nomenclature;
     if (kinds.isEmpty())
         return;
     ui::deleteCurrentRow(kinds, QString::fromLatin1(kDeleteKind));
@@ -68,7 +68,7 @@ void TForm28::Button3Click()
 
 void TForm28::ItemsClick()
 {
-    auto& kinds = DataModule6->nomenclature;
+    auto& kinds = dataModule->nomenclature;
     if (kinds.isEmpty())
         return;
     // The item list opens in list mode with this kind as the preset of new items.
@@ -80,9 +80,9 @@ namespace reference {
 void showNomenclatureKinds()
 {
     TForm28& list = *Form28;
-    DataModule6->nomenclature.open();
+    dataModule->nomenclature.open();
     list.showModal();
-    DataModule6->nomenclature.close();
+    dataModule->nomenclature.close();
 }
 
 } // namespace reference

@@ -1,6 +1,6 @@
 #include "reference/Unit29.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
@@ -25,7 +25,7 @@ constexpr int kCaptionLength = 254;
 } // namespace
 
 TForm29::TForm29(QWidget* parent)
-    : Screen(parent), cb_department(DataModule6->ADO_DB)
+    : Screen(parent), cb_department(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Номенклатура"));
     cb_department.setTable(QString::fromLatin1(kDepartmentTable));
@@ -62,7 +62,7 @@ void TForm29::OpenDepartments()
 
 void TForm29::Button1Click()
 {
-    ui::saveCard(*this, fields_, {kInsertKind, kUpdateKind, &DataModule6->nomenclature}, Tag == 1);
+    ui::saveCard(*this, fields_, {kInsertKind, kUpdateKind, &dataModule->nomenclature}, Tag == 1);
 }
 
 namespace reference {

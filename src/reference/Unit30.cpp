@@ -1,6 +1,6 @@
 #include "reference/Unit30.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "reference/Unit31.h"
 #include "ui/ListScreen.h"
@@ -23,14 +23,14 @@ TForm30::TForm30(QWidget* parent)
     : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Подразделения (30)"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->department, {
+    DBGrid1 = new platform::ui::Grid(&dataModule->departments, {
         {"s_caption", "Наименование", 200},
         {"s_description", "Примечание", 240},
         {"s_parent", "Род.  подразделение", 170},
         {"s_type", "Тип склада", 130}});
     ui::buildListScreen(*this, DBGrid1, QSize(766, 640), {Button5, Button2, Button3, Edit1, Button4});
 
-    ui::installSearch(Edit1, DataModule6->department, QString::fromLatin1(kSearchPrefix),
+    ui::installSearch(Edit1, dataModule->departments, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
     connectHandler(Button5, &QPushButton::clicked, this, &TForm30::Button5Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm30::Button2Click);
@@ -44,7 +44,7 @@ void TForm30::Button5Click()
 
 void TForm30::Button2Click()
 {
-    auto& department = DataModule6->department;
+    auto& department = dataModule->departments;
     if (department.isEmpty())
         return;
     const int recNo = department.recNo();
@@ -59,7 +59,7 @@ void TForm30::Button2Click()
 
 void TForm30::Button3Click()
 {
-    auto& department = DataModule6->department;
+    auto& department = dataModule->departments;
     if (department.isEmpty())
         return;
     ui::deleteCurrentRow(department, QString::fromLatin1(kDeleteDepartment));
@@ -70,9 +70,9 @@ namespace reference {
 void showDepartments()
 {
     TForm30& list = *Form30;
-    DataModule6->department.open();
+    dataModule->departments.open();
     list.showModal();
-    DataModule6->department.close();
+    dataModule->departments.close();
 }
 
 } // namespace reference

@@ -1,6 +1,6 @@
 #include "reference/Unit31.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
@@ -27,7 +27,7 @@ constexpr int kDescriptionLength = 4000;
 } // namespace
 
 TForm31::TForm31(QWidget* parent)
-    : Screen(parent), cb_department(DataModule6->ADO_DB)
+    : Screen(parent), cb_department(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Ведение подразделений (31)"));
     cb_department.setTable(QString::fromLatin1(kDepartmentTable));
@@ -90,7 +90,7 @@ void TForm31::CheckBox1Click()
 
 void TForm31::Button1Click()
 {
-    ui::saveCard(*this, fields_, {kInsertDepartment, kUpdateDepartment, &DataModule6->department}, Tag == 1);
+    ui::saveCard(*this, fields_, {kInsertDepartment, kUpdateDepartment, &dataModule->departments}, Tag == 1);
 }
 
 namespace reference {

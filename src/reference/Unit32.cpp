@@ -1,6 +1,6 @@
 #include "reference/Unit32.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
@@ -17,13 +17,13 @@ TForm32::TForm32(QWidget* parent)
     : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Роли"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->role, {
+    DBGrid1 = new platform::ui::Grid(&dataModule->roles, {
         {"s_caption", "Наименование", 300},
         {"s_name", "Системное имя", 220}});
     ui::buildListScreen(*this, DBGrid1, QSize(576, 479), {Button5, Button2, Button3, Edit1, Button4});
     Edit1->setMinimumWidth(120);
 
-    ui::installSearch(Edit1, DataModule6->role, QString::fromLatin1(kSearchPrefix), QString::fromLatin1(kSearchSuffix),
+    ui::installSearch(Edit1, dataModule->roles, QString::fromLatin1(kSearchPrefix), QString::fromLatin1(kSearchSuffix),
                       ui::SearchKeys::A);
 }
 
@@ -39,9 +39,9 @@ namespace reference {
 void showRoles()
 {
     TForm32& list = *Form32;
-    DataModule6->role.open();
+    dataModule->roles.open();
     list.showModal();
-    DataModule6->role.close();
+    dataModule->roles.close();
 }
 
 } // namespace reference

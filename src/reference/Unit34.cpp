@@ -1,6 +1,6 @@
 #include "reference/Unit34.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "reference/Unit14.h"
 #include "ui/ListScreen.h"
@@ -29,13 +29,13 @@ TForm34::TForm34(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Контрагенты"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->jur_person, {
+    DBGrid1 = new platform::ui::Grid(&dataModule->counterparties, {
         {"s_full_caption", "Наименование", 460},
         {"s_ogrn", "ОГРН", 160},
         {"s_inn", "ИНН", 160}});
     ui::buildListScreen(*this, DBGrid1, QSize(836, 499), {Button1, Button2, Button3, Edit1, Button4});
 
-    ui::installSearch(Edit1, DataModule6->jur_person, searchExpression, ui::SearchKeys::A);
+    ui::installSearch(Edit1, dataModule->counterparties, searchExpression, ui::SearchKeys::A);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm34::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm34::Button2Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm34::Button3Click);
@@ -43,7 +43,7 @@ TForm34::TForm34(QWidget* parent)
 
 ui::PickedCounterparty TForm34::showAsPicker(int mode, int heldId)
 {
-    auto& counterparties = DataModule6->jur_person;
+    auto& counterparties = dataModule->counterparties;
     CallerHeldId = heldId;
     Chosen = {};
     counterparties.open();
@@ -71,7 +71,7 @@ void TForm34::Button2Click()
 
 void TForm34::changeCounterparty()
 {
-    auto& jur_person = DataModule6->jur_person;
+    auto& jur_person = dataModule->counterparties;
     if (jur_person.isEmpty())
         return;
     const int recNo = jur_person.recNo();
@@ -86,7 +86,7 @@ void TForm34::changeCounterparty()
 
 void TForm34::pickForHeader()
 {
-    auto& jur_person = DataModule6->jur_person;
+    auto& jur_person = dataModule->counterparties;
     Chosen = {};
     if (!jur_person.isEmpty()) {
         const int id = jur_person.field("id").asInt();
@@ -101,7 +101,7 @@ void TForm34::pickForHeader()
 void TForm34::pickSupplierOfRequest()
 {
     // The request list writes the supplier itself.
-    auto& jur_person = DataModule6->jur_person;
+    auto& jur_person = dataModule->counterparties;
     Chosen = {};
     if (!jur_person.isEmpty())
         Chosen.id = jur_person.field("id").asInt();
@@ -110,7 +110,7 @@ void TForm34::pickSupplierOfRequest()
 
 void TForm34::Button3Click()
 {
-    auto& jur_person = DataModule6->jur_person;
+    auto& jur_person = dataModule->counterparties;
     if (jur_person.isEmpty())
         return;
     ui::deleteCurrentRow(jur_person, QString::fromLatin1(kDeleteCounterparty));
@@ -122,11 +122,11 @@ void showCounterparties()
 {
     TForm34& list = *Form34;
     list.Tag = 0;
-    DataModule6->jur_person.open();
+    dataModule->counterparties.open();
     list.Button1->setVisible(true);
     list.Button3->setVisible(true);
     list.showModal();
-    DataModule6->jur_person.close();
+    dataModule->counterparties.close();
 }
 
 void offerCounterpartyPickers()

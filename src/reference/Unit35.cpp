@@ -1,6 +1,6 @@
 #include "reference/Unit35.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "reference/Unit58.h"
 #include "ui/ListScreen.h"
@@ -14,7 +14,7 @@ TForm35::TForm35(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Роли"));
-    DBGridEh1 = new platform::ui::Grid(&DataModule6->role, {
+    DBGridEh1 = new platform::ui::Grid(&dataModule->roles, {
         {"s_caption", "Наименование", 280},
         {"s_name", "Системное имя", 180},
         {"d_begin", "Дата начала", 110},
@@ -33,24 +33,24 @@ TForm35::TForm35(QWidget* parent)
 
 void TForm35::FormActivate()
 {
-    DataModule6->role.open();
+    dataModule->roles.open();
 }
 
 void TForm35::FormClose()
 {
-    DataModule6->role.close();
+    dataModule->roles.close();
 }
 
 void TForm35::Button1Click()
 {
     // A saved role is listed at once: the card reopens the list with its save.
     if (!reference::addRole())
-        ui::reopen(DataModule6->role);
+        ui::reopen(dataModule->roles);
 }
 
 void TForm35::Button2Click()
 {
-    auto& role = DataModule6->role;
+    auto& role = dataModule->roles;
     if (role.isEmpty())
         return;
     // The card reopens the list on its row with its save.
@@ -65,11 +65,11 @@ void showRoleAdministration()
 {
     TForm35& list = *Form35;
     list.Tag = 0;
-    DataModule6->role.open();
+    dataModule->roles.open();
     list.Button1->setVisible(true);
     list.Button3->setVisible(true);
     list.showModal();
-    DataModule6->role.close();
+    dataModule->roles.close();
 }
 
 } // namespace reference

@@ -1,6 +1,6 @@
 #include "reference/Unit5.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "reference/Unit2.h"
 #include "ui/ListScreen.h"
@@ -23,14 +23,14 @@ TForm5::TForm5(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
     setWindowTitle(QStringLiteral("Список рабочих (5)"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->workers, {
+    DBGrid1 = new platform::ui::Grid(&dataModule->workers, {
         {"s_caption", "ФИО", 330},
         {"s_staffpos", "Должность", 230},
         {"s_department", "Подразделение", 230},
         {"s_role", "Роль", 200}});
     ui::buildListScreen(*this, DBGrid1, QSize(1036, 596), {Button1, Button2, Button3, Edit1, Button4});
 
-    ui::installSearch(Edit1, DataModule6->workers, QString::fromLatin1(kSearchPrefix),
+    ui::installSearch(Edit1, dataModule->workers, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
@@ -39,7 +39,7 @@ TForm5::TForm5(QWidget* parent)
 
 ui::PickedWorker TForm5::showAsPicker(int mode, int heldId)
 {
-    auto& workers = DataModule6->workers;
+    auto& workers = dataModule->workers;
     CallerHeldId = heldId;
     workers.open();
     ui::PickerScope(*this, mode, Button1, Button2, Button3, Edit1, ui::PickerScope::Look::Kept).show();
@@ -60,7 +60,7 @@ void TForm5::Button1Click()
 {
     // A saved worker is listed at once: the card reopens the list with its save.
     if (!reference::addWorker())
-        ui::reopen(DataModule6->workers);
+        ui::reopen(dataModule->workers);
 }
 
 void TForm5::Button2Click()
@@ -76,7 +76,7 @@ void TForm5::Button2Click()
 
 void TForm5::changeWorker()
 {
-    auto& workers = DataModule6->workers;
+    auto& workers = dataModule->workers;
     if (workers.isEmpty())
         return;
     const reference::WorkerValues worker{workers.field("s_second_name").asString().trimmed(),
@@ -92,7 +92,7 @@ void TForm5::changeWorker()
 
 void TForm5::pickForRecord()
 {
-    auto& workers = DataModule6->workers;
+    auto& workers = dataModule->workers;
     Picked = 0;
     Chosen = {};
     if (!workers.isEmpty()) {
@@ -110,7 +110,7 @@ void TForm5::pickForRecord()
 
 void TForm5::pickForHeader()
 {
-    auto& workers = DataModule6->workers;
+    auto& workers = dataModule->workers;
     Chosen = {};
     if (!workers.isEmpty()) {
         const int id = workers.field("id").asInt();
@@ -124,7 +124,7 @@ void TForm5::pickForHeader()
 
 void TForm5::Button3Click()
 {
-    auto& workers = DataModule6->workers;
+    auto& workers = dataModule->workers;
     if (workers.isEmpty())
         return;
     ui::deleteCurrentRow(workers, QString::fromLatin1(kDeletePerson), QStringLiteral("Удалить работника?"));
@@ -136,11 +136,11 @@ void showPersonnel()
 {
     TForm5& list = *Form5;
     list.Tag = 0;
-    DataModule6->workers.open();
+    dataModule->workers.open();
     list.Button1->setVisible(true);
     list.Button3->setVisible(true);
     list.showModal();
-    DataModule6->workers.close();
+    dataModule->workers.close();
 }
 
 void offerWorkerPickers()

@@ -1,6 +1,6 @@
 #include "reference/Unit58.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/CardScreen.h"
 #include "ui/Screen.h"
@@ -49,7 +49,7 @@ void TForm58::Button5Click()
 {
     // Saving an active role restarts its validity, an inactive one ends it.
     const char* update = CheckBox1->isChecked() ? kUpdateActiveRole : kUpdateInactiveRole;
-    ui::saveCard(*this, fields_, {kInsertRole, update, &DataModule6->role, true}, Tag == 0);
+    ui::saveCard(*this, fields_, {kInsertRole, update, &dataModule->roles, true}, Tag == 0);
 }
 
 namespace reference {

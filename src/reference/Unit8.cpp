@@ -1,6 +1,6 @@
 #include "reference/Unit8.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/db/DatasetLoan.h"
 #include "platform/ui/Handler.h"
 #include "reference/Unit9.h"
@@ -26,12 +26,12 @@ TForm8::TForm8(QWidget* parent)
     : Screen(parent, ui::WindowVariant::NoSystemMenu)
 {
     setWindowTitle(QStringLiteral("Операции"));
-    DBGrid1 = new platform::ui::Grid(&DataModule6->operation_type, {
+    DBGrid1 = new platform::ui::Grid(&dataModule->operationTypes, {
         {"s_caption", "Операции", 220},
         {"s_description", "Описание", 380}});
     ui::buildListScreen(*this, DBGrid1, QSize(646, 641), {Button1, Button2, Button3, Edit1, Button4});
 
-    ui::installSearch(Edit1, DataModule6->operation_type, QString::fromLatin1(kSearchPrefix),
+    ui::installSearch(Edit1, dataModule->operationTypes, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
     connectHandler(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     connectHandler(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
@@ -51,7 +51,7 @@ void TForm8::Button1Click()
 
 void TForm8::Button2Click()
 {
-    auto& operation_type = DataModule6->operation_type;
+    auto& operation_type = dataModule->operationTypes;
     if (operation_type.isEmpty())
         return;
     const int recNo = operation_type.recNo();
@@ -66,14 +66,14 @@ void TForm8::Button2Click()
 
 void TForm8::changeOperationType()
 {
-    auto& operation_type = DataModule6->operation_type;
+    auto& operation_type = dataModule->operationTypes;
     reference::changeOperationType(operation_type.field("s_caption").asString().trimmed(),
                                    operation_type.field("s_description").asString().trimmed());
 }
 
 void TForm8::pickForOperation()
 {
-    auto& operation_type = DataModule6->operation_type;
+    auto& operation_type = dataModule->operationTypes;
     Chosen.name = operation_type.field("s_caption").asString().trimmed();
     Chosen.id = operation_type.field("id").asInt();
     closeModal(platform::ui::mrOk);
@@ -81,7 +81,7 @@ void TForm8::pickForOperation()
 
 void TForm8::Button3Click()
 {
-    auto& operation_type = DataModule6->operation_type;
+    auto& operation_type = dataModule->operationTypes;
     if (operation_type.isEmpty())
         return;
     ui::deleteCurrentRow(operation_type, QString::fromLatin1(kDeleteOperationType));
@@ -93,11 +93,11 @@ void showOperationTypes()
 {
     TForm8& list = *Form8;
     list.Tag = 0;
-    DataModule6->operation_type.open();
+    dataModule->operationTypes.open();
     list.Button1->setVisible(true);
     list.Button3->setVisible(true);
     list.showModal();
-    DataModule6->operation_type.close();
+    dataModule->operationTypes.close();
 }
 
 void offerOperationTypePicker()
@@ -105,7 +105,7 @@ void offerOperationTypePicker()
     // The operation editor's picker (mode 1): afterwards the list is itself again.
     ui::pickers().operationType = [] {
         Form8->Chosen = {};
-        platform::db::DatasetLoan types(DataModule6->operation_type);
+        platform::db::DatasetLoan types(dataModule->operationTypes);
         types->open();
         ui::PickerScope(*Form8, 1, Form8->Button1, Form8->Button2, Form8->Button3, Form8->Edit1).show();
         return std::exchange(Form8->Chosen, {});

@@ -1,6 +1,6 @@
 #include "reference/Unit9.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/CardScreen.h"
 #include "ui/ListScreen.h"
@@ -46,7 +46,7 @@ void TForm9::FormActivate()
 
 void TForm9::Button1Click()
 {
-    ui::saveCard(*this, fields_, {kInsertOperationType, kUpdateOperationType, &DataModule6->operation_type}, Tag == 1);
+    ui::saveCard(*this, fields_, {kInsertOperationType, kUpdateOperationType, &dataModule->operationTypes}, Tag == 1);
 }
 
 namespace reference {

@@ -1,6 +1,6 @@
 #include "reference/UserCard.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/CardScreen.h"
@@ -23,7 +23,7 @@ constexpr int kLoginLength = 30; // adm_user.users.s_name
 } // namespace
 
 UserCard::UserCard(platform::db::Dataset& users, QWidget* parent)
-    : Screen(parent), people(DataModule6->ADO_DB), users_(users)
+    : Screen(parent), people(dataModule->connection), users_(users)
 {
     setWindowTitle(QStringLiteral("Пользователь"));
     people.setSql(QString::fromLatin1(kPeople));

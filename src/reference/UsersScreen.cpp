@@ -1,6 +1,6 @@
 #include "reference/UsersScreen.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
@@ -37,7 +37,7 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 UsersScreen::UsersScreen(QWidget* parent)
-    : Screen(parent), users(DataModule6->ADO_DB)
+    : Screen(parent), users(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Пользователи"));
     users.setSql(QString::fromUtf8(kUsers));

@@ -74,7 +74,7 @@ private:
 //   fields.text(Edit1, "s_caption", CardFields::Required);
 //   fields.key(p_department, "id_department");          // 0 when none is chosen
 //   ...
-//   ui::saveCard(*this, fields, {kInsert, kUpdate, &DataModule6->staffpos}, Tag == 1);
+//   ui::saveCard(*this, fields, {kInsert, kUpdate, &dataModule->positions}, Tag == 1);
 class CardFields {
 public:
     enum Rule { Optional, Required };

@@ -55,7 +55,7 @@ void dropChangeButton(const ListPanel& panel, platform::ui::Grid* grid);
 // with their labels, in two columns of a group box above the lines and their caption.
 //   DBEdit1 = header.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
 //   header.placeAbove(*this, QStringLiteral("Спецификация:"));
-//   header.show(DataModule6->app_doc);   // on activation
+//   header.show(dataModule->orders);   // on activation
 class RecordHeader {
 public:
     explicit RecordHeader(const QString& title);

@@ -1,6 +1,6 @@
 #include "ui/NumberInput.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Prompter.h"
 
 #include <QLabel>
@@ -27,8 +27,8 @@ QString boxLabel(QLineEdit* box)
 
 std::optional<platform::db::Decimal> dbNumber(const QString& typed)
 {
-    const QString delim = DataModule6 ? DataModule6->DbDelim : QString();
-    const QString text = ToDbDecimal(typed.trimmed(), delim);
+    const QString delim = dataModule ? dataModule->decimalSeparator : QString();
+    const QString text = toDbDecimal(typed.trimmed(), delim);
     const QChar mark = delim.isEmpty() ? QLatin1Char('.') : delim.at(0);
     const QString m = QRegularExpression::escape(QString(mark));
     const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(%1\\d*)?|%1\\d+)$").arg(m));

@@ -1,4 +1,4 @@
-// Numbers and texts typed into edit boxes on their way to a bound parameter: ToDbDecimal, a check,
+// Numbers and texts typed into edit boxes on their way to a bound parameter: toDbDecimal, a check,
 // the server's notation; a text checked against the length of its column.
 #pragma once
 
@@ -14,7 +14,7 @@ namespace ui {
 // Digits before the decimal mark that a money column (numeric(15,4)) holds.
 inline constexpr int kMoneyDigits = 11;
 
-// The typed text as an exact number: trimmed, passed through ToDbDecimal (an empty text is "0",
+// The typed text as an exact number: trimmed, passed through toDbDecimal (an empty text is "0",
 // the first "," or else "." becomes the database's separator) and read with the first character
 // of that separator as the decimal mark ("12,5" and "12.5" both read 12.5); nullopt when the
 // text is not a number ("1,2,3", "1..2", "abc", "1e9").

@@ -1,6 +1,6 @@
 #include "warehouse/StockCheckScreen.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/StockLedger.h"
 #include "platform/ui/GridExport.h"
 #include "platform/ui/Handler.h"
@@ -24,7 +24,7 @@ constexpr const char* kSearchSuffix = "%'";
 } // namespace
 
 StockCheckScreen::StockCheckScreen(QWidget* parent)
-    : Screen(parent), differences_(DataModule6->ADO_DB)
+    : Screen(parent), differences_(dataModule->connection)
 {
     setObjectName(QStringLiteral("StockCheckScreen"));
     setWindowTitle(QStringLiteral("Проверка остатков"));

@@ -1,6 +1,6 @@
 #include "warehouse/StockLedgerScreen.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/db/Command.h"
 #include "movements/StockLedger.h"
 #include "platform/ui/GridExport.h"
@@ -31,7 +31,7 @@ join cmn_department.department d on d.id = st.id_department where st.id = :id)sq
 } // namespace
 
 StockLedgerScreen::StockLedgerScreen(QWidget* parent)
-    : Screen(parent), history_(DataModule6->ADO_DB), stores_(DataModule6->ADO_DB)
+    : Screen(parent), history_(dataModule->connection), stores_(dataModule->connection)
 {
     setObjectName(QStringLiteral("StockLedgerScreen"));
     setWindowTitle(QStringLiteral("Движение ТМЦ"));
@@ -102,7 +102,7 @@ void StockLedgerScreen::showItem(qint64 itemId)
 {
     item_ = itemId;
     loading_ = true;
-    itemName_->setText(platform::db::scalar(DataModule6->ADO_DB, QString::fromUtf8(movements::kItemName),
+    itemName_->setText(platform::db::scalar(dataModule->connection, QString::fromUtf8(movements::kItemName),
                                             {{QStringLiteral("item"), itemId}})
                            .toString());
     const QDate today = QDate::currentDate();
@@ -166,7 +166,7 @@ void StockLedgerScreen::openDocument()
     }
     if (kind != QLatin1String("receipt_order"))
         return; // the opening rows have no document
-    const QVariant type = platform::db::scalar(DataModule6->ADO_DB, QString::fromLatin1(kOrderStoreType), {{QStringLiteral("id"), order}});
+    const QVariant type = platform::db::scalar(dataModule->connection, QString::fromLatin1(kOrderStoreType), {{QStringLiteral("id"), order}});
     if (!type.isValid() || type.isNull())
         return; // the order is gone
     const bool opened = type.toInt() == 2 ? openRawReceiptOrder(order) : openFinishedReceiptOrder(order);

@@ -1,6 +1,6 @@
 #include "warehouse/Unit36.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
 #include "ui/StockLedgerEntry.h"
@@ -15,7 +15,7 @@ TForm36::TForm36(QWidget* parent)
     : Screen(parent)
 {
     setWindowTitle(QStringLiteral("Склад ТМЦ (36)"));
-    DBGridEh1 = new platform::ui::Grid(&DataModule6->stock, {
+    DBGridEh1 = new platform::ui::Grid(&dataModule->stock, {
         {"ii_caption", "ТМЦ", 300},
         {"count", "Кол-во", 90},
         {"reserve", "Резерв", 90},
@@ -33,7 +33,7 @@ TForm36::TForm36(QWidget* parent)
     connectHandler(Button1, &QPushButton::clicked, this, &TForm36::Button1Click);
     connectHandler(Button3, &QPushButton::clicked, this, &TForm36::Button3Click);
     ui::addItemLedgerButton(*this, Button3, [] {
-        auto& list = DataModule6->stock;
+        auto& list = dataModule->stock;
         return list.active() && !list.isEmpty() ? list.field(QStringLiteral("id_ii")).asInt64() : 0;
     });
 }
@@ -53,7 +53,7 @@ namespace warehouse {
 void showRawStock()
 {
     TForm36& list = *Form36;
-    auto& stock = DataModule6->stock;
+    auto& stock = dataModule->stock;
     list.Tag = 0;
     stock.open();
     stock.setSort(QStringLiteral("ii_caption ASC"));

@@ -1,6 +1,6 @@
 #include "warehouse/Unit37.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
 #include "warehouse/ReceiptOrderList.h"
@@ -20,12 +20,12 @@ const QString kDeleteQuestion = QStringLiteral("Удалить ордер (бу�
 } // namespace
 
 TForm37::TForm37(QWidget* parent)
-    : Screen(parent), cnt_order_in(DataModule6->ADO_DB)
+    : Screen(parent), cnt_order_in(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Приходные ордера (37)"));
     cnt_order_in.setSql(QString::fromLatin1(warehouse::kAcceptedLinesOfOrder));
 
-    auto& orders = DataModule6->stock_in;
+    auto& orders = dataModule->receiptOrders;
     DBGridEh1 = new platform::ui::Grid(&orders, {
         {"date_in", "Дата", 85},
         {"id", "№ ордера", 85},
@@ -63,7 +63,7 @@ void TForm37::Button1Click()
 
 void TForm37::Button2Click()
 {
-    const auto& orders = DataModule6->stock_in;
+    const auto& orders = dataModule->receiptOrders;
     if (!orders.active() || orders.isEmpty())
         return;
     warehouse::changeRawReceiptOrder({orders.field("id").asString(), orders.field("id_accomp_doc").asString().trimmed(),
@@ -74,19 +74,19 @@ void TForm37::Button2Click()
 void TForm37::Button3Click()
 {
     // The list keeps its sort.
-    warehouse::deleteCurrentOrder(DataModule6->stock_in, cnt_order_in, kDeleteQuestion, true);
+    warehouse::deleteCurrentOrder(dataModule->receiptOrders, cnt_order_in, kDeleteQuestion, true);
 }
 
 void TForm37::DBGridEh1DblClick()
 {
-    const auto& orders = DataModule6->stock_in;
+    const auto& orders = dataModule->receiptOrders;
     if (orders.active() && !orders.isEmpty())
         openLines();
 }
 
 bool TForm37::openOrder(int orderId)
 {
-    auto& orders = DataModule6->stock_in;
+    auto& orders = dataModule->receiptOrders;
     const bool wasOpen = orders.active();
     if (!wasOpen)
         orders.open();
@@ -105,7 +105,7 @@ void TForm37::EllipsisClick()
 
 void TForm37::openLines()
 {
-    const auto& orders = DataModule6->stock_in;
+    const auto& orders = dataModule->receiptOrders;
     warehouse::showRawReceiptLines(orders.active() ? orders.field("id").asInt() : 0);
 }
 
@@ -113,7 +113,7 @@ namespace warehouse {
 
 void showRawReceiptOrders()
 {
-    auto& orders = DataModule6->stock_in;
+    auto& orders = dataModule->receiptOrders;
     TForm37& list = *Form37;
     list.Tag = 0;
     orders.open();

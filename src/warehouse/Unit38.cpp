@@ -1,6 +1,6 @@
 #include "warehouse/Unit38.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/RawReceipt.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -35,7 +35,7 @@ const QString kLineGone = QStringLiteral("Строка спецификации 
 } // namespace
 
 TForm38::TForm38(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), spec_in(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), spec_in(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Ведение спецификаций (38)"));
     spec_in.setSql(QString::fromUtf8(kLines));
@@ -46,7 +46,7 @@ TForm38::TForm38(QWidget* parent)
     DBEdit4 = header_.add(1, 0, QStringLiteral("Контрагент:"), QStringLiteral("jp_caption"));
     DBEdit3 = header_.add(1, 1, QStringLiteral("Сопроводит. док-т:"), QStringLiteral("id_accomp_doc"));
     DBText1 = new platform::ui::DataText;
-    DBText1->setSource(&DataModule6->stock_in, QStringLiteral("dep_caption"));
+    DBText1->setSource(&dataModule->receiptOrders, QStringLiteral("dep_caption"));
     DBText1->setAlignment(Qt::AlignCenter);
     QFont bold = DBText1->font();
     bold.setBold(true);
@@ -92,13 +92,13 @@ TForm38::TForm38(QWidget* parent)
 
 void TForm38::FormActivate()
 {
-    header_.show(DataModule6->stock_in);
+    header_.show(dataModule->receiptOrders);
 }
 
 void TForm38::FormClose()
 {
     // The order list shows the acceptances made here: on its row, in its sort.
-    auto& orders = DataModule6->stock_in;
+    auto& orders = dataModule->receiptOrders;
     if (orders.active())
         ui::refresh(orders, true);
 }
@@ -137,10 +137,10 @@ void TForm38::DBGridEh1DblClick()
     const qint64 line = spec_in.field("id").asInt64();
     // The lines and the stock list under the order list show the acceptance at once.
     platform::db::Reopens reopen{{&spec_in, true, false}};
-    auto& stock = DataModule6->stock;
+    auto& stock = dataModule->stock;
     if (stock.active())
         reopen.push_back({&stock, true, true});
-    switch (movements::acceptRawReceiptLine(DataModule6->ADO_DB, line, reopen)) {
+    switch (movements::acceptRawReceiptLine(dataModule->connection, line, reopen)) {
     case movements::RawAcceptance::Accepted:
         break;
     case movements::RawAcceptance::AlreadyAccepted: // by another workstation meanwhile

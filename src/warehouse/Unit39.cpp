@@ -1,6 +1,6 @@
 #include "warehouse/Unit39.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/NumberInput.h"
@@ -29,7 +29,7 @@ constexpr int kDocumentLength = 254;
 } // namespace
 
 TForm39::TForm39(QWidget* parent)
-    : Screen(parent), jur_person(DataModule6->ADO_DB), department(DataModule6->ADO_DB)
+    : Screen(parent), jur_person(dataModule->connection), department(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Ведение приходных ордеров (39)"));
     jur_person.setSql(QString::fromLatin1(kSuppliers));
@@ -97,7 +97,7 @@ void TForm39::Button1Click()
         return;
     }
     // The list keeps its sort; a changed order stays current, a new one is on the first row.
-    ui::saveCard(*this, fields_, {kInsertOrder, kUpdateOrder, &DataModule6->stock_in, true, true}, Tag == kModeNew);
+    ui::saveCard(*this, fields_, {kInsertOrder, kUpdateOrder, &dataModule->receiptOrders, true, true}, Tag == kModeNew);
 }
 
 namespace warehouse {

@@ -56,7 +56,7 @@ struct RawReceiptHeader {
 };
 
 // "Добавить" of the receipt orders: the editor on a new order (today, nothing chosen). True when
-// written; the order list (the data module's stock_in) then shows the new order on its first row.
+// written; the order list (the data module's receiptOrders) then shows the new order on its first row.
 bool newRawReceiptOrder();
 // "Изменить": the editor on the current order of the receipt order list with these values. True
 // when written; the order stays current in the list.

@@ -1,6 +1,6 @@
 #include "warehouse/Unit46.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/LineCover.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -33,7 +33,7 @@ const QString kNoMaterial = QStringLiteral("Нет ТМЦ на складе!");
 } // namespace
 
 TForm46::TForm46(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Текущее производство (46)"));
     app_spec.setSql(kProducts);

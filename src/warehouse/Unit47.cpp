@@ -1,6 +1,6 @@
 #include "warehouse/Unit47.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/Issue.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -29,7 +29,7 @@ TForm47::TForm47(QWidget* parent)
     setWindowTitle(QStringLiteral("Потребность ТМЦ (47)"));
     platform::ui::GridColumn store{"s_caption", "Склад отгрузки", 200};
     store.ellipsis = true;
-    DBGridEh1 = new platform::ui::Grid(&DataModule6->spec_out, {
+    DBGridEh1 = new platform::ui::Grid(&dataModule->issueLines, {
         {"marka", "Марка", 250},
         store,
         {"cnt_gds", "Количество", 90},
@@ -49,13 +49,13 @@ TForm47::TForm47(QWidget* parent)
 
 void TForm47::FormClose()
 {
-    DataModule6->spec_out.setFiltered(false);
-    DataModule6->spec_out.close();
+    dataModule->issueLines.setFiltered(false);
+    dataModule->issueLines.close();
 }
 
 void TForm47::DBGridEh1EditButtonClick()
 {
-    auto& lines = DataModule6->spec_out;
+    auto& lines = dataModule->issueLines;
     if (!lines.active() || lines.isEmpty() || lines.field("accept").asBool())
         return;
     warehouse::chooseIssueStore(lines.field("ii_id").asInt64());
@@ -63,13 +63,13 @@ void TForm47::DBGridEh1EditButtonClick()
 
 void TForm47::Button1Click()
 {
-    auto& lines = DataModule6->spec_out;
+    auto& lines = dataModule->issueLines;
     if (!lines.active() || lines.isEmpty())
         return;
     if (lines.field("id_nom").asInt() == kIssuedWithTheLine || lines.field("accept").asBool())
         return;
     platform::ui::BusyCursor busy;
-    switch (movements::issueLine(DataModule6->ADO_DB, lines.field("id").asInt64(), {{&lines}})) {
+    switch (movements::issueLine(dataModule->connection, lines.field("id").asInt64(), {{&lines}})) {
     case IssueOutcome::Issued:
         break;
     case IssueOutcome::NoStore:
@@ -93,7 +93,7 @@ namespace warehouse {
 void showMaterialDemand()
 {
     TForm47& demand = *Form47;
-    auto& lines = DataModule6->spec_out;
+    auto& lines = dataModule->issueLines;
     demand.Tag = 0;
     lines.open();
     demand.Button1->setVisible(true);

@@ -12,7 +12,7 @@ class TForm47 : public ui::Screen {
     Q_OBJECT
 public:
     explicit TForm47(QWidget* parent = nullptr);
-    // Closing the list switches the filter of spec_out off and closes it.
+    // Closing the list switches the filter of issueLines off and closes it.
     void FormClose() override;
 
     // "Отгрузить" (and a double click): issues the production line of the selected issue line.
@@ -30,7 +30,7 @@ extern ui::OnFirstUse<TForm47> Form47;
 
 namespace warehouse {
 
-// "Расход" of the raw-material stock: the issue lines (the data module's spec_out, opened for it and
+// "Расход" of the raw-material stock: the issue lines (the data module's issueLines, opened for it and
 // closed again), with "Отгрузить".
 void showMaterialDemand();
 

@@ -1,6 +1,6 @@
 #include "warehouse/Unit48.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/Reservation.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -22,7 +22,7 @@ const QColor kCream{255, 251, 240};
 platform::ui::DataText* headerField(const QString& field)
 {
     auto* text = new platform::ui::DataText;
-    text->setSource(&DataModule6->app_spec, field);
+    text->setSource(&dataModule->orderLines, field);
     text->setAlignment(Qt::AlignCenter);
     text->setAutoFillBackground(true);
     QPalette palette = text->palette();
@@ -48,7 +48,7 @@ TForm48::TForm48(QWidget* parent)
 
     platform::ui::GridColumn unit{"msm_s_caption", "Ед. изм.", 60};
     unit.alignment = Qt::AlignCenter;
-    DBGridEh1 = new platform::ui::Grid(&DataModule6->app_spec, {
+    DBGridEh1 = new platform::ui::Grid(&dataModule->orderLines, {
         {"id_app_doc", "ЗВП", 60},
         {"done", "Готово", 65},
         {"cnt_done", "Сделать", 70},
@@ -72,11 +72,11 @@ TForm48::TForm48(QWidget* parent)
 
 void TForm48::Button1Click()
 {
-    auto& lines = DataModule6->app_spec;
+    auto& lines = dataModule->orderLines;
     if (!lines.active() || lines.isEmpty())
         return;
     platform::ui::BusyCursor busy;
-    const auto r = movements::reserveLine(DataModule6->ADO_DB, lines.field("id").asInt64(), {{&lines}});
+    const auto r = movements::reserveLine(dataModule->connection, lines.field("id").asInt64(), {{&lines}});
     const QString refusal = r.outcome == ReservationOutcome::Short ? kShort : movements::refusalMessage(r.outcome);
     if (!refusal.isEmpty())
         platform::ui::Prompter::error(platform::ui::kErrorTitle, refusal);
@@ -89,7 +89,7 @@ namespace warehouse {
 void showProductReserve(qint64 productId)
 {
     TForm48& reserve = *Form48;
-    auto& lines = DataModule6->app_spec;
+    auto& lines = dataModule->orderLines;
     lines.close();
     lines.setParam(QStringLiteral("ii_id"), productId);
     lines.open();

@@ -1,6 +1,6 @@
 #include "warehouse/Unit50.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
 #include "ui/StockLedgerEntry.h"
@@ -21,7 +21,7 @@ where s.id_ii = ii.id and s.id_stock =d.id and s.count>0 and (d."type" =0 or d."
 } // namespace
 
 TForm50::TForm50(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), stock(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), stock(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Склад ГП (50)"));
     stock.setSql(QString::fromUtf8(kStock));

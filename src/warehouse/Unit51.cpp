@@ -1,6 +1,6 @@
 #include "warehouse/Unit51.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
 #include "warehouse/ReceiptOrderList.h"
@@ -26,7 +26,7 @@ const QString kDeleteQuestion = QStringLiteral("Удалить заявку?");
 } // namespace
 
 TForm51::TForm51(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), stock_in(DataModule6->ADO_DB), cnt_order_in(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), stock_in(dataModule->connection), cnt_order_in(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Приход ГП (51)"));
     stock_in.setSql(QString::fromUtf8(kOrders));

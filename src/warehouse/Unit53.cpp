@@ -1,6 +1,6 @@
 #include "warehouse/Unit53.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/FinishedReceipt.h"
 #include "movements/WorkPay.h"
 #include "platform/ui/Handler.h"
@@ -60,7 +60,7 @@ platform::db::Reopens openListsOf(const std::vector<platform::db::Dataset*>& lis
 } // namespace
 
 TForm53::TForm53(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec_in(DataModule6->ADO_DB), spec_in(DataModule6->ADO_DB),
+    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec_in(dataModule->connection), spec_in(dataModule->connection),
       header_(QStringLiteral("Приходный ордер"))
 {
     setWindowTitle(QStringLiteral("Приход готовой продукци (53)"));
@@ -159,9 +159,9 @@ void TForm53::Button1Click()
     const qint64 line = app_spec_in.field("id").asInt64();
     const platform::db::Reopens list{{&app_spec_in}};
     if (app_spec_in.field("accept_stock").asInt() == 0)
-        movements::markForReceipt(DataModule6->ADO_DB, {line}, list);
+        movements::markForReceipt(dataModule->connection, {line}, list);
     else
-        movements::unmarkForReceipt(DataModule6->ADO_DB, line, list);
+        movements::unmarkForReceipt(dataModule->connection, line, list);
 }
 
 void TForm53::Button2Click()
@@ -171,7 +171,7 @@ void TForm53::Button2Click()
     std::vector<qint64> listed;
     for (int row = 0; row < app_spec_in.recordCount(); ++row)
         listed.push_back(app_spec_in.fieldAt(row, "id").asInt64());
-    movements::markForReceipt(DataModule6->ADO_DB, listed, {{&app_spec_in}});
+    movements::markForReceipt(dataModule->connection, listed, {{&app_spec_in}});
 }
 
 void TForm53::Button3Click()
@@ -186,11 +186,11 @@ void TForm53::Button3Click()
         const qint64 order = orders_->field("id").asInt64();
         std::vector<platform::db::Dataset*> lists{orders_};
         lists.insert(lists.end(), finishedStockLists().begin(), finishedStockLists().end());
-        lists.push_back(&DataModule6->stock);
+        lists.push_back(&dataModule->stock);
         FinishedPosting posting;
         {
             platform::ui::BusyCursor busy;
-            posting = movements::postFinishedReceipt(DataModule6->ADO_DB, order, marked, openListsOf(lists));
+            posting = movements::postFinishedReceipt(dataModule->connection, order, marked, openListsOf(lists));
         }
         switch (posting.outcome) {
         case FinishedPosting::Outcome::ZeroTotal:

@@ -1,6 +1,6 @@
 #include "warehouse/Unit54.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 
 #include <QDate>
@@ -19,7 +19,7 @@ constexpr const char* kInsertOrder = R"sql(INSERT INTO stk_stocks.stock_in (date
 } // namespace
 
 TForm54::TForm54(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), dep_from(DataModule6->ADO_DB), dep_in(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), dep_from(dataModule->connection), dep_in(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Приход (54)"));
     dep_from.setSql(QString::fromUtf8(kDepartments));

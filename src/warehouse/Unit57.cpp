@@ -1,6 +1,6 @@
 #include "warehouse/Unit57.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/Issue.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -25,7 +25,7 @@ const QString kShortReserve = QStringLiteral("Недостаточно ТМЦ н
 } // namespace
 
 TForm57::TForm57(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), stk_id(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), stk_id(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Выбор склада отгрузки (57)"));
     stk_id.setSql(QString::fromUtf8(kStores));
@@ -49,7 +49,7 @@ void TForm57::FormActivate()
 
 void TForm57::Button1Click()
 {
-    auto& lines = DataModule6->spec_out;
+    auto& lines = dataModule->issueLines;
     if (!lines.active() || lines.isEmpty())
         return;
     // An item held nowhere: no store to choose, and no quantity is covered.
@@ -58,7 +58,7 @@ void TForm57::Button1Click()
         return;
     }
     platform::ui::BusyCursor busy;
-    const StoreChoice choice = movements::chooseIssueStore(DataModule6->ADO_DB, lines.field("id").asInt64(),
+    const StoreChoice choice = movements::chooseIssueStore(dataModule->connection, lines.field("id").asInt64(),
                                                            stk_id.field("id").asInt64(), {{&lines}});
     if (choice == StoreChoice::ShortReserve) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kShortReserve);

@@ -16,7 +16,7 @@ public:
     void FormActivate() override;
 
     // "Выбрать": the store chosen (the current row of stk_id) for the current issue line of
-    // spec_out, when it reserves enough of the item.
+    // issueLines, when it reserves enough of the item.
     void Button1Click();
 
     QLabel* Label1;
@@ -34,7 +34,7 @@ extern ui::OnFirstUse<TForm57> Form57;
 namespace warehouse {
 
 // The "..." of "Склад отгрузки": the stores holding the item, one chosen for the current issue line
-// of the data module's spec_out. True when chosen (the line then shows it).
+// of the data module's issueLines. True when chosen (the line then shows it).
 bool chooseIssueStore(qint64 itemId);
 
 } // namespace warehouse

@@ -1,6 +1,6 @@
 #include "warehouse/Unit65.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/PurchaseLines.h"
 #include "movements/RawReceipt.h"
 #include "platform/ui/Handler.h"
@@ -35,7 +35,7 @@ const QString kOrderGone = QStringLiteral("Приходный ордер уда�
 } // namespace
 
 TForm65::TForm65(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), purchase_spec(DataModule6->ADO_DB)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), purchase_spec(dataModule->connection)
 {
     setWindowTitle(QStringLiteral("Заявки на закупку (65)"));
     purchase_spec.setSql(kBeingBought);
@@ -73,7 +73,7 @@ void TForm65::Button2Click()
         lines.push_back(purchase_spec.fieldAt(row, QStringLiteral("id")).asInt64());
     if (lines.empty())
         return; // nothing marked: the list stays open
-    const auto copied = movements::copyPurchaseLines(DataModule6->ADO_DB, orderId_, lines, {{lines_, true, false}});
+    const auto copied = movements::copyPurchaseLines(dataModule->connection, orderId_, lines, {{lines_, true, false}});
     if (copied.orderGone) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kOrderGone);
         return;

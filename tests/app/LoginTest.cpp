@@ -4,9 +4,9 @@
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
 
-#include "app/Unit1.h"
-#include "app/Unit23.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
+#include "data/DataModule.h"
 #include "platform/db/Command.h"
 #include "production/Unit45.h"
 
@@ -22,23 +22,23 @@ class LoginTest : public DemoAppTest {
 protected:
     // Logs in with the texts typed into the login window; returns the main window's caption as
     // it was while the main window was shown ("" when it was not shown).
-    QString login(const QString& name, const QString& password, std::function<void(TForm1&)> inMain = {})
+    QString login(const QString& name, const QString& password, std::function<void(MainWindow&)> inMain = {})
     {
         QString caption;
-        host.on<TForm1>([&](TForm1& f) {
+        host.on<MainWindow>([&](MainWindow& f) {
             caption = f.windowTitle();
             if (inMain)
                 inMain(f);
             f.closeModal(platform::ui::mrCancel);
         });
-        Form23->deactivateForm(); // the user comes back to the login window
-        Form23->activateForm();
-        Form23->Edit1->setText(name);
-        Form23->Edit2->setText(password);
-        Form23->Button1->click();
+        loginWindowScreen->deactivateForm(); // the user comes back to the login window
+        loginWindowScreen->activateForm();
+        loginWindowScreen->loginBox->setText(name);
+        loginWindowScreen->passwordBox->setText(password);
+        loginWindowScreen->logInButton->click();
         return caption;
     }
-    QString currentUser() { return platform::db::scalar(DataModule6->ADO_DB, "select current_user").toString(); }
+    QString currentUser() { return platform::db::scalar(dataModule->connection, "select current_user").toString(); }
 };
 
 TEST_F(LoginTest, CommandLineDecidesTheConnectionAndTheCaption)
@@ -60,24 +60,24 @@ TEST_F(LoginTest, CommandLineDecidesTheConnectionAndTheCaption)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        TForm23::Arguments = c.args;
+        LoginWindow::arguments = c.args;
         if (!c.service.isEmpty())
             db->installService(c.service);
-        Form23->Label3->clear();
+        loginWindowScreen->placeLabel->clear();
         EXPECT_EQ(login("", "4682"), c.caption);
-        EXPECT_EQ(Form23->Label3->text(), c.label3);
+        EXPECT_EQ(loginWindowScreen->placeLabel->text(), c.label3);
         EXPECT_TRUE(prompter.noMessages());
         EXPECT_EQ(currentUser(), "sys");
     }
     // The driver form's text as the login builds it.
-    EXPECT_TRUE(DataModule6->ADO_DB.settings().render().startsWith(
+    EXPECT_TRUE(dataModule->connection.settings().render().startsWith(
         QString("DRIVER={PostgreSQL UNICODE};DATABASE=%1;SERVER=%2;PORT=5432;UID=sys;PWD=brumvex;SSLmode=allow;")
             .arg(db->name(), socket)));
 }
 
 TEST_F(LoginTest, TwoArgumentsWithOneEmptyFallBackToAnEmptyDataSource)
 {
-    TForm23::Arguments = {QString(), db->name()};
+    LoginWindow::arguments = {QString(), db->name()};
     EXPECT_EQ(login("", "4682"), ""); // the main window is not shown
     EXPECT_TRUE(prompter.lastIsError("Подключение к БД отсутсвует (Data Source: )"));
     EXPECT_GE(terminations(), 1);
@@ -86,14 +86,14 @@ TEST_F(LoginTest, TwoArgumentsWithOneEmptyFallBackToAnEmptyDataSource)
 TEST_F(LoginTest, EnterInTheUntouchedWindowLogsInAsTheBuiltInAccount)
 {
     bool shown = false;
-    host.once<TForm1>([&](TForm1& f) {
+    host.once<MainWindow>([&](MainWindow& f) {
         shown = true;
         f.closeModal(platform::ui::mrCancel);
     });
-    Form23->show(); // visible from its creation, as at start-up
-    Form23->activateForm();
-    EXPECT_TRUE(Form23->Button1->isDefault());
-    pressKey(Form23, Qt::Key_Return);
+    loginWindowScreen->show(); // visible from its creation, as at start-up
+    loginWindowScreen->activateForm();
+    EXPECT_TRUE(loginWindowScreen->logInButton->isDefault());
+    pressKey(loginWindowScreen, Qt::Key_Return);
     EXPECT_TRUE(shown);
     EXPECT_EQ(ui::session().login, "sys");
     EXPECT_EQ(ui::session().password, "brumvex");
@@ -115,14 +115,14 @@ TEST_F(LoginTest, ServiceCodeAndTrimming)
     EXPECT_EQ(currentUser(), "master");
     EXPECT_EQ(QString::number(ui::session().userId), value("select id from adm_user.users where s_name = 'master'"));
     EXPECT_EQ(QString::number(ui::session().personId), value("select id_person from adm_user.users where s_name = 'master'"));
-    EXPECT_EQ(Form1->windowTitle(), "VELTRO.ERP (Data Source: veltro_erp_dev)");
+    EXPECT_EQ(mainWindowScreen->windowTitle(), "VELTRO.ERP (Data Source: veltro_erp_dev)");
 }
 
 // A password the server refuses (the service code followed by more is an ordinary password) and
 // a name it does not know: told in Russian, and the login window stays for another try.
 TEST_F(LoginTest, WrongNameOrPasswordLeavesTheWindowOpen)
 {
-    TForm23::Arguments = {clusterSocketDir(), db->name()};
+    LoginWindow::arguments = {clusterSocketDir(), db->name()};
     struct Case {
         QString login, password;
     };
@@ -132,9 +132,9 @@ TEST_F(LoginTest, WrongNameOrPasswordLeavesTheWindowOpen)
         EXPECT_TRUE(prompter.lastIsError("Неверное имя пользователя или пароль."));
         EXPECT_EQ(ui::session().login, c.login);
         EXPECT_EQ(ui::session().password, c.password);
-        EXPECT_EQ(host.shows<TForm1>(), 0);
+        EXPECT_EQ(host.shows<MainWindow>(), 0);
         EXPECT_EQ(terminations(), 0);
-        EXPECT_EQ(Form23->Edit2->text(), "") << "the password is typed again";
+        EXPECT_EQ(loginWindowScreen->passwordBox->text(), "") << "the password is typed again";
     }
     EXPECT_EQ(ui::session().userId, 0);
     EXPECT_EQ(ui::session().personId, 0);
@@ -143,7 +143,7 @@ TEST_F(LoginTest, WrongNameOrPasswordLeavesTheWindowOpen)
 // Only a server that cannot be reached ends the program.
 TEST_F(LoginTest, UnreachableServerEndsTheProgram)
 {
-    TForm23::Arguments = {clusterSocketDir() + "/none", db->name()};
+    LoginWindow::arguments = {clusterSocketDir() + "/none", db->name()};
     EXPECT_EQ(login("master", "master1"), "");
     EXPECT_TRUE(prompter.lastIsError(
         QString("Подключение к БД отсутсвует (сервер: %1/none, БД: %2)").arg(clusterSocketDir(), db->name())));
@@ -154,25 +154,25 @@ TEST_F(LoginTest, UnreachableServerEndsTheProgram)
 // one logs in; the main window's status bar says who and where.
 TEST_F(LoginTest, WrongPasswordThenTheRightOneLogsIn)
 {
-    TForm23::Arguments = {clusterSocketDir(), db->name()};
+    LoginWindow::arguments = {clusterSocketDir(), db->name()};
     QString status;
-    host.once<TForm1>([&](TForm1& f) {
-        status = f.SessionLabel->text();
+    host.once<MainWindow>([&](MainWindow& f) {
+        status = f.sessionLabel->text();
         f.closeModal(platform::ui::mrCancel);
     });
-    Form23->show();
-    Form23->activateForm();
-    QTest::keyClicks(Form23->Edit1, "master");
-    EXPECT_EQ(Form23->Edit2->text(), "") << "the service code goes once a name is typed";
-    QTest::keyClicks(Form23->Edit2, "master2");
-    QTest::keyClick(Form23->Edit2, Qt::Key_Return);
+    loginWindowScreen->show();
+    loginWindowScreen->activateForm();
+    QTest::keyClicks(loginWindowScreen->loginBox, "master");
+    EXPECT_EQ(loginWindowScreen->passwordBox->text(), "") << "the service code goes once a name is typed";
+    QTest::keyClicks(loginWindowScreen->passwordBox, "master2");
+    QTest::keyClick(loginWindowScreen->passwordBox, Qt::Key_Return);
     EXPECT_TRUE(prompter.lastIsError("Неверное имя пользователя или пароль."));
-    EXPECT_TRUE(Form23->isVisible());
+    EXPECT_TRUE(loginWindowScreen->isVisible());
     EXPECT_EQ(terminations(), 0);
 
-    QTest::keyClicks(Form23->Edit2, "master1");
-    QTest::keyClick(Form23->Edit2, Qt::Key_Return);
-    EXPECT_EQ(host.shows<TForm1>(), 1);
+    QTest::keyClicks(loginWindowScreen->passwordBox, "master1");
+    QTest::keyClick(loginWindowScreen->passwordBox, Qt::Key_Return);
+    EXPECT_EQ(host.shows<MainWindow>(), 1);
     EXPECT_EQ(currentUser(), "master");
     EXPECT_EQ(prompter.count(), 1);
     EXPECT_EQ(status, QString("Пользователь: master (Кузнецов И.П.); сервер: %1, БД: %2").arg(clusterSocketDir(), db->name()));
@@ -198,8 +198,8 @@ TEST_F(LoginTest, RightsByLoginName)
         TearDown();
         SetUp();
         bool menuEnabled = false;
-        login(c.login, c.password, [&](TForm1& f) {
-            menuEnabled = f.N2->isEnabled() && f.N2->menuAction()->isEnabled();
+        login(c.login, c.password, [&](MainWindow& f) {
+            menuEnabled = f.referenceMenu->isEnabled() && f.referenceMenu->menuAction()->isEnabled();
             host.once<TForm45>([&](TForm45& journal) {
                 EXPECT_EQ(journal.Button1->isEnabled(), c.full);
                 EXPECT_EQ(journal.Button2->isEnabled(), c.full);
@@ -208,7 +208,7 @@ TEST_F(LoginTest, RightsByLoginName)
                     EXPECT_EQ(w->isEnabled(), c.journal);
                 journal.Button4->click();
             });
-            f.N27->trigger();
+            f.journalCommand->trigger();
         });
         EXPECT_EQ(currentUser(), c.login);
         EXPECT_EQ(menuEnabled, c.full);
@@ -218,24 +218,24 @@ TEST_F(LoginTest, RightsByLoginName)
 TEST_F(LoginTest, SmenaListsHideNothingAfterLogin)
 {
     login("", "4682");
-    for (auto* smena : {&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4})
+    for (auto* smena : {&dataModule->shift1Records, &dataModule->shift2Records, &dataModule->shift3Records, &dataModule->overtimeRecords})
         EXPECT_EQ(smena->param("OK").toDisplay(), "ta");
 }
 
 TEST_F(LoginTest, EscOnTheMainWindowEndsTheProgram)
 {
-    host.once<TForm1>([&](TForm1& f) { pressKey(&f, Qt::Key_Escape); });
-    Form23->activateForm();
-    Form23->Button1->click();
-    EXPECT_EQ(host.shows<TForm1>(), 1);
-    EXPECT_FALSE(Form1->isVisible());
-    EXPECT_FALSE(Form23->isVisible());
+    host.once<MainWindow>([&](MainWindow& f) { pressKey(&f, Qt::Key_Escape); });
+    loginWindowScreen->activateForm();
+    loginWindowScreen->logInButton->click();
+    EXPECT_EQ(host.shows<MainWindow>(), 1);
+    EXPECT_FALSE(mainWindowScreen->isVisible());
+    EXPECT_FALSE(loginWindowScreen->isVisible());
     EXPECT_EQ(terminations(), 1);
 }
 
 TEST_F(LoginTest, CancelEndsTheProgram)
 {
-    Form23->Button2->click();
+    loginWindowScreen->cancelButton->click();
     EXPECT_EQ(terminations(), 1);
     EXPECT_EQ(host.totalShows(), 0);
 }

@@ -1,8 +1,8 @@
 // The main window: its menu, "Очистить базу", and errors shown while the window stays open.
 #include "support/AppFixture.h"
 
-#include "app/Unit1.h"
-#include "app/Unit23.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
 
 #include "platform/ui/StyleManager.h"
 
@@ -35,15 +35,15 @@ QStringList accelerators(const QList<QAction*>& actions)
 class MainWindowTest : public DemoAppTest {
 protected:
     // Logs in as the built-in account and runs body while the main window is shown.
-    void inMainWindow(std::function<void(TForm1&)> body)
+    void inMainWindow(std::function<void(MainWindow&)> body)
     {
-        host.once<TForm1>([&](TForm1& f) {
+        host.once<MainWindow>([&](MainWindow& f) {
             body(f);
             f.closeModal(platform::ui::mrCancel);
         });
-        Form23->activateForm();
-        Form23->Button1->click();
-        ASSERT_EQ(host.shows<TForm1>(), 1);
+        loginWindowScreen->activateForm();
+        loginWindowScreen->logInButton->click();
+        ASSERT_EQ(host.shows<MainWindow>(), 1);
     }
 
     // Rows of every working table, and of a few reference tables that must survive.
@@ -67,25 +67,25 @@ protected:
 
 TEST_F(MainWindowTest, MenuAsDesigned)
 {
-    EXPECT_EQ(captions(Form1->MainMenu1->actions()),
+    EXPECT_EQ(captions(mainWindowScreen->menuBar->actions()),
               QStringList({"Справочники", "Снабжение", "Склады", "Производство", "Маркетинг", "База", "Выход"}));
-    EXPECT_EQ(captions(Form1->N2->actions()),
+    EXPECT_EQ(captions(mainWindowScreen->referenceMenu->actions()),
               QStringList({"Подразделения", "Персонал", "Должности", "Роли", "Контрагенты", "-", "Вид номенклатуры",
                            "ТМЦ", "Операции", "Техпроцессы", "-", "Администрарование"}));
-    EXPECT_EQ(captions(Form1->N29->actions()), QStringList({"Потребность", "Закупка"}));
-    EXPECT_EQ(captions(Form1->N13->actions()), QStringList({"Склад сырья и заготовок", "Склад ГП и заготовок"}));
-    EXPECT_EQ(captions(Form1->N18->actions()), QStringList({"Номенклатура", "Заявки", "Табель", "Табель учёта рабочего времени",
+    EXPECT_EQ(captions(mainWindowScreen->purchasingMenu->actions()), QStringList({"Потребность", "Закупка"}));
+    EXPECT_EQ(captions(mainWindowScreen->warehousesMenu->actions()), QStringList({"Склад сырья и заготовок", "Склад ГП и заготовок"}));
+    EXPECT_EQ(captions(mainWindowScreen->productionMenu->actions()), QStringList({"Номенклатура", "Заявки", "Табель", "Табель учёта рабочего времени",
                                                          "Сдельная оплата"}));
-    EXPECT_EQ(captions(Form1->N16->actions()), QStringList({"Заявки"}));
-    EXPECT_EQ(captions(Form1->N12->actions()), QStringList({"Пользователи", "Очистить базу", "Проверка остатков"}));
-    EXPECT_EQ(Form1->windowTitle(), "VELTRO.ERP");
+    EXPECT_EQ(captions(mainWindowScreen->marketingMenu->actions()), QStringList({"Заявки"}));
+    EXPECT_EQ(captions(mainWindowScreen->databaseMenu->actions()), QStringList({"Пользователи", "Очистить базу", "Проверка остатков"}));
+    EXPECT_EQ(mainWindowScreen->windowTitle(), "VELTRO.ERP");
 }
 
 // Every caption underlines a letter, different within its menu (Alt and the letter on the bar).
 TEST_F(MainWindowTest, EveryMenuCaptionHasItsOwnAccelerator)
 {
-    std::vector<QList<QAction*>> menus{Form1->MainMenu1->actions()};
-    for (QAction* top : Form1->MainMenu1->actions())
+    std::vector<QList<QAction*>> menus{mainWindowScreen->menuBar->actions()};
+    for (QAction* top : mainWindowScreen->menuBar->actions())
         if (top->menu())
             menus.push_back(top->menu()->actions());
     for (const auto& menu : menus) {
@@ -95,19 +95,19 @@ TEST_F(MainWindowTest, EveryMenuCaptionHasItsOwnAccelerator)
             EXPECT_EQ(letters.count(letters[i]), 1) << letters.join(',').toStdString();
         }
     }
-    EXPECT_EQ(Form1->N2->menuAction()->text(), "&Справочники");
+    EXPECT_EQ(mainWindowScreen->referenceMenu->menuAction()->text(), "&Справочники");
 }
 
 // Alt pressed and let go alone highlights the menu bar's first menu, in the dark look as in any other.
 TEST_F(MainWindowTest, AltAloneHighlightsTheMenuBar)
 {
     platform::ui::StyleManager::apply(QStringLiteral("Windows10 Dark"));
-    inMainWindow([](TForm1& f) {
-        EXPECT_EQ(f.MainMenu1->activeAction(), nullptr);
+    inMainWindow([](MainWindow& f) {
+        EXPECT_EQ(f.menuBar->activeAction(), nullptr);
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &f;
         QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(target, Qt::Key_Alt, Qt::NoModifier);
-        EXPECT_EQ(f.MainMenu1->activeAction(), f.N2->menuAction());
+        EXPECT_EQ(f.menuBar->activeAction(), f.referenceMenu->menuAction());
     });
     platform::ui::StyleManager::apply(platform::ui::StyleManager::kDefaultStyle);
 }
@@ -115,8 +115,8 @@ TEST_F(MainWindowTest, AltAloneHighlightsTheMenuBar)
 // Every command of every menu has its screen: none is greyed out for the built-in account.
 TEST_F(MainWindowTest, EveryCommandIsEnabled)
 {
-    inMainWindow([](TForm1& main) {
-        for (QAction* top : main.MainMenu1->actions()) {
+    inMainWindow([](MainWindow& main) {
+        for (QAction* top : main.menuBar->actions()) {
             EXPECT_TRUE(top->isEnabled()) << top->text().toStdString();
             if (!top->menu())
                 continue;
@@ -140,20 +140,20 @@ TEST_F(MainWindowTest, ClearBaseEmptiesTheWorkingTablesOnlyOnYes)
                                  "stk_ledger.ledger"})
         ASSERT_NE(value(QString("select count(*) from ") + table), "0") << table;
 
-    inMainWindow([&](TForm1& f) {
+    inMainWindow([&](MainWindow& f) {
         prompter.answerEnter(); // "Нет" is the default button: Enter empties nothing
-        f.N28->trigger();
+        f.clearDatabaseCommand->trigger();
         EXPECT_EQ(workingRows(), working);
         EXPECT_EQ(prompter.lastDefault(), platform::ui::Answer::No);
 
         prompter.answerNo();
-        f.N28->trigger();
+        f.clearDatabaseCommand->trigger();
         EXPECT_EQ(workingRows(), working);
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::QuestionWarning);
         EXPECT_EQ(prompter.last().title, "Запрос");
 
         prompter.answerYes();
-        f.N28->trigger();
+        f.clearDatabaseCommand->trigger();
         EXPECT_EQ(workingRows(), "0");
         EXPECT_EQ(referenceRows(), reference);
         EXPECT_EQ(prompter.count(), 3); // the question each time, nothing else
@@ -163,9 +163,9 @@ TEST_F(MainWindowTest, ClearBaseEmptiesTheWorkingTablesOnlyOnYes)
 TEST_F(MainWindowTest, ServerErrorInAHandlerIsShownAndTheWindowStaysOpen)
 {
     sql("drop function truncate_tables(text)");
-    inMainWindow([&](TForm1& f) {
+    inMainWindow([&](MainWindow& f) {
         prompter.answerYes();
-        f.N28->trigger();
+        f.clearDatabaseCommand->trigger();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
         EXPECT_EQ(prompter.last().title, "Ошибка");
         EXPECT_TRUE(prompter.last().text.contains("truncate_tables")) << prompter.last().text.toStdString();
@@ -176,8 +176,8 @@ TEST_F(MainWindowTest, ServerErrorInAHandlerIsShownAndTheWindowStaysOpen)
 
 TEST_F(MainWindowTest, ExitClosesTheWindowAndEndsTheProgram)
 {
-    inMainWindow([&](TForm1& f) {
-        f.N5->trigger();
+    inMainWindow([&](MainWindow& f) {
+        f.exitCommand->trigger();
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(terminations(), 1);

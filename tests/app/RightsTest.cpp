@@ -2,8 +2,8 @@
 // program disables for a login by its groups, and refusals that leave the database as it was.
 #include "support/AppFixture.h"
 
-#include "app/Unit1.h"
-#include "app/Unit23.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
 #include "platform/db/Error.h"
 #include "production/Unit45.h"
 #include "production/Unit55.h"
@@ -141,10 +141,10 @@ TEST_F(RightsTest, TheProgramDisablesWhatTheLoginsGroupsMayNotDo)
         SCOPED_TRACE(c.login);
         TearDown();
         SetUp();
-        login(QString::fromLatin1(c.login), QString::fromLatin1(c.password), [&](TForm1& main) {
-            EXPECT_EQ(main.N2->menuAction()->isEnabled(), c.reference);
-            EXPECT_EQ(main.N28->isEnabled(), c.clearBase);
-            EXPECT_EQ(main.stockCheck->isEnabled(), c.clearBase) << "\"Проверка остатков\": administrators only";
+        login(QString::fromLatin1(c.login), QString::fromLatin1(c.password), [&](MainWindow& main) {
+            EXPECT_EQ(main.referenceMenu->menuAction()->isEnabled(), c.reference);
+            EXPECT_EQ(main.clearDatabaseCommand->isEnabled(), c.clearBase);
+            EXPECT_EQ(main.stockCheckCommand->isEnabled(), c.clearBase) << "\"Проверка остатков\": administrators only";
             host.once<TForm45>([&](TForm45& journal) {
                 EXPECT_EQ(journal.Button1->isEnabled(), c.reference);
                 EXPECT_EQ(journal.Button2->isEnabled(), c.reference);
@@ -157,7 +157,7 @@ TEST_F(RightsTest, TheProgramDisablesWhatTheLoginsGroupsMayNotDo)
                 journal.Button7->click();
                 journal.Button4->click();
             });
-            main.N27->trigger();
+            main.journalCommand->trigger();
         });
     }
 }
@@ -169,12 +169,12 @@ TEST_F(RightsTest, ARefusedCommandReadsAsMissingRightsAndChangesNothing)
 {
     const QString sentence = QStringLiteral("Недостаточно прав для этого действия.");
     QString before; // taken once logged in: the version gate may have raised the stamp
-    login("econom", "econom1", [&](TForm1& main) {
+    login("econom", "econom1", [&](MainWindow& main) {
         before = value(kEverything);
-        ASSERT_FALSE(main.N28->isEnabled());
-        main.N28->setEnabled(true);
+        ASSERT_FALSE(main.clearDatabaseCommand->isEnabled());
+        main.clearDatabaseCommand->setEnabled(true);
         prompter.answerYes();
-        main.N28->trigger();
+        main.clearDatabaseCommand->trigger();
         EXPECT_TRUE(prompter.lastIsRefusal(sentence, "permission denied"));
         EXPECT_EQ(value(kEverything), before);
     });
@@ -184,7 +184,7 @@ TEST_F(RightsTest, ARefusedCommandReadsAsMissingRightsAndChangesNothing)
     SetUp();
     const QString question = QStringLiteral(
         "Очистить работы по строке? Все записи о работах по ней будут удалены, материал вернётся на склад и в резерв.");
-    login("clerk_a", "clerk1", [&](TForm1& main) {
+    login("clerk_a", "clerk1", [&](MainWindow& main) {
         before = value(kEverything);
         host.once<TForm45>([&](TForm45& journal) {
             host.once<TForm55>([&](TForm55& orders) {
@@ -198,7 +198,7 @@ TEST_F(RightsTest, ARefusedCommandReadsAsMissingRightsAndChangesNothing)
             });
             journal.Button7->click();
         });
-        main.N27->trigger();
+        main.journalCommand->trigger();
     });
     EXPECT_EQ(value(kEverything), before);
 }

@@ -5,9 +5,9 @@
 #include "support/AppFixture.h"
 #include "support/Screenshot.h"
 
-#include "app/Unit1.h"
-#include "app/Unit23.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
+#include "data/DataModule.h"
 #include "orders/Unit41.h"
 #include "orders/Unit42.h"
 #include "platform/ui/DatePicker.h"
@@ -47,24 +47,24 @@ protected:
 
 TEST_F(ScreenshotTest, LoginAndMainWindowWithItsMenuOpen)
 {
-    Form23->show();
-    Form23->activateForm();
-    ASSERT_TRUE(saveScreenshot(Form23, path("login.png")));
-    EXPECT_TRUE(isDrawnPicture(path("login.png"), Form23->size()));
+    loginWindowScreen->show();
+    loginWindowScreen->activateForm();
+    ASSERT_TRUE(saveScreenshot(loginWindowScreen, path("login.png")));
+    EXPECT_TRUE(isDrawnPicture(path("login.png"), loginWindowScreen->size()));
 
     // The main window with each of its menus open under its title: main-menu.png (the reference
     // data), main-menu-2.png ... for the others.
     QStringList pictures;
     QSize windowSize;
-    host.once<TForm1>([&](TForm1& f) {
+    host.once<MainWindow>([&](MainWindow& f) {
         QApplication::processEvents();
-        for (QAction* top : f.MainMenu1->actions()) {
+        for (QAction* top : f.menuBar->actions()) {
             QMenu* menu = top->menu();
             if (!menu)
                 continue;
             QPixmap window = f.grab();
             windowSize = window.size();
-            const QPoint under(f.MainMenu1->actionGeometry(top).left(), f.MainMenu1->height());
+            const QPoint under(f.menuBar->actionGeometry(top).left(), f.menuBar->height());
             menu->popup(f.mapToGlobal(under));
             QApplication::processEvents();
             QPainter painter(&window);
@@ -77,7 +77,7 @@ TEST_F(ScreenshotTest, LoginAndMainWindowWithItsMenuOpen)
         }
         f.closeModal(platform::ui::mrCancel);
     });
-    Form23->Button1->click();
+    loginWindowScreen->logInButton->click();
     ASSERT_EQ(pictures.size(), 6);
     for (const QString& picture : pictures)
         EXPECT_TRUE(isDrawnPicture(path(picture), windowSize)) << picture.toStdString();
@@ -92,16 +92,16 @@ TEST_F(ScreenshotTest, OrderLinesInALightAndADarkStyle)
         const QString file = path("order-lines-" + style.toLower().replace(' ', '-') + ".png");
         QSize size;
         host.once<TForm41>([&](TForm41& list) {
-            ASSERT_TRUE(DataModule6->app_doc.locate("id", 4));
+            ASSERT_TRUE(dataModule->orders.locate("id", 4));
             host.once<TForm42>([&](TForm42& lines) {
                 ASSERT_EQ(lines.app_spec.recordCount(), 3);
                 EXPECT_EQ(lines.DBGridEh1->currentRow(), 0);
                 EXPECT_TRUE(saveScreenshot(&lines, file));
                 size = lines.size();
             });
-            list.DBGridEh1->doubleClickRow(DataModule6->app_doc.recNo() - 1);
+            list.DBGridEh1->doubleClickRow(dataModule->orders.recNo() - 1);
         });
-        Form1->N17->trigger();
+        mainWindowScreen->ordersCommand->trigger();
         EXPECT_TRUE(isDrawnPicture(file, size)) << style.toStdString();
     }
 }

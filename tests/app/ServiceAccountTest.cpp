@@ -5,9 +5,9 @@
 #include "support/AppFixture.h"
 
 #include "app/BuildStamp.h"
-#include "app/Unit1.h"
-#include "app/Unit23.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
+#include "data/DataModule.h"
 #include "platform/db/Error.h"
 #include "production/Unit45.h"
 #include "production/Unit55.h"
@@ -39,12 +39,12 @@ TEST_F(ServiceAccountTest, TheLoginWindowWorksWithTheServiceAccountInTheLoginGro
             << "the service account reads no plant data here";
     }
     bool shown = false;
-    host.once<TForm1>([&](TForm1& main) {
+    host.once<MainWindow>([&](MainWindow& main) {
         shown = true;
         EXPECT_EQ(ui::session().userId, 1);
         EXPECT_EQ(ui::session().personId, 2);
         EXPECT_EQ(ui::session().groups, QStringList{"veltro_master"});
-        EXPECT_TRUE(main.N2->menuAction()->isEnabled());
+        EXPECT_TRUE(main.referenceMenu->menuAction()->isEnabled());
         // The journal and its production orders open over the user's own connection.
         host.once<TForm45>([&](TForm45& journal) {
             host.once<TForm55>([&](TForm55& orders) {
@@ -53,19 +53,19 @@ TEST_F(ServiceAccountTest, TheLoginWindowWorksWithTheServiceAccountInTheLoginGro
             });
             QTest::mouseClick(journal.Button7, Qt::LeftButton);
         });
-        main.N27->trigger();
+        main.journalCommand->trigger();
         main.closeModal(platform::ui::mrCancel);
     });
-    Form23->deactivateForm();
-    Form23->activateForm(); // the version gate, over the service account's connection
+    loginWindowScreen->deactivateForm();
+    loginWindowScreen->activateForm(); // the version gate, over the service account's connection
     EXPECT_EQ(value("select d::text || ' ' || t::text from public.ver"),
               QStringLiteral("%1 %2").arg(currentBuildStamp().date).arg(currentBuildStamp().time));
     EXPECT_TRUE(prompter.noMessages());
-    Form23->Edit1->clear();
-    QTest::keyClicks(Form23->Edit1, "master");
-    Form23->Edit2->clear();
-    QTest::keyClicks(Form23->Edit2, "master1");
-    QTest::mouseClick(Form23->Button1, Qt::LeftButton);
+    loginWindowScreen->loginBox->clear();
+    QTest::keyClicks(loginWindowScreen->loginBox, "master");
+    loginWindowScreen->passwordBox->clear();
+    QTest::keyClicks(loginWindowScreen->passwordBox, "master1");
+    QTest::mouseClick(loginWindowScreen->logInButton, Qt::LeftButton);
     EXPECT_TRUE(shown) << "logged in";
     EXPECT_EQ(terminations(), 1) << "the program ends with the main window, as always";
 }

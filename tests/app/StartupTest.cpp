@@ -3,15 +3,16 @@
 
 #include "app/Startup.h"
 #include "app/StyleFile.h"
-#include "app/Unit1.h"
-#include "app/Unit23.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
+#include "data/DataModule.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StyleManager.h"
 #include "orders/Unit41.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
 
@@ -84,13 +85,14 @@ protected:
     }
 };
 
-// How many widgets of each screen class there are (TForm...).
+// How many windows of each screen class there are (a screen's objectName is its number, "Form45").
 std::map<QString, int> screenCounts()
 {
+    static const QRegularExpression screenNumber(QStringLiteral("^Form\\d+$"));
     std::map<QString, int> counts;
     for (QWidget* widget : QApplication::allWidgets()) {
         const QString name = QString::fromLatin1(widget->metaObject()->className());
-        if (name.startsWith(QLatin1String("TForm")))
+        if (screenNumber.match(widget->objectName()).hasMatch() || name.startsWith(QLatin1String("TForm")))
             ++counts[name];
     }
     return counts;
@@ -103,47 +105,47 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreMade
     qApp->installEventFilter(&watch);
     ASSERT_TRUE(startProgram());
     qApp->removeEventFilter(&watch);
-    EXPECT_EQ(watch.window, "TForm23") << "the login window comes first";
+    EXPECT_EQ(watch.window, "LoginWindow") << "the login window comes first";
     EXPECT_EQ(watch.style, "Sky") << "the style is applied before the first window shows";
     EXPECT_EQ(watch.colour, platform::ui::StyleManager::paletteOf("Sky").color(QPalette::Window));
     EXPECT_NE(watch.colour, platform::ui::StyleManager::paletteOf("Windows").color(QPalette::Window));
     EXPECT_EQ(platform::ui::StyleManager::activeStyle(), "Sky");
     // Only the login window and what it needs are made at start-up.
-    const std::map<QString, int> atStartUp{{"TForm23", 1}};
+    const std::map<QString, int> atStartUp{{"LoginWindow", 1}};
     EXPECT_EQ(screenCounts(), atStartUp);
-    ASSERT_NE(DataModule6, nullptr);
-    EXPECT_TRUE(DataModule6->ADO_DB.isOpen());
-    EXPECT_EQ(platform::ui::Application::mainWindow(), Form23.get());
-    EXPECT_TRUE(Form23->isVisible());
+    ASSERT_NE(dataModule, nullptr);
+    EXPECT_TRUE(dataModule->connection.isOpen());
+    EXPECT_EQ(platform::ui::Application::mainWindow(), loginWindowScreen.get());
+    EXPECT_TRUE(loginWindowScreen->isVisible());
     for (QWidget* window : QApplication::topLevelWidgets())
-        EXPECT_TRUE(window == Form23 || !window->isVisible()) << window->metaObject()->className() << " is shown";
+        EXPECT_TRUE(window == loginWindowScreen || !window->isVisible()) << window->metaObject()->className() << " is shown";
     // The login window lists every style, sorted, and selects the active one when activated.
-    EXPECT_EQ(Form23->ComboBox1->count(), 40);
-    Form23->activateForm();
-    EXPECT_EQ(Form23->ComboBox1->currentText(), "Sky");
+    EXPECT_EQ(loginWindowScreen->styleBox->count(), 40);
+    loginWindowScreen->activateForm();
+    EXPECT_EQ(loginWindowScreen->styleBox->currentText(), "Sky");
 
     // Logging in twice and opening the order list twice each time: every screen is one object,
     // the same at each opening.
     std::vector<QWidget*> mains, lists;
     for (int login = 0; login < 2; ++login) {
-        host.once<TForm1>([&](TForm1& main) {
+        host.once<MainWindow>([&](MainWindow& main) {
             mains.push_back(&main);
             for (int opening = 0; opening < 2; ++opening) {
                 host.once<TForm41>([&](TForm41& list) { lists.push_back(&list); });
-                main.N17->trigger();
+                main.ordersCommand->trigger();
             }
             main.closeModal(platform::ui::mrCancel);
         });
-        Form23->activateForm();
-        Form23->Button1->click();
+        loginWindowScreen->activateForm();
+        loginWindowScreen->logInButton->click();
     }
     ASSERT_EQ(mains.size(), 2u);
     ASSERT_EQ(lists.size(), 4u);
     EXPECT_EQ(mains[1], mains[0]);
-    EXPECT_EQ(mains[0], Form1.get());
+    EXPECT_EQ(mains[0], mainWindowScreen.get());
     for (QWidget* list : lists)
         EXPECT_EQ(list, lists[0]);
-    const std::map<QString, int> afterLogins{{"TForm1", 1}, {"TForm23", 1}, {"TForm41", 1}};
+    const std::map<QString, int> afterLogins{{"MainWindow", 1}, {"LoginWindow", 1}, {"TForm41", 1}};
     EXPECT_EQ(screenCounts(), afterLogins) << "the order list made once, at its first opening";
     platform::ui::StyleManager::apply("Windows", false);
 }
@@ -151,10 +153,10 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreMade
 TEST_F(StartupTest, ChoosingAStyleWritesTheFileAtOnce)
 {
     ASSERT_TRUE(startProgram());
-    const int glow = Form23->ComboBox1->findText("Glow");
+    const int glow = loginWindowScreen->styleBox->findText("Glow");
     ASSERT_GE(glow, 0);
-    Form23->ComboBox1->setCurrentIndex(glow);
-    Form23->ComboBox1Change();
+    loginWindowScreen->styleBox->setCurrentIndex(glow);
+    loginWindowScreen->styleChosen();
     EXPECT_EQ(readAll(platform::ui::Application::styleFilePath()), "Glow\r\n");
     EXPECT_EQ(platform::ui::StyleManager::activeStyle(), "Glow");
     platform::ui::StyleManager::apply("Windows", false);

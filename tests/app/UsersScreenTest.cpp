@@ -5,8 +5,8 @@
 #include "support/DropDown.h"
 #include "support/UserActions.h"
 
-#include "app/Unit1.h"
-#include "app/Unit23.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
 #include "platform/db/Error.h"
 #include "reference/UsersScreen.h"
 
@@ -83,8 +83,8 @@ protected:
 TEST_F(UsersScreenTest, AnAdministratorAddsMovesResetsAndDisablesALogin)
 {
     const QString password = QStringLiteral("pa's w0rd;");
-    login(admin, QStringLiteral("boss pw"), [&](TForm1& main) {
-        ASSERT_TRUE(main.UsersCommand->isEnabled());
+    login(admin, QStringLiteral("boss pw"), [&](MainWindow& main) {
+        ASSERT_TRUE(main.usersCommand->isEnabled());
         host.once<UsersScreen>([&](UsersScreen& screen) {
             EXPECT_EQ(rowOf(screen.DBGrid1, "master"), "Мастер | Кузнецов Игорь Петрович | разрешён");
             EXPECT_EQ(rowOf(screen.DBGrid1, "econom"), "Экономист | Волкова Наталья Андреевна | разрешён");
@@ -143,7 +143,7 @@ TEST_F(UsersScreenTest, AnAdministratorAddsMovesResetsAndDisablesALogin)
             EXPECT_EQ(rowOf(screen.DBGrid1, clerk), "Экономист | Лебедев Сергей Николаевич | отключён");
             QTest::mouseClick(screen.Button4, Qt::LeftButton);
         });
-        main.UsersCommand->trigger();
+        main.usersCommand->trigger();
     });
 }
 
@@ -151,7 +151,7 @@ TEST_F(UsersScreenTest, AnAdministratorAddsMovesResetsAndDisablesALogin)
 // to it (and the service code's functions to everybody but administrators), writing nothing.
 TEST_F(UsersScreenTest, OtherGroupsCannotManageLogins)
 {
-    login("master", "master1", [&](TForm1& main) { EXPECT_FALSE(main.UsersCommand->isEnabled()); });
+    login("master", "master1", [&](MainWindow& main) { EXPECT_FALSE(main.usersCommand->isEnabled()); });
     const char* statements[] = {
         "select adm_user.add_login($$%1$$, 'x', 'veltro_administrator', null)",
         "select adm_user.move_login('econom', 'veltro_administrator')",

@@ -4,8 +4,8 @@
 
 #include "app/BuildStamp.h"
 #include "app/VersionGate.h"
-#include "app/Unit23.h"
-#include "data/Unit6.h"
+#include "app/LoginWindow.h"
+#include "data/DataModule.h"
 #include "platform/ui/Application.h"
 
 #include <QTest>
@@ -52,10 +52,10 @@ TEST_F(VersionGateTest, NewerClientRaisesTheStampAndShowsItInTheCaption)
 {
     overrideBuildStamp({20231018, 59638});
     setVer(20231018, 59000);
-    Form23->activateForm();
+    loginWindowScreen->activateForm();
     EXPECT_EQ(ver(), "20231018/59638/.");
-    EXPECT_EQ(Form23->windowTitle(), "Авторизация (build: 20231018.59638)");
-    EXPECT_EQ(DataModule6->DbDelim, ".");
+    EXPECT_EQ(loginWindowScreen->windowTitle(), "Авторизация (build: 20231018.59638)");
+    EXPECT_EQ(dataModule->decimalSeparator, ".");
     EXPECT_TRUE(prompter.noMessages());
     EXPECT_EQ(terminations(), 0);
 }
@@ -67,8 +67,8 @@ TEST_F(VersionGateTest, EqualStampChangesNothingButReadsTheSeparator)
     sql("update ver set delim = ','");
     app::checkVersion();
     EXPECT_EQ(ver(), "20231018/59638/,");
-    EXPECT_EQ(DataModule6->DbDelim, ",");
-    EXPECT_EQ(DataModule6->ToDbDecimal("12.5"), "12,5");
+    EXPECT_EQ(dataModule->decimalSeparator, ",");
+    EXPECT_EQ(dataModule->toDbDecimal("12.5"), "12,5");
     EXPECT_TRUE(prompter.noMessages());
     EXPECT_EQ(terminations(), 0);
 }
@@ -82,12 +82,12 @@ TEST_F(VersionGateTest, OlderClientIsRefusedAndEndsEvenWhileTheMessageIsOpen)
     for (const Case c : {Case{20231019, 0}, Case{20231018, 59639}}) {
         SCOPED_TRACE(c.t);
         setVer(c.d, c.t);
-        Form23->Timer1->stop();
+        loginWindowScreen->endTimer->stop();
         int ended = 0;
         platform::ui::Application::setTerminateHandler([&] { ++ended; });
         bool timerRunningUnderMessage = false;
         prompter.onMessage([&](const platform::ui::Message&) {
-            timerRunningUnderMessage = Form23->Timer1->isActive() && Form23->Timer1->interval() == 5500;
+            timerRunningUnderMessage = loginWindowScreen->endTimer->isActive() && loginWindowScreen->endTimer->interval() == 5500;
         });
         app::checkVersion();
         prompter.onMessage(nullptr);
@@ -98,7 +98,7 @@ TEST_F(VersionGateTest, OlderClientIsRefusedAndEndsEvenWhileTheMessageIsOpen)
 
         // The termination timer ends the program by itself, whether or not the message was answered.
         platform::ui::Application::setTerminateHandler([&] { ++ended; });
-        Form23->Timer1Timer();
+        loginWindowScreen->endProgram();
         EXPECT_EQ(ended, 2);
         platform::ui::Application::setTerminateHandler([this] { ++ui.terminateCalls; });
     }
@@ -120,7 +120,7 @@ TEST_F(VersionGateTest, NewerStampWrittenElsewhereRefusesThisClientAtOnce)
 {
     overrideBuildStamp({20231018, 59638});
     setVer(20231018, 59638);
-    Form23->activateForm();
+    loginWindowScreen->activateForm();
     ASSERT_TRUE(prompter.noMessages());
     testsupport::OtherWorkstation other(*db);
     other.connection().exec("update ver set d = 20231019, t = 1");

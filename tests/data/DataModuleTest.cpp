@@ -1,7 +1,7 @@
-// The shared data module: ToDbDecimal, and every shared dataset opening on the demo plant.
+// The shared data module: toDbDecimal, and every shared dataset opening on the demo plant.
 #include "support/AppFixture.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 
 #include <QDate>
 
@@ -21,19 +21,19 @@ TEST(ToDbDecimalTest, ReplacesOnlyTheFirstSeparator)
         {".", "1,2,3", "1.2,3"}, {",", "12.5", "12,5"}, {",", "12,5", "12,5"}, {"", "12,5", "12.5"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ToDbDecimal(c.text, c.delim), c.expected) << c.delim << " " << c.text;
+        EXPECT_EQ(toDbDecimal(c.text, c.delim), c.expected) << c.delim << " " << c.text;
 }
 
 class DataModuleTest : public DemoAppTest {};
 
 TEST_F(DataModuleTest, EverySharedDatasetOpensOnTheDemoPlant)
 {
-    TDataModule6& dm = *DataModule6;
-    dm.user.setParam("s_name", "master");
-    dm.operation.setParam("id_proc_tech", value("select min(id) from mnf_proc_tech.proc_tech").toInt());
-    dm.app_spec.setParam("ii_id", value("select id_ii from mnf_app.app_spec where state = 1 limit 1").toInt());
+    DataModule& dm = *dataModule;
+    dm.loginUser.setParam("s_name", "master");
+    dm.operations.setParam("id_proc_tech", value("select min(id) from mnf_proc_tech.proc_tech").toInt());
+    dm.orderLines.setParam("ii_id", value("select id_ii from mnf_app.app_spec where state = 1 limit 1").toInt());
     const QDate workday = QDate::fromString(value("select max(data)::text from accounts_dep.smena"), Qt::ISODate);
-    for (auto* smena : {&dm.Smena1, &dm.Smena2, &dm.Smena3, &dm.Smena4}) {
+    for (auto* smena : {&dm.shift1Records, &dm.shift2Records, &dm.shift3Records, &dm.overtimeRecords}) {
         smena->setParam("data", workday);
         smena->setParam("OK", "ta");
     }
@@ -43,17 +43,17 @@ TEST_F(DataModuleTest, EverySharedDatasetOpensOnTheDemoPlant)
         const char* field; // a field the screens read
     };
     const Case cases[] = {
-        {"workers", dm.workers, "s_staffpos"},     {"department", dm.department, "s_parent"},
-        {"staffpos", dm.staffpos, "s_dep"},        {"role", dm.role, "yesno"},
-        {"nomenclature", dm.nomenclature, "s_department"}, {"jur_person", dm.jur_person, "s_full_caption"},
-        {"operation_type", dm.operation_type, "s_caption"}, {"msm", dm.msm, "s_identification"},
-        {"user", dm.user, "id_person"},            {"ver", dm.ver, "delim"},
-        {"inventory_items", dm.inventory_items, "tp_cnt"}, {"proc_tech", dm.proc_tech, "full_price"},
-        {"operation", dm.operation, "s_state"},    {"app_doc", dm.app_doc, "s_jp_caption"},
-        {"app_spec", dm.app_spec, "stk_gds"},      {"stock", dm.stock, "balance"},
-        {"stock_in", dm.stock_in, "cnt_accept"},   {"spec_out", dm.spec_out, "all_price_gds"},
-        {"Smena1", dm.Smena1, "summa"},            {"Smena2", dm.Smena2, "nmn"},
-        {"Smena3", dm.Smena3, "s_caption_color"},  {"Smena4", dm.Smena4, "id_1"},
+        {"workers", dm.workers, "s_staffpos"},     {"department", dm.departments, "s_parent"},
+        {"staffpos", dm.positions, "s_dep"},        {"role", dm.roles, "yesno"},
+        {"nomenclature", dm.nomenclature, "s_department"}, {"jur_person", dm.counterparties, "s_full_caption"},
+        {"operation_type", dm.operationTypes, "s_caption"}, {"msm", dm.units, "s_identification"},
+        {"user", dm.loginUser, "id_person"},            {"ver", dm.versions, "delim"},
+        {"inventory_items", dm.items, "tp_cnt"}, {"proc_tech", dm.processes, "full_price"},
+        {"operation", dm.operations, "s_state"},    {"app_doc", dm.orders, "s_jp_caption"},
+        {"app_spec", dm.orderLines, "stk_gds"},      {"stock", dm.stock, "balance"},
+        {"stock_in", dm.receiptOrders, "cnt_accept"},   {"spec_out", dm.issueLines, "all_price_gds"},
+        {"Smena1", dm.shift1Records, "summa"},            {"Smena2", dm.shift2Records, "nmn"},
+        {"Smena3", dm.shift3Records, "s_caption_color"},  {"Smena4", dm.overtimeRecords, "id_1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,11 +70,11 @@ TEST_F(DataModuleTest, EverySharedDatasetOpensOnTheDemoPlant)
 
 TEST_F(DataModuleTest, EachShiftListShowsOnlyItsShift)
 {
-    TDataModule6& dm = *DataModule6;
+    DataModule& dm = *dataModule;
     const QDate day = QDate::fromString(value("select max(data)::text from accounts_dep.smena"), Qt::ISODate);
     sql(QString("update accounts_dep.smena set smena = 4 where id = (select min(id) from accounts_dep.smena where data = '%1')")
             .arg(day.toString(Qt::ISODate)));
-    platform::db::Dataset* lists[] = {&dm.Smena1, &dm.Smena2, &dm.Smena3, &dm.Smena4};
+    platform::db::Dataset* lists[] = {&dm.shift1Records, &dm.shift2Records, &dm.shift3Records, &dm.overtimeRecords};
     int total = 0;
     for (int shift = 1; shift <= 4; ++shift) {
         platform::db::Dataset& list = *lists[shift - 1];

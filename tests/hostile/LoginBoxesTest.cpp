@@ -2,8 +2,8 @@
 // Cyrillic, 300 characters or only blanks is a failed login with the program's Russian message,
 // never an SQL error, and nothing in the database changes. A failed login ends the program, so
 // each case starts afresh.
-#include "app/Unit1.h"
-#include "app/Unit23.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
 #include "support/AppFixture.h"
 
 #include <ostream>
@@ -44,15 +44,15 @@ TEST_P(HostileLoginTest, IsAFailedLoginThatChangesNothing)
         "select md5(string_agg(t, '|' order by t)) from (select u::text as t from adm_user.users u "
         "union all select p::text from cmn_contractor.person p union all select r::text from adm_role.roles r) rows");
     const QString before = value(tables);
-    host.on<TForm1>([](TForm1& main) {
+    host.on<MainWindow>([](MainWindow& main) {
         ADD_FAILURE() << "the main window was shown";
         main.closeModal(platform::ui::mrCancel);
     });
-    Form23->deactivateForm();
-    Form23->activateForm();
-    Form23->Edit1->setText(c.login);
-    Form23->Edit2->setText(c.password);
-    Form23->Button1->click();
+    loginWindowScreen->deactivateForm();
+    loginWindowScreen->activateForm();
+    loginWindowScreen->loginBox->setText(c.login);
+    loginWindowScreen->passwordBox->setText(c.password);
+    loginWindowScreen->logInButton->click();
     ASSERT_EQ(prompter.count(), 1) << testsupport::describeMessage(prompter.messages().front());
     // The server refuses the name or the password: the login window stays for another try.
     EXPECT_TRUE(prompter.lastIsError("Неверное имя пользователя или пароль."));

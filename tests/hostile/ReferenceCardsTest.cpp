@@ -1,7 +1,7 @@
 // Hostile input into the reference cards and the item cards: every box of each, changed on a demo
 // row through its list as the main menu opens it.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "hostile/Sweep.h"
 #include "items/Unit10.h"
 #include "items/Unit3.h"
@@ -129,7 +129,7 @@ QString newest(const char* table, const char* name)
 
 TEST_F(HostileReferenceTest, EveryBoxStoresWhatIsTypedOrRefusesWithoutWriting)
 {
-    auto* dm = DataModule6;
+    auto* dm = dataModule;
     // The row each card changes.
     const std::map<QString, int> ids{{kPerson, 2},     {kPosition, 6},     {kKind, 4}, {kDepartment, 3},
                                      {kOperationType, 7}, {kCounterparty, 7}, {kRole, 7}, {kItem, 1}};
@@ -143,57 +143,57 @@ TEST_F(HostileReferenceTest, EveryBoxStoresWhatIsTypedOrRefusesWithoutWriting)
         {"работник", {kPerson},
          boxes.person,
          {},
-         change<TForm5, TForm2>(Form1->N1, dm->workers, ids.at(kPerson), &TForm5::Button2, &TForm2::Button1)},
+         change<TForm5, TForm2>(mainWindowScreen->personnelCommand, dm->workers, ids.at(kPerson), &TForm5::Button2, &TForm2::Button1)},
         {"должность", {kPosition},
          boxes.position,
          {},
-         change<TForm26, TForm27>(Form1->N8, dm->staffpos, ids.at(kPosition), &TForm26::Button2, &TForm27::Button1)},
+         change<TForm26, TForm27>(mainWindowScreen->positionsCommand, dm->positions, ids.at(kPosition), &TForm26::Button2, &TForm27::Button1)},
         {"вид номенклатуры", {kKind},
          boxes.kind,
          {},
-         change<TForm28, TForm29>(Form1->N9, dm->nomenclature, ids.at(kKind), &TForm28::Button2, &TForm29::Button1)},
+         change<TForm28, TForm29>(mainWindowScreen->nomenclatureKindsCommand, dm->nomenclature, ids.at(kKind), &TForm28::Button2, &TForm29::Button1)},
         {"подразделение", {kDepartment},
          boxes.department,
          {},
-         change<TForm30, TForm31>(Form1->N19, dm->department, ids.at(kDepartment), &TForm30::Button2, &TForm31::Button1)},
+         change<TForm30, TForm31>(mainWindowScreen->departmentsCommand, dm->departments, ids.at(kDepartment), &TForm30::Button2, &TForm31::Button1)},
         {"вид операции", {kOperationType},
          boxes.operationType,
          {},
-         change<TForm8, TForm9>(Form1->N6, dm->operation_type, ids.at(kOperationType), &TForm8::Button2, &TForm9::Button1)},
+         change<TForm8, TForm9>(mainWindowScreen->operationTypesCommand, dm->operationTypes, ids.at(kOperationType), &TForm8::Button2, &TForm9::Button1)},
         {"контрагент", {kCounterparty},
          boxes.counterparty,
          {},
-         change<TForm34, TForm14>(Form1->N24, dm->jur_person, ids.at(kCounterparty), &TForm34::Button2, &TForm14::Button5)},
+         change<TForm34, TForm14>(mainWindowScreen->counterpartiesCommand, dm->counterparties, ids.at(kCounterparty), &TForm34::Button2, &TForm14::Button5)},
         {"роль", {kRole},
          boxes.role,
          {},
-         change<TForm35, TForm58>(Form1->N20, dm->role, ids.at(kRole), &TForm35::Button2, &TForm58::Button5)},
+         change<TForm35, TForm58>(mainWindowScreen->roleAdministrationCommand, dm->roles, ids.at(kRole), &TForm35::Button2, &TForm58::Button5)},
         {"ТМЦ", {kItem},
          boxes.item,
          {},
-         change<TForm3, TForm7>(Form1->N3, dm->inventory_items, ids.at(kItem), &TForm3::Button2, &TForm7::Button1)},
+         change<TForm3, TForm7>(mainWindowScreen->itemsCommand, dm->items, ids.at(kItem), &TForm3::Button2, &TForm7::Button1)},
         {"техпроцесс", {process},
          {{"Наименование ТП:", Kind::Text, member<TForm33>(&TForm33::Edit3), column(process, "s_caption", 7)}},
          {},
-         change<TForm4, TForm33>(Form1->N4, dm->proc_tech, 7, &TForm4::Button2, &TForm33::Button6)},
+         change<TForm4, TForm33>(mainWindowScreen->processesCommand, dm->processes, 7, &TForm4::Button2, &TForm33::Button6)},
         {"операция техпроцесса", {operation},
          {{"№ по порядку", Kind::Integer, member<TForm10>(&TForm10::Edit1), column(operation, "orderby", 8)},
           {"Цена", Kind::Decimal, member<TForm10>(&TForm10::Edit3), column(operation, "price", 8)}},
          {},
          [this, dm](const Enter& enter) {
              host.once<TForm4>([&](TForm4& list) {
-                 EXPECT_TRUE(dm->proc_tech.locate("id", 4));
+                 EXPECT_TRUE(dm->processes.locate("id", 4));
                  host.once<TForm33>([&](TForm33& editor) {
-                     ASSERT_TRUE(dm->operation.locate("id", 8));
+                     ASSERT_TRUE(dm->operations.locate("id", 8));
                      host.once<TForm10>([&](TForm10& card) {
                          enter(card);
                          card.Button3->click();
                      });
-                     editor.DBGrid1->doubleClickRow(dm->operation.recNo() - 1);
+                     editor.DBGrid1->doubleClickRow(dm->operations.recNo() - 1);
                  });
                  list.Button2->click();
              });
-             Form1->N4->trigger();
+             mainWindowScreen->processesCommand->trigger();
          }},
     };
     hostile::report("reference and items", hostile::sweep(cards, prompter, *db));
@@ -207,7 +207,7 @@ TEST_F(HostileReferenceTest, EveryBoxOfANewRecordStoresWhatIsTypedOrRefusesWitho
         {"новый работник", {kPerson},
          boxes.person,
          {},
-         add<TForm5, TForm2>(Form1->N1, &TForm5::Button1, &TForm2::Button1, [](TForm2& card) {
+         add<TForm5, TForm2>(mainWindowScreen->personnelCommand, &TForm5::Button1, &TForm2::Button1, [](TForm2& card) {
              card.Edit1->setText("Иванов");
              card.Edit2->setText("Иван");
              card.Edit3->setText("Иванович");
@@ -218,38 +218,38 @@ TEST_F(HostileReferenceTest, EveryBoxOfANewRecordStoresWhatIsTypedOrRefusesWitho
         {"новая должность", {kPosition},
          boxes.position,
          {},
-         add<TForm26, TForm27>(Form1->N8, &TForm26::Button1, &TForm27::Button1,
+         add<TForm26, TForm27>(mainWindowScreen->positionsCommand, &TForm26::Button1, &TForm27::Button1,
                                [](TForm27& card) { card.Edit1->setText("Шлифовщик"); })},
         {"новый вид номенклатуры", {kKind},
          boxes.kind,
          {},
-         add<TForm28, TForm29>(Form1->N9, &TForm28::Button5, &TForm29::Button1, [](TForm29&) {})},
+         add<TForm28, TForm29>(mainWindowScreen->nomenclatureKindsCommand, &TForm28::Button5, &TForm29::Button1, [](TForm29&) {})},
         {"новое подразделение", {kDepartment},
          boxes.department,
          {},
-         add<TForm30, TForm31>(Form1->N19, &TForm30::Button5, &TForm31::Button1,
+         add<TForm30, TForm31>(mainWindowScreen->departmentsCommand, &TForm30::Button5, &TForm31::Button1,
                                [](TForm31& card) { card.Edit1->setText("Участок сборки"); })},
         {"новый вид операции", {kOperationType},
          boxes.operationType,
          {},
-         add<TForm8, TForm9>(Form1->N6, &TForm8::Button1, &TForm9::Button1,
+         add<TForm8, TForm9>(mainWindowScreen->operationTypesCommand, &TForm8::Button1, &TForm9::Button1,
                              [](TForm9& card) { card.Edit1->setText("Шлифовка"); })},
         {"новый контрагент", {kCounterparty},
          boxes.counterparty,
          {},
-         add<TForm34, TForm14>(Form1->N24, &TForm34::Button1, &TForm14::Button5,
+         add<TForm34, TForm14>(mainWindowScreen->counterpartiesCommand, &TForm34::Button1, &TForm14::Button5,
                                [](TForm14& card) { card.Edit1->setText("ООО «Ромашка»"); })},
         {"новая роль", {kRole},
          boxes.role,
          {},
-         add<TForm35, TForm58>(Form1->N20, &TForm35::Button1, &TForm58::Button5, [](TForm58& card) {
+         add<TForm35, TForm58>(mainWindowScreen->roleAdministrationCommand, &TForm35::Button1, &TForm58::Button5, [](TForm58& card) {
              card.Edit2->setText("Контролёр");
              card.Edit1->setText("qc");
          })},
         {"новая ТМЦ", {kItem},
          boxes.item,
          {},
-         add<TForm3, TForm7>(Form1->N3, &TForm3::Button1, &TForm7::Button1, [](TForm7& card) {
+         add<TForm3, TForm7>(mainWindowScreen->itemsCommand, &TForm3::Button1, &TForm7::Button1, [](TForm7& card) {
              card.Edit1->setText("Уголок 40х40");
              card.cb_operation_state->setKeyValue(2);
              card.cb_msm->setKeyValue(4);

@@ -1,8 +1,8 @@
 // Item editor: what it shows for an item, what reaches the database on add and change (trimmed
-// name, numbers through ToDbDecimal, the paint flag from the paint consumption), and the saves it
+// name, numbers through toDbDecimal, the paint flag from the paint consumption), and the saves it
 // refuses without writing anything.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "items/Unit3.h"
 #include "items/Unit7.h"
 #include "support/AppFixture.h"
@@ -13,12 +13,12 @@ namespace {
 
 class ItemEditorTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& items() { return DataModule6->inventory_items; }
+    platform::db::Dataset& items() { return dataModule->items; }
 
     void withList(const std::function<void(TForm3&)>& drive)
     {
         host.once<TForm3>([drive](TForm3& list) { drive(list); });
-        Form1->N3->trigger();
+        mainWindowScreen->itemsCommand->trigger();
     }
     // Adds an item through the editor, which the script fills.
     void add(const std::function<void(TForm7&)>& fill)

@@ -1,7 +1,7 @@
 // Item list: what it shows, search and sorts, the editor round trip, deleting, the processes
 // button, and each pick mode handing back what its caller expects (first and second list).
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "items/Unit3.h"
 #include "platform/db/Error.h"
 #include "items/Unit303.h"
@@ -99,12 +99,12 @@ struct ProcessListStandIn : platform::ui::Form, ItemProcessesList {
 
 class ItemListTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& items() { return DataModule6->inventory_items; }
+    platform::db::Dataset& items() { return dataModule->items; }
 
     void withList(const std::function<void(TForm3&)>& drive)
     {
         host.once<TForm3>([drive](TForm3& list) { drive(list); });
-        Form1->N3->trigger();
+        mainWindowScreen->itemsCommand->trigger();
     }
     // The rows of the shared item query (one per item and process).
     int rows(const QString& where = QStringLiteral("true")) const
@@ -117,7 +117,7 @@ protected:
     // The item list is back in list mode with the shared statement closed and unfiltered.
     void expectPutBack()
     {
-        EXPECT_EQ(items().sql(), TDataModule6::inventoryItemsSql());
+        EXPECT_EQ(items().sql(), DataModule::itemsSql());
         EXPECT_FALSE(items().active());
         EXPECT_FALSE(items().filtered());
         EXPECT_TRUE(items().filter().isEmpty());
@@ -303,15 +303,15 @@ TEST_F(ItemListTest, EllipsisOpensTheProcessesOfTheItem)
             EXPECT_EQ(shown.Tag, 2);
             EXPECT_EQ(shown.heldId, 12);
             EXPECT_EQ(shown.heldName, "Шкаф распределительный ШР-1");
-            auto& pt = DataModule6->proc_tech;
+            auto& pt = dataModule->processes;
             EXPECT_TRUE(pt.active());
             EXPECT_EQ(pt.recordCount(), 1);
             EXPECT_EQ(pt.field("id").asInt(), 4);
         });
         list.DBGridEh1->clickEllipsis(items().recNo() - 1, 11);
         EXPECT_EQ(processes.Tag, 0);
-        EXPECT_FALSE(DataModule6->proc_tech.active());
-        EXPECT_FALSE(DataModule6->proc_tech.filtered());
+        EXPECT_FALSE(dataModule->processes.active());
+        EXPECT_FALSE(dataModule->processes.filtered());
     });
     Form3->ProcessList = nullptr;
 }
@@ -325,7 +325,7 @@ TEST_F(ItemListTest, FailureWhileTheProcessesAreShownLeavesTheSharedListAsItWas)
         void setHeldItem(qint64, const QString&) override { throw platform::Error("сбой показа техпроцессов"); }
     } processes;
     Form3->ProcessList = &processes;
-    auto& pt = DataModule6->proc_tech;
+    auto& pt = dataModule->processes;
     const QString sql = pt.sql();
     withList([&](TForm3& list) {
         ASSERT_TRUE(items().locate("id", 12));
@@ -434,7 +434,7 @@ TEST_F(ItemListTest, PickerPutsBackAListTheCallerHadOpen)
     const int kindRows = items().recordCount();
     host.closeWith<TForm3>(platform::ui::mrCancel);
     Form3->showAsPicker(TForm3::kModePurchase, itemPickerSql(kPickTailPurchase));
-    EXPECT_EQ(items().sql(), TDataModule6::inventoryItemsSql());
+    EXPECT_EQ(items().sql(), DataModule::itemsSql());
     EXPECT_TRUE(items().active());
     EXPECT_EQ(items().filter(), "id_nom=1");
     EXPECT_EQ(items().recordCount(), kindRows);
@@ -488,7 +488,7 @@ TEST_F(ItemListTest, Screenshot)
         host.once<TForm29>([&](TForm29& card) { shot(&card, "nomenclature_card.png"); });
         kinds.Button2->click();
     });
-    Form1->N9->trigger();
+    mainWindowScreen->nomenclatureKindsCommand->trigger();
     host.once<TForm303>([&](TForm303& second) { shot(&second, "second_list.png"); });
     Form303->showAsPicker(itemPickerSql(kPickTailNewProcessMaterial));
 }

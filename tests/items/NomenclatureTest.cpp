@@ -1,7 +1,7 @@
 // Nomenclature kinds list and card: what reaches the database, what the list shows, and the item
 // list opened on one kind (its items only, new items get the kind, nothing left behind).
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "items/Unit3.h"
 #include "items/Unit7.h"
 #include "reference/Unit28.h"
@@ -18,13 +18,13 @@ namespace {
 
 class NomenclatureTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& kinds() { return DataModule6->nomenclature; }
-    platform::db::Dataset& items() { return DataModule6->inventory_items; }
+    platform::db::Dataset& kinds() { return dataModule->nomenclature; }
+    platform::db::Dataset& items() { return dataModule->items; }
 
     void withList(const std::function<void(TForm28&)>& drive)
     {
         host.once<TForm28>([drive](TForm28& list) { drive(list); });
-        Form1->N9->trigger();
+        mainWindowScreen->nomenclatureKindsCommand->trigger();
     }
     // Adds a kind through the card.
     void add(TForm28& list, const QString& name, qint64 store)
@@ -205,7 +205,7 @@ TEST_F(NomenclatureTest, EllipsisShowsOnlyTheKindsItemsAndNewItemsThereGetTheKin
         });
         items3.Button1->click();
     });
-    Form1->N3->trigger();
+    mainWindowScreen->itemsCommand->trigger();
 }
 
 } // namespace

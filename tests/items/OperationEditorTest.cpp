@@ -67,7 +67,7 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
                 EXPECT_TRUE(types.Button2->isDefault());
                 EXPECT_TRUE(types.Edit1->isVisible());
                 EXPECT_TRUE(types.Edit1->text().isEmpty());
-                ASSERT_TRUE(DataModule6->operation_type.locate("id", 4));
+                ASSERT_TRUE(dataModule->operationTypes.locate("id", 4));
                 types.Button2->click();
             });
             operation.Button4->click();
@@ -89,7 +89,7 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
         EXPECT_EQ(total(editor), "12.50");
     });
     EXPECT_EQ(operationsOf(8), "1:4:0:12.50:18");
-    EXPECT_FALSE(DataModule6->operation_type.active());
+    EXPECT_FALSE(dataModule->operationTypes.active());
     EXPECT_FALSE(Form8->Chosen.id.has_value()) << "the list keeps nothing of the pick";
     EXPECT_FALSE(Form8->Button1->isHidden());
     EXPECT_FALSE(Form8->Button3->isHidden());
@@ -105,7 +105,7 @@ TEST_F(OperationEditorTest, OperationAddedToAProcessDeletedAtTheSameMomentSaysTh
     withProcess(8, [&](TForm33& editor) {
         host.once<TForm10>([&](TForm10& operation) {
             host.once<TForm8>([&](TForm8& types) {
-                ASSERT_TRUE(DataModule6->operation_type.locate("id", 4));
+                ASSERT_TRUE(dataModule->operationTypes.locate("id", 4));
                 types.Button2->click();
             });
             operation.Button4->click();

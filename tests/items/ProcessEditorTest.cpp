@@ -23,7 +23,7 @@ const QString kShelf = QStringLiteral("Короб кабельный КК-100");
 
 class ProcessEditorTest : public processtest::ProcessScreensTest {
 protected:
-    platform::db::Dataset& items() { return DataModule6->inventory_items; }
+    platform::db::Dataset& items() { return dataModule->items; }
 
     // The process list as the item list's "..." opens it on one item (the item list beneath).
     void withProcessesOfItem(int itemId, const std::function<void(TForm4&)>& drive)
@@ -33,7 +33,7 @@ protected:
             host.once<TForm4>([&](TForm4& processes) { drive(processes); });
             list.DBGridEh1->clickEllipsis(items().recNo() - 1, 11);
         });
-        Form1->N3->trigger();
+        mainWindowScreen->itemsCommand->trigger();
     }
     void withNewProcessOfItem(int itemId, const std::function<void(TForm33&)>& drive)
     {
@@ -250,7 +250,7 @@ TEST_F(ProcessEditorTest, PickersFromTheMenuUseTheItemListAndPutItBack)
         editor.Button6->click();
     });
     EXPECT_EQ(header(4), "Изготовление шкафа ШР-1|15|4");
-    EXPECT_EQ(items().sql(), TDataModule6::inventoryItemsSql());
+    EXPECT_EQ(items().sql(), DataModule::itemsSql());
     EXPECT_FALSE(items().active());
     EXPECT_FALSE(Form3->Button1->isHidden());
     EXPECT_EQ(Form3->Button2->text(), "Изменить");

@@ -140,14 +140,14 @@ TEST_F(ProcessListTest, ActivationAppliesALeftSearchTextOverTheItemFilter)
 {
     withList([&](TForm4& list) { list.Edit1->setText("Шкаф"); });
     host.once<TForm3>([&](TForm3& items) {
-        ASSERT_TRUE(DataModule6->inventory_items.locate("id", 9)); // its process is 1
+        ASSERT_TRUE(dataModule->items.locate("id", 9)); // its process is 1
         host.once<TForm4>([&](TForm4& list) {
             EXPECT_EQ(list.Tag, TForm4::kModeOfItem);
             EXPECT_EQ(listedIds(), (QSet<int>{4, 9}));
         });
-        items.DBGridEh1->clickEllipsis(DataModule6->inventory_items.recNo() - 1, 11);
+        items.DBGridEh1->clickEllipsis(dataModule->items.recNo() - 1, 11);
     });
-    Form1->N3->trigger();
+    mainWindowScreen->itemsCommand->trigger();
     EXPECT_EQ(Form4->Tag, 0);
 }
 

@@ -2,8 +2,8 @@
 // menu, the process editor opened on a process or on a new one, and what the database holds.
 #pragma once
 
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "items/Unit10.h"
 #include "items/Unit33.h"
 #include "items/Unit4.h"
@@ -26,14 +26,14 @@ inline QString title(platform::ui::Grid* grid, int column)
 // 114.5), 7 "Изготовление полки ПЛ-800" (three operations, none in production), 8 without operations.
 class ProcessScreensTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& processes() { return DataModule6->proc_tech; }
-    platform::db::Dataset& operations() { return DataModule6->operation; }
+    platform::db::Dataset& processes() { return dataModule->processes; }
+    platform::db::Dataset& operations() { return dataModule->operations; }
 
     // The process list as the main menu opens it.
     void withList(const std::function<void(TForm4&)>& drive)
     {
         host.once<TForm4>([drive](TForm4& list) { drive(list); });
-        Form1->N4->trigger();
+        mainWindowScreen->processesCommand->trigger();
     }
     // The process editor on an existing process ("Изменить" in the list).
     void withProcess(int processId, const std::function<void(TForm33&)>& drive)

@@ -21,7 +21,7 @@ protected:
         LaunchTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(movements::reserveLine(dm->ADO_DB, kBracketLine).outcome, movements::ReservationOutcome::Reserved);
+        ASSERT_EQ(movements::reserveLine(dm->connection, kBracketLine).outcome, movements::ReservationOutcome::Reserved);
         sheetLine = value("select id from stk_stocks.spec_out where id_gds = 1").toLongLong();
         paintLine = value("select id from stk_stocks.spec_out where id_gds = 3").toLongLong();
     }
@@ -52,20 +52,20 @@ protected:
 // the moment they are written, without a store too.
 TEST_F(IssueTest, IssueWorkedOutByHand)
 {
-    auto& list = dm->spec_out;
+    auto& list = dm->issueLines;
     list.open();
     ASSERT_EQ(list.recordCount(), 2) << "lines without a store are listed";
     ASSERT_TRUE(list.locate("id", sheetLine));
     EXPECT_EQ(list.field("s_caption").asString(), "");
     EXPECT_EQ(list.field("yesno").asString(), "Нет");
 
-    EXPECT_EQ(movements::chooseIssueStore(dm->ADO_DB, sheetLine, 1, {{&list}}), StoreChoice::Chosen);
+    EXPECT_EQ(movements::chooseIssueStore(dm->connection, sheetLine, 1, {{&list}}), StoreChoice::Chosen);
     EXPECT_EQ(list.field("s_caption").asString(), "Склад сырья А");
-    EXPECT_EQ(movements::chooseIssueStore(dm->ADO_DB, paintLine, 1), StoreChoice::Chosen);
+    EXPECT_EQ(movements::chooseIssueStore(dm->connection, paintLine, 1), StoreChoice::Chosen);
     const QString stockBefore = stock();
 
     ASSERT_TRUE(list.locate("id", sheetLine));
-    EXPECT_EQ(movements::issueLine(dm->ADO_DB, sheetLine, {{&list}}), IssueOutcome::Issued);
+    EXPECT_EQ(movements::issueLine(dm->connection, sheetLine, {{&list}}), IssueOutcome::Issued);
 
     EXPECT_EQ(progress(), "1:1:11:0:40:1 1:1:12:0:40:2");
     EXPECT_EQ(stores(), "1@1:true 3@1:true");
@@ -98,7 +98,7 @@ TEST_F(IssueTest, StoreIsChosenOnlyWhereItsReserveCoversTheLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db->admin(QString::fromUtf8(c.change));
-        EXPECT_EQ(movements::chooseIssueStore(dm->ADO_DB, sheetLine, c.store), c.choice);
+        EXPECT_EQ(movements::chooseIssueStore(dm->connection, sheetLine, c.store), c.choice);
         EXPECT_EQ(stores(), QString::fromUtf8(c.stores));
     }
 }
@@ -110,7 +110,7 @@ TEST_F(IssueTest, StoreChoiceIsCheckedAgainUnderTheStockRowsLock)
     testsupport::OtherWorkstation production(*db);
     production.hold("update stk_stocks.stock set reserve = reserve - 50, count = count - 50 where id_ii = 1 and id_stock = 1");
     production.commitWhenSomeoneWaits();
-    EXPECT_EQ(movements::chooseIssueStore(dm->ADO_DB, sheetLine, 1), StoreChoice::ShortReserve);
+    EXPECT_EQ(movements::chooseIssueStore(dm->connection, sheetLine, 1), StoreChoice::ShortReserve);
     EXPECT_EQ(production.finish(), "");
     EXPECT_EQ(stores(), "1@0:false 3@0:false");
 }
@@ -135,14 +135,14 @@ TEST_F(IssueTest, RefusalsInTheirOrderWriteNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db->admin(QString::fromUtf8(c.change));
-        EXPECT_EQ(movements::issueLine(dm->ADO_DB, sheetLine), c.outcome);
+        EXPECT_EQ(movements::issueLine(dm->connection, sheetLine), c.outcome);
         EXPECT_EQ(progress(), "");
         EXPECT_EQ(value("select count(*) from stk_stocks.spec_out where accept"), "0");
     }
     db->admin("update mnf_operation.operation set id_proc_tech = 1 where id in (11, 12)");
-    EXPECT_EQ(movements::issueLine(dm->ADO_DB, sheetLine), IssueOutcome::Issued);
-    EXPECT_EQ(movements::issueLine(dm->ADO_DB, sheetLine), IssueOutcome::AlreadyIssued);
-    EXPECT_EQ(movements::issueLine(dm->ADO_DB, paintLine), IssueOutcome::AlreadyIssued);
+    EXPECT_EQ(movements::issueLine(dm->connection, sheetLine), IssueOutcome::Issued);
+    EXPECT_EQ(movements::issueLine(dm->connection, sheetLine), IssueOutcome::AlreadyIssued);
+    EXPECT_EQ(movements::issueLine(dm->connection, paintLine), IssueOutcome::AlreadyIssued);
     EXPECT_EQ(progress(), "1:1:11:0:40:1 1:1:12:0:40:2");
 }
 
@@ -165,11 +165,11 @@ TEST_F(IssueTest, FailureInTheMiddleLeavesEverythingAsBefore)
                  begin raise exception 'state refused'; end $$;
                  create trigger refuse_state before update on mnf_app.app_spec
                  for each row execute function refuse_state();)");
-    EXPECT_THROW(movements::issueLine(dm->ADO_DB, sheetLine), platform::db::DbError);
+    EXPECT_THROW(movements::issueLine(dm->connection, sheetLine), platform::db::DbError);
     EXPECT_EQ(progress(), "");
     EXPECT_EQ(stores(), "1@1:false 3@1:false");
     EXPECT_EQ(bracket(), "true:1:0");
-    EXPECT_FALSE(dm->ADO_DB.inTransaction());
+    EXPECT_FALSE(dm->connection.inTransaction());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // sheet exactly 100 on stock at 3.2, the blank 100 at 7.25, the paint exactly 12 at 150.
 #pragma once
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "support/QtPrinters.h"
 #include "support/TestDatabase.h"
 #include "support/Workstation.h"
@@ -59,8 +59,8 @@ protected:
             return;
         db->admin(kPlant);
         // The workstation: the shared data module on its own connection, with its lists.
-        dm = std::make_unique<TDataModule6>();
-        dm->ADO_DB.open(db->settings());
+        dm = std::make_unique<DataModule>();
+        dm->connection.open(db->settings());
     }
     void TearDown() override
     {
@@ -86,7 +86,7 @@ protected:
         holder.commitWhenSomeoneWaits(2);
         Outcome a{}, b{};
         std::thread other([&] { b = action(*workstation()); });
-        a = action(dm->ADO_DB);
+        a = action(dm->connection);
         other.join();
         EXPECT_EQ(holder.finish(), "");
         return {a, b};
@@ -119,7 +119,7 @@ protected:
         return value(QStringLiteral("select concat_ws(':', accept::text, state) from mnf_app.app_spec where id = %1").arg(id));
     }
 
-    std::unique_ptr<TDataModule6> dm;
+    std::unique_ptr<DataModule> dm;
 };
 
 } // namespace launchtest

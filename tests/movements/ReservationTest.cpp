@@ -36,12 +36,12 @@ protected:
 // 12, and the line reads "Да" in "Резерв" of the reserve list, reopened in the same round trip.
 TEST_F(ReservationTest, StockCoveringTheNeedsExactlyIsReservedWorkedOutByHand)
 {
-    dm->app_spec.setParam("ii_id", 4);
-    dm->app_spec.open();
-    ASSERT_EQ(dm->app_spec.field("yesno").asString(), "Нет");
+    dm->orderLines.setParam("ii_id", 4);
+    dm->orderLines.open();
+    ASSERT_EQ(dm->orderLines.field("yesno").asString(), "Нет");
     db->admin("select stk_ledger.post_opening()");
 
-    const auto r = movements::reserveLine(dm->ADO_DB, kBracketLine, {{&dm->app_spec}});
+    const auto r = movements::reserveLine(dm->connection, kBracketLine, {{&dm->orderLines}});
 
     EXPECT_EQ(r.outcome, ReservationOutcome::Reserved);
     EXPECT_EQ(r.needs.materialNeed, Decimal(100));
@@ -49,7 +49,7 @@ TEST_F(ReservationTest, StockCoveringTheNeedsExactlyIsReservedWorkedOutByHand)
     EXPECT_EQ(issueLines(), "1:0:100:3.2:false:1:1 3:0:12:150:false:1:1");
     EXPECT_EQ(line(kBracketLine), "true:1");
     EXPECT_EQ(stock(), "1/1:100:100 3/2:100:0 1/3:12:12");
-    EXPECT_EQ(dm->app_spec.field("yesno").asString(), "Да");
+    EXPECT_EQ(dm->orderLines.field("yesno").asString(), "Да");
     EXPECT_EQ(testsupport::ledgerRows(*db), "reserve production_order:1/1 1:1 0 +100 3.2>3.2; reserve production_order:1/1 1:3 0 +12 150>150");
     EXPECT_EQ(testsupport::stockDifferences(*db), "");
 }
@@ -59,12 +59,12 @@ TEST_F(ReservationTest, StockCoveringTheNeedsExactlyIsReservedWorkedOutByHand)
 TEST_F(ReservationTest, ReserveListShowsTheLinesWithoutAnyStock)
 {
     db->admin("delete from stk_stocks.stock");
-    dm->app_spec.setParam("ii_id", 4);
-    dm->app_spec.open();
-    ASSERT_EQ(dm->app_spec.recordCount(), 1);
-    EXPECT_EQ(dm->app_spec.field("id").asInt(), kBracketLine);
-    EXPECT_TRUE(dm->app_spec.field("stk_gds").isNull());
-    EXPECT_EQ(movements::reserveLine(dm->ADO_DB, kBracketLine).outcome, ReservationOutcome::Short);
+    dm->orderLines.setParam("ii_id", 4);
+    dm->orderLines.open();
+    ASSERT_EQ(dm->orderLines.recordCount(), 1);
+    EXPECT_EQ(dm->orderLines.field("id").asInt(), kBracketLine);
+    EXPECT_TRUE(dm->orderLines.field("stk_gds").isNull());
+    EXPECT_EQ(movements::reserveLine(dm->connection, kBracketLine).outcome, ReservationOutcome::Short);
 }
 
 // Kept as the plant's rules say: the sufficiency sums the distinct counts (100 in each of two
@@ -72,7 +72,7 @@ TEST_F(ReservationTest, ReserveListShowsTheLinesWithoutAnyStock)
 TEST_F(ReservationTest, ReserveRisesInEveryStoreHoldingTheMaterial)
 {
     db->admin("insert into stk_stocks.stock (id_stock, id_ii, count, price) values (2, 1, 100, 3.2)");
-    EXPECT_EQ(movements::reserveLine(dm->ADO_DB, kBracketLine).outcome, ReservationOutcome::Reserved);
+    EXPECT_EQ(movements::reserveLine(dm->connection, kBracketLine).outcome, ReservationOutcome::Reserved);
     EXPECT_EQ(stock(), "1/1:100:100 2/1:100:100 3/2:100:0 1/3:12:12");
     EXPECT_EQ(testsupport::ledgerRows(*db), "reserve production_order:1/1 1:1 0 +100 3.2>3.2; "
                                             "reserve production_order:1/1 2:1 0 +100 3.2>3.2; "
@@ -112,7 +112,7 @@ TEST_F(ReservationTest, RefusalsInTheirOrderWriteNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db->admin(QString::fromUtf8(c.change));
-        EXPECT_EQ(movements::reserveLine(dm->ADO_DB, kBracketLine).outcome, c.outcome);
+        EXPECT_EQ(movements::reserveLine(dm->connection, kBracketLine).outcome, c.outcome);
         db->admin(QString::fromUtf8(c.undo));
         EXPECT_EQ(issueLines(), "");
         EXPECT_EQ(stock(), stockBefore);
@@ -124,7 +124,7 @@ TEST_F(ReservationTest, RefusalsInTheirOrderWriteNothing)
 TEST_F(ReservationTest, ShortfallsAreExact)
 {
     db->admin("update stk_stocks.stock set count = 99.999 where id_ii = 1; update stk_stocks.stock set count = 11.7 where id_ii = 3");
-    const auto r = movements::reserveLine(dm->ADO_DB, kBracketLine);
+    const auto r = movements::reserveLine(dm->connection, kBracketLine);
     ASSERT_EQ(r.outcome, ReservationOutcome::Short);
     EXPECT_EQ(r.needs.materialShortfall().toString(), "0.001");
     EXPECT_EQ(r.needs.paintShortfall().toString(), "0.3");
@@ -138,17 +138,17 @@ TEST_F(ReservationTest, ShortMaterialRaisesOneRequestOrOneBlanksOrder)
 {
     db->admin("update stk_stocks.stock set count = 60 where id_ii in (1, 2)");
 
-    EXPECT_EQ(movements::raisePurchaseRequest(dm->ADO_DB, kBracketLine), RaiseOutcome::Raised);
-    EXPECT_EQ(movements::raisePurchaseRequest(dm->ADO_DB, kBracketLine), RaiseOutcome::AlreadyRaised);
+    EXPECT_EQ(movements::raisePurchaseRequest(dm->connection, kBracketLine), RaiseOutcome::Raised);
+    EXPECT_EQ(movements::raisePurchaseRequest(dm->connection, kBracketLine), RaiseOutcome::AlreadyRaised);
     EXPECT_EQ(purchaseRequests(), "15:2031-03-05:1:1:1:40:0");
 
-    dm->app_spec.setParam("ii_id", 5);
-    dm->app_spec.open();
-    EXPECT_EQ(movements::raiseBlanksOrder(dm->ADO_DB, kHousingLine, {{&dm->app_spec}}), RaiseOutcome::Raised);
-    EXPECT_EQ(movements::raiseBlanksOrder(dm->ADO_DB, kHousingLine), RaiseOutcome::AlreadyRaised);
+    dm->orderLines.setParam("ii_id", 5);
+    dm->orderLines.open();
+    EXPECT_EQ(movements::raiseBlanksOrder(dm->connection, kHousingLine, {{&dm->orderLines}}), RaiseOutcome::Raised);
+    EXPECT_EQ(movements::raiseBlanksOrder(dm->connection, kHousingLine), RaiseOutcome::AlreadyRaised);
     EXPECT_EQ(blanksOrders(), "2:15:2031-03-05:2031-04-09:1:2:2:40:0:1:0:7.25:0");
 
-    EXPECT_EQ(movements::raiseBlanksOrder(dm->ADO_DB, kNoBlankProcessLine), RaiseOutcome::NoBlankProcess);
+    EXPECT_EQ(movements::raiseBlanksOrder(dm->connection, kNoBlankProcessLine), RaiseOutcome::NoBlankProcess);
     EXPECT_EQ(value("select count(*) from mnf_app.app_doc"), "2");
     EXPECT_EQ(issueLines(), "");
     EXPECT_EQ(line(kBracketLine), "false:0");
@@ -157,11 +157,11 @@ TEST_F(ReservationTest, ShortMaterialRaisesOneRequestOrOneBlanksOrder)
 
 TEST_F(ReservationTest, NothingIsRaisedForALineInWorkOrNoLongerShort)
 {
-    EXPECT_EQ(movements::raisePurchaseRequest(dm->ADO_DB, kBracketLine), RaiseOutcome::NotShort);
-    EXPECT_EQ(movements::raiseBlanksOrder(dm->ADO_DB, kHousingLine), RaiseOutcome::NotShort);
-    ASSERT_EQ(movements::reserveLine(dm->ADO_DB, kBracketLine).outcome, ReservationOutcome::Reserved);
+    EXPECT_EQ(movements::raisePurchaseRequest(dm->connection, kBracketLine), RaiseOutcome::NotShort);
+    EXPECT_EQ(movements::raiseBlanksOrder(dm->connection, kHousingLine), RaiseOutcome::NotShort);
+    ASSERT_EQ(movements::reserveLine(dm->connection, kBracketLine).outcome, ReservationOutcome::Reserved);
     db->admin("update stk_stocks.stock set count = 0");
-    EXPECT_EQ(movements::raisePurchaseRequest(dm->ADO_DB, kBracketLine), RaiseOutcome::AlreadyInWork);
+    EXPECT_EQ(movements::raisePurchaseRequest(dm->connection, kBracketLine), RaiseOutcome::AlreadyInWork);
     EXPECT_EQ(purchaseRequests(), "");
     EXPECT_EQ(blanksOrders(), "");
 }
@@ -200,12 +200,12 @@ TEST_F(ReservationTest, FailureInTheMiddleLeavesEverythingAsBefore)
                  begin if new.id_ii = 3 then raise exception 'reserve refused'; end if; return new; end $$;
                  create trigger refuse_paint_reserve before update on stk_stocks.stock
                  for each row execute function refuse_paint_reserve();)");
-    EXPECT_THROW(movements::reserveLine(dm->ADO_DB, kBracketLine), platform::db::DbError);
+    EXPECT_THROW(movements::reserveLine(dm->connection, kBracketLine), platform::db::DbError);
     EXPECT_EQ(issueLines(), "");
     EXPECT_EQ(stock(), "1/1:100:0 3/2:100:0 1/3:12:0");
     EXPECT_EQ(line(kBracketLine), "false:0");
     EXPECT_EQ(testsupport::ledgerRows(*db), "") << "the material's ledger row went with the rest";
-    EXPECT_FALSE(dm->ADO_DB.inTransaction());
+    EXPECT_FALSE(dm->connection.inTransaction());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Work records: recording work with the numbers worked out by hand, refusals, changing a record,
 // the brigade, clearing a line's works, two workstations at the same moment, a failure in the
 // middle.
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "movements/WorkRecord.h"
 #include "platform/db/Error.h"
 #include "support/Ledger.h"
@@ -125,10 +125,10 @@ protected:
 // line is produced (state 3) and no steel moves.
 TEST_F(WorkRecordTest, RecordingStepByStepWorkedOutByHand)
 {
-    TDataModule6 module;
-    module.ADO_DB.open(db->settings());
-    module.Smena1.setParam("data", kDay17);
-    module.Smena1.setParam("OK", "ta");
+    DataModule module;
+    module.connection.open(db->settings());
+    module.shift1Records.setParam("data", kDay17);
+    module.shift1Records.setParam("OK", "ta");
 
     struct Step {
         Work work;
@@ -150,7 +150,7 @@ TEST_F(WorkRecordTest, RecordingStepByStepWorkedOutByHand)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.records);
         const qint64 mark = ledgerMark();
-        const WorkRecorded done = movements::recordWork(*conn, s.work, {{&module.Smena1, false, false}});
+        const WorkRecorded done = movements::recordWork(*conn, s.work, {{&module.shift1Records, false, false}});
         EXPECT_EQ(ledgerAfter(mark), s.ledger);
         if (*s.ledger)
             EXPECT_EQ(db->adminScalar(QStringLiteral("select string_agg(distinct record_id::text, ' ') from stk_ledger.ledger "
@@ -164,13 +164,13 @@ TEST_F(WorkRecordTest, RecordingStepByStepWorkedOutByHand)
         EXPECT_EQ(sheet(kIvanov), s.ivanov);
         EXPECT_EQ(sheet(kPetrov), s.petrov);
         EXPECT_EQ(records(1), s.records);
-        EXPECT_TRUE(module.Smena1.locate("id", done.recordId)) << "the shift list is read again with the record";
+        EXPECT_TRUE(module.shift1Records.locate("id", done.recordId)) << "the shift list is read again with the record";
     }
-    ASSERT_TRUE(module.Smena1.locate("kol_vo", 40));
-    EXPECT_EQ(module.Smena1.field("summa").asString(), "475.00");
-    EXPECT_EQ(module.Smena1.field("cena").asString(), "12.5000");
-    EXPECT_EQ(module.Smena1.field("ok").asString().trimmed(), "no");
-    EXPECT_EQ(module.Smena1.field("vid_oper").asString(), "Резка");
+    ASSERT_TRUE(module.shift1Records.locate("kol_vo", 40));
+    EXPECT_EQ(module.shift1Records.field("summa").asString(), "475.00");
+    EXPECT_EQ(module.shift1Records.field("cena").asString(), "12.5000");
+    EXPECT_EQ(module.shift1Records.field("ok").asString().trimmed(), "no");
+    EXPECT_EQ(module.shift1Records.field("vid_oper").asString(), "Резка");
     EXPECT_EQ(db->adminScalar("select string_agg(concat_ws('|', i_id, o_id, cena, data, smena, color, prize, id_doc, id_gds_use, "
                               "f_gds_qty_use, id_cons_use), ' ' order by id) from accounts_dep.smena"),
               "2|1|12.5000|2025-03-17|1|0|0|1|1|0|0 2|1|12.5000|2025-03-17|1|0|0|1|1|0|0 2|2|8.0000|2025-03-17|1|0|0|1|1|0|0");

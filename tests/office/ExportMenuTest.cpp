@@ -6,8 +6,8 @@
 #include "support/EveryScreen.h"
 #include "support/UserActions.h"
 
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "orders/Unit41.h"
 #include "production/Unit45.h"
 #include "production/Unit67.h"
@@ -67,7 +67,7 @@ TEST_F(ExportMenuTest, OrderListExportsAsItIsSortedWithNumbersAndDates)
             if (action->text() == "Экспорт в Excel")
                 action->trigger();
     });
-    Form1->N17->trigger(); // sorted by "d_date DESC, s_person_caption ASC"
+    mainWindowScreen->ordersCommand->trigger(); // sorted by "d_date DESC, s_person_caption ASC"
     ASSERT_EQ(ui.dialogs.saveRequests().size(), 1u);
     EXPECT_EQ(ui.dialogs.saveRequests()[0].suggestedName, "Заявки в производство.xlsx") << "named for what it holds";
 
@@ -106,7 +106,7 @@ TEST_F(ExportMenuTest, TimeSheetExportIsNamedForTheSheetAndItsMonth)
             if (action->text() == "Экспорт в Excel")
                 action->trigger();
     });
-    Form1->N32->trigger();
+    mainWindowScreen->timeSheetCommand->trigger();
     ASSERT_EQ(ui.dialogs.saveRequests().size(), 1u);
     EXPECT_EQ(ui.dialogs.saveRequests()[0].suggestedName, "Табель учёта рабочего времени, ноябрь 2025.xlsx");
     EXPECT_EQ(readXlsx(file).name, "Табель учёта, ноябрь 2025");

@@ -5,7 +5,7 @@
 #include "office/OfficeFixture.h"
 #include "support/Screenshot.h"
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "production/Unit67.h"
 #include "production/Unit68.h"
 #include "production/Unit69.h"
@@ -40,7 +40,7 @@ TEST_F(OfficeScreenshotTest, TimeSheetOfAMonthCheckedAgainstTheWorkRecords)
         EXPECT_TRUE(saveScreenshot(&f, path("time-sheet-recount.png")));
         f.closeModal(platform::ui::mrCancel);
     });
-    Form1->N32->trigger();
+    mainWindowScreen->timeSheetCommand->trigger();
     EXPECT_FALSE(QImage(path("time-sheet.png")).isNull());
     EXPECT_FALSE(QImage(path("time-sheet-recount.png")).isNull());
 }
@@ -69,7 +69,7 @@ TEST_F(OfficeScreenshotTest, PieceRatePayAndAWorkersRecordsWithTheListsContextMe
         f.DBGrid1->doubleClickRow(2);
         f.closeModal(platform::ui::mrCancel);
     });
-    Form1->N33->trigger();
+    mainWindowScreen->piecePayCommand->trigger();
     EXPECT_FALSE(QImage(path("piece-rate-pay.png")).isNull());
     EXPECT_FALSE(QImage(path("worker-records-menu.png")).isNull());
 }

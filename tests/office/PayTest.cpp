@@ -5,7 +5,7 @@
 #include "support/Documents.h"
 #include "support/UserActions.h"
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "production/Unit68.h"
 #include "production/Unit69.h"
 
@@ -25,7 +25,7 @@ protected:
             body(f);
             f.closeModal(platform::ui::mrCancel);
         });
-        Form1->N33->trigger();
+        mainWindowScreen->piecePayCommand->trigger();
         EXPECT_FALSE(Form68->pay.active()) << "the list is closed with its screen";
     }
     // Every row as the grid shows it, its cells joined by " | ".

@@ -5,7 +5,7 @@
 #include "support/Documents.h"
 #include "support/UserActions.h"
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "production/Unit67.h"
 
 #include <QBrush>
@@ -44,7 +44,7 @@ protected:
             body(f);
             f.closeModal(platform::ui::mrCancel);
         });
-        Form1->N32->trigger();
+        mainWindowScreen->timeSheetCommand->trigger();
         EXPECT_FALSE(Form67->tabel.active()) << "the sheet is closed with its screen";
     }
 

@@ -14,7 +14,7 @@ protected:
     void endProgramsConnection()
     {
         const QString pid =
-            QString::number(DataModule6->ADO_DB.exec("select pg_backend_pid() as pid").integer(0, "pid"));
+            QString::number(dataModule->connection.exec("select pg_backend_pid() as pid").integer(0, "pid"));
         sql("select pg_terminate_backend(" + pid + ")");
         for (int i = 0; i < 300 && value("select count(*) from pg_stat_activity where pid = " + pid) != "0"; ++i)
             QThread::msleep(10);

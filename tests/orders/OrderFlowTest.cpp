@@ -17,7 +17,7 @@ TEST_F(OrderFlowTest, AddOrderWithPickersThenLinesThenChangeHeaderAndTheDatabase
 {
     // A server reading dates month first: a date sent as the workstation's text "05.03.2031"
     // would be stored as the 3rd of May.
-    platform::db::execute(DataModule6->ADO_DB, "set datestyle to 'ISO, MDY'");
+    platform::db::execute(dataModule->connection, "set datestyle to 'ISO, MDY'");
     const int ordersBefore = orderCount();
     int newId = 0;
 
@@ -46,8 +46,8 @@ TEST_F(OrderFlowTest, AddOrderWithPickersThenLinesThenChangeHeaderAndTheDatabase
             EXPECT_FALSE(editor.isVisible());
         });
         list.Button1->click();
-        EXPECT_FALSE(DataModule6->workers.active());
-        EXPECT_FALSE(DataModule6->jur_person.active());
+        EXPECT_FALSE(dataModule->workers.active());
+        EXPECT_FALSE(dataModule->counterparties.active());
 
         newId = value("select max(id) from mnf_app.app_doc").toInt();
         EXPECT_EQ(orders().sort(), "d_date DESC, s_person_caption ASC");
@@ -138,7 +138,7 @@ TEST_F(OrderFlowTest, UnpaintedProductIsStoredWithoutColourAndQuantityTakesEithe
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("delimiter ") + c.delim + ", quantity " + c.quantity);
         sql("delete from mnf_app.app_spec where id_app_doc = 7");
-        DataModule6->DbDelim = QString::fromLatin1(c.delim);
+        dataModule->decimalSeparator = QString::fromLatin1(c.delim);
         withOrderList([&](TForm41& list) {
             withLines(list, 7, [&](TForm42& lines) { addLine(lines, {kShelf, c.quantity, "400", kRal3005}); });
         });

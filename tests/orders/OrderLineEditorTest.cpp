@@ -106,10 +106,10 @@ TEST_F(OrderLineEditorTest, PriceAgainstCost)
 
 TEST_F(OrderLineEditorTest, ProductWithoutProcessIsNotFoundBySearchAndOneThatLostItIsRefused)
 {
-    const QString sharedSql = DataModule6->inventory_items.sql();
+    const QString sharedSql = dataModule->items.sql();
     withEditorOn(7, [&](TForm44& editor) {
         host.once<TForm3>([&](TForm3& list) {
-            auto& items = DataModule6->inventory_items;
+            auto& items = dataModule->items;
             EXPECT_FALSE(items.locate("id", kCableDuct)) << "offered although it has no process";
             EXPECT_FALSE(items.locate("id", 1)) << "a raw material is offered";
             EXPECT_TRUE(items.locate("id", kShelf));
@@ -133,9 +133,9 @@ TEST_F(OrderLineEditorTest, ProductWithoutProcessIsNotFoundBySearchAndOneThatLos
         // The item list is itself again.
         EXPECT_EQ(Form3->Button2->text(), "Изменить");
         EXPECT_TRUE(Form3->Button1->isVisibleTo(Form3));
-        EXPECT_FALSE(DataModule6->inventory_items.filtered());
-        EXPECT_FALSE(DataModule6->inventory_items.active());
-        EXPECT_EQ(DataModule6->inventory_items.sql(), sharedSql);
+        EXPECT_FALSE(dataModule->items.filtered());
+        EXPECT_FALSE(dataModule->items.active());
+        EXPECT_EQ(dataModule->items.sql(), sharedSql);
     });
     EXPECT_EQ(lineCount(7), 0);
 }

@@ -3,8 +3,8 @@
 // with the real item picker.
 #pragma once
 
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "items/Unit3.h"
 #include "orders/Unit41.h"
 #include "orders/Unit42.h"
@@ -45,13 +45,13 @@ struct LineInput {
 
 class OrdersTest : public testsupport::DemoAppTest {
 protected:
-    static platform::db::Dataset& orders() { return DataModule6->app_doc; }
+    static platform::db::Dataset& orders() { return dataModule->orders; }
 
     // Opens the order list from "Маркетинг" / "Заявки" and drives it.
     void withOrderList(const std::function<void(TForm41&)>& drive)
     {
         host.once<TForm41>([drive](TForm41& list) { drive(list); });
-        Form1->N17->trigger();
+        mainWindowScreen->ordersCommand->trigger();
     }
 
     // Makes the order current in the list; returns its grid row.
@@ -80,7 +80,7 @@ protected:
             EXPECT_EQ(list.Button2->text(), "Выбрать");
             EXPECT_FALSE(list.Button1->isVisible());
             EXPECT_FALSE(list.Button3->isVisible());
-            ASSERT_TRUE(DataModule6->jur_person.locate("id", counterpartyId));
+            ASSERT_TRUE(dataModule->counterparties.locate("id", counterpartyId));
             list.Button2->click();
         });
     }
@@ -91,7 +91,7 @@ protected:
         host.once<TForm3>([itemId](TForm3& list) {
             EXPECT_EQ(list.Tag, TForm3::kModeOrderLine);
             EXPECT_EQ(list.Button2->text(), "Выбрать");
-            ASSERT_TRUE(DataModule6->inventory_items.locate("id", itemId)) << "item " << itemId << " not offered";
+            ASSERT_TRUE(dataModule->items.locate("id", itemId)) << "item " << itemId << " not offered";
             list.Button2->click();
         });
     }

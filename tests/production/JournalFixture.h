@@ -7,9 +7,9 @@
 // mass 0.6 of Лист 08пс 2,0 мм (item 2: 740 in the raw store, 150 of it reserved).
 #pragma once
 
-#include "app/Unit1.h"
-#include "app/Unit23.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
+#include "data/DataModule.h"
 #include "production/RecordEditing.h"
 #include "production/Unit11.h"
 #include "production/Unit45.h"
@@ -49,9 +49,9 @@ protected:
     void withJournal(const std::function<void(TForm45&)>& drive, const QString& name = QStringLiteral("master"),
                      const QString& password = QStringLiteral("master1"))
     {
-        login(name, password, [&](TForm1& main) {
+        login(name, password, [&](MainWindow& main) {
             host.once<TForm45>([&](TForm45& journal) { drive(journal); });
-            main.N27->trigger();
+            main.journalCommand->trigger();
         });
     }
 

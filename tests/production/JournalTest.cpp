@@ -108,7 +108,7 @@ TEST_F(JournalTest, OpensOnTodayAndEachShiftShowsItsRecordsOfTheDateChosen)
             }
         }
         // All four lists follow the date, not only the one shown.
-        for (platform::db::Dataset* list : {&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4})
+        for (platform::db::Dataset* list : {&dataModule->shift1Records, &dataModule->shift2Records, &dataModule->shift3Records, &dataModule->overtimeRecords})
             EXPECT_EQ(list->param("data").toDisplay(), kToday.addDays(-1).toString("dd.MM.yyyy"));
 
         // Weekends: a Sunday and a Saturday are "Выходной", a Monday is not.
@@ -133,7 +133,7 @@ TEST_F(JournalTest, OpensOnTodayAndEachShiftShowsItsRecordsOfTheDateChosen)
 TEST_F(JournalTest, KeepsTheDateChosenBetweenRecordsAndStartsOnTodayWhenOpenedAgain)
 {
     const QDate yesterday = kToday.addDays(-1);
-    login("master", "master1", [&](TForm1& main) {
+    login("master", "master1", [&](MainWindow& main) {
         host.once<TForm45>([&](TForm45& journal) {
             journal.RadioButton4->click();
             journal.DateT->setDate(yesterday);
@@ -149,14 +149,14 @@ TEST_F(JournalTest, KeepsTheDateChosenBetweenRecordsAndStartsOnTodayWhenOpenedAg
             EXPECT_EQ(shown(journal), "Попов Дмитрий Александрович:10:2 Попов Дмитрий Александрович:5:2");
             journal.Button4->click();
         });
-        main.N27->trigger();
+        main.journalCommand->trigger();
         host.once<TForm45>([&](TForm45& journal) {
             EXPECT_EQ(journal.DateT->date(), kToday);
             EXPECT_EQ(ui::session().shift, 4);
             EXPECT_EQ(shown(journal), "Степанов Виктор Павлович:1:2");
             journal.Button4->click();
         });
-        main.N27->trigger();
+        main.journalCommand->trigger();
     });
     EXPECT_EQ(value("select string_agg(kol_vo || '@' || (data = current_date - 1), ' ' order by id) from accounts_dep.smena"
                     " where id_doc_item = 4"),

@@ -8,7 +8,7 @@
 // alone, and the lists show the painted and unpainted lines of one order side by side. Screenshots
 // of the production orders and the material demand lists are written to $VELTRO_SCREENSHOT_DIR (or
 // a temporary folder).
-#include "app/Unit23.h"
+#include "app/LoginWindow.h"
 #include "orders/OrdersFixture.h"
 #include "production/RecordEditing.h"
 #include "production/Unit45.h"
@@ -90,21 +90,21 @@ protected:
     void withFinishedStock(const std::function<void(TForm50&)>& drive)
     {
         host.once<TForm50>([drive](TForm50& stock) { drive(stock); });
-        Form1->N14->trigger();
+        mainWindowScreen->finishedStockCommand->trigger();
     }
     // Logs in as the shift master (the journal lists the records of the login's day) and runs
     // inMain in the main window; the program then ends as after closing it.
     void asShiftMaster(const std::function<void()>& inMain)
     {
-        host.once<TForm1>([&](TForm1& main) {
+        host.once<MainWindow>([&](MainWindow& main) {
             inMain();
             main.closeModal(platform::ui::mrCancel);
         });
-        Form23->deactivateForm();
-        Form23->activateForm();
-        Form23->Edit1->setText("master");
-        Form23->Edit2->setText("master1");
-        Form23->Button1->click();
+        loginWindowScreen->deactivateForm();
+        loginWindowScreen->activateForm();
+        loginWindowScreen->loginBox->setText("master");
+        loginWindowScreen->passwordBox->setText("master1");
+        loginWindowScreen->logInButton->click();
     }
     // "state:done:accept_stock" of the line.
     QString lineState(int line) const
@@ -137,7 +137,7 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
         EXPECT_EQ(inList(list, line, "yesno"), "Да");
         EXPECT_TRUE(testsupport::saveScreenshot(&list, path("production-orders.png")));
     });
-    Form1->N26->trigger();
+    mainWindowScreen->productionOrdersCommand->trigger();
     EXPECT_EQ(value(QStringLiteral("select concat_ws(':', accept::text, state) from mnf_app.app_spec where id = %1").arg(line)),
               "true:1");
     const qint64 sheet = issueLine(line, 2);
@@ -181,7 +181,7 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
         EXPECT_EQ(shown(list, paint, "yesno"), "Да");
     });
     prompter.clear();
-    EXPECT_FALSE(DataModule6->spec_out.active());
+    EXPECT_FALSE(dataModule->issueLines.active());
     // One progress row per operation of the bracket's process, for the line's 40.
     const QString progress = QStringLiteral("select string_agg(concat(operation_id, ':', trim_scale(cnt), ':', trim_scale(done)), ' ' "
                                             "order by orderby) from mnf_proc_tech.tp_operation where app_spec_id = %1")
@@ -195,9 +195,9 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
     // one record each; the editor offers the next open operation every time.
     host.once<TForm45>([&](TForm45& journal) {
         recordEachOperation(journal, orderstest::kBracket, line, {"Резка", "Гибка", "Покраска", "Упаковка"}, "40");
-        EXPECT_EQ(journal.DBGrid2->model()->rowCount(), DataModule6->Smena1.recordCount());
+        EXPECT_EQ(journal.DBGrid2->model()->rowCount(), dataModule->shift1Records.recordCount());
     });
-    Form1->N27->trigger();
+    mainWindowScreen->journalCommand->trigger();
     EXPECT_EQ(value(progress), "11:40:40 12:40:40 13:40:40 14:40:40");
     EXPECT_EQ(lineState(line), "3:40:0") << "produced, not yet marked for receipt";
     EXPECT_EQ(value(QStringLiteral("select string_agg(concat(trim_scale(cena), 'x', trim_scale(kol_vo), ':', ok), ' ' order by id) "
@@ -252,14 +252,14 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
         EXPECT_TRUE(journal.ShiftList().active());
         EXPECT_FALSE(journal.ShiftList().locate("id_doc_item", line));
     });
-    Form1->N27->trigger();
+    mainWindowScreen->journalCommand->trigger();
 
     // The production orders list shows it received.
     host.once<TForm55>([&](TForm55& list) {
         EXPECT_EQ(inList(list, line, "yesno"), "Да");
         EXPECT_EQ(inList(list, line, "yesno_stk"), "Да");
     });
-    Form1->N26->trigger();
+    mainWindowScreen->productionOrdersCommand->trigger();
     EXPECT_FALSE(QImage(path("production-orders.png")).isNull());
     EXPECT_FALSE(QImage(path("material-demand.png")).isNull());
 }
@@ -298,7 +298,7 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
         EXPECT_TRUE(prompter.noMessages());
         EXPECT_EQ(inList(list, line, "yesno"), "Да");
     });
-    Form1->N26->trigger();
+    mainWindowScreen->productionOrdersCommand->trigger();
     EXPECT_EQ(value(QStringLiteral("select concat_ws(':', accept::text, state) from mnf_app.app_spec where id = %1").arg(line)),
               "true:1");
     // One issue line, of the sheet: its need at its unit cost, no store yet; the sheet's reserve
@@ -346,7 +346,7 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
             listed.sort();
             EXPECT_EQ(listed.join(' '), "Гибка::20 Резка::20 Упаковка::20") << "operation:colour:quantity";
         });
-        Form1->N27->trigger();
+        mainWindowScreen->journalCommand->trigger();
     });
     EXPECT_EQ(value(progress), "20:20:20 21:20:20 22:20:20");
     EXPECT_EQ(lineState(line), "3:20:0");
@@ -413,7 +413,7 @@ TEST_F(OrderStoryTest, PaintedAndUnpaintedLinesOfOneOrderSideBySideInTheLists)
             EXPECT_EQ(inList(list, l.id, "ral_need"), l.paintNeed);
         }
     });
-    Form1->N26->trigger();
+    mainWindowScreen->productionOrdersCommand->trigger();
 
     // "Производство" / "Номенклатура": each product's lines in "Резерв ТМЦ".
     for (const Line& l : lines) {
@@ -421,14 +421,14 @@ TEST_F(OrderStoryTest, PaintedAndUnpaintedLinesOfOneOrderSideBySideInTheLists)
         host.once<TForm46>([&](TForm46& products) {
             ASSERT_TRUE(products.app_spec.locate("id_ii", l.product));
             host.once<TForm48>([&](TForm48& reserve) {
-                ASSERT_TRUE(DataModule6->app_spec.locate("id", l.id)) << "line listed";
-                const int row = DataModule6->app_spec.recNo() - 1;
+                ASSERT_TRUE(dataModule->orderLines.locate("id", l.id)) << "line listed";
+                const int row = dataModule->orderLines.recNo() - 1;
                 EXPECT_EQ(testsupport::cell(reserve.DBGridEh1, row, reserve.DBGridEh1->columnOfField("ral_s_caption")), l.paint);
                 EXPECT_EQ(testsupport::cell(reserve.DBGridEh1, row, reserve.DBGridEh1->columnOfField("ral_need")), l.paintNeed);
             });
             products.DBGridEh1->doubleClickRow(products.app_spec.recNo() - 1);
         });
-        Form1->N25->trigger();
+        mainWindowScreen->currentProductionCommand->trigger();
     }
     EXPECT_EQ(host.shows<TForm48>(), 2);
 
@@ -447,7 +447,7 @@ TEST_F(OrderStoryTest, PaintedAndUnpaintedLinesOfOneOrderSideBySideInTheLists)
                                   .join(':');
             EXPECT_EQ(listed.join(" | "), "Полка ПЛ-800:Упаковка::30 | Шкаф распределительный ШР-1:Сборка:RAL 9016:60");
         });
-        Form1->N27->trigger();
+        mainWindowScreen->journalCommand->trigger();
     });
 
     withFinishedStock([&](TForm50& stock) {

@@ -2,8 +2,8 @@
 // an order for blanks or a purchase request for what is short, once), its refusals in their order,
 // and the in-house order of "На склад".
 #include "ui/Session.h"
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "platform/db/Command.h"
 #include "production/Unit45.h"
 #include "production/Unit55.h"
@@ -27,7 +27,7 @@ protected:
     void withProductionOrders(const std::function<void(TForm55&)>& drive)
     {
         host.once<TForm55>([drive](TForm55& list) { drive(list); });
-        Form1->N26->trigger();
+        mainWindowScreen->productionOrdersCommand->trigger();
     }
     static int selectLine(TForm55& list, int id)
     {
@@ -189,7 +189,7 @@ TEST_F(ProductionOrdersTest, PaintShortfallIsToldAndRaisesNothing)
 // order of counterparty 1, made and shipped today (a date, whatever the server's date order).
 TEST_F(ProductionOrdersTest, InHouseOrderNeedsThePersonOfTheLogin)
 {
-    platform::db::execute(DataModule6->ADO_DB, "set datestyle to 'ISO, MDY'");
+    platform::db::execute(dataModule->connection, "set datestyle to 'ISO, MDY'");
     const int orders = value("select count(*) from mnf_app.app_doc").toInt();
     withProductionOrders([&](TForm55& list) {
         ui::session().personId = 0;

@@ -60,7 +60,7 @@ TEST_F(RecordEditorTest, NewRecordThenItsBrigadeDividedOnTheServer)
             for (QWidget* w : std::initializer_list<QWidget*>{editor.DBGrid2, editor.Button7, editor.Button8, editor.Button9})
                 EXPECT_TRUE(w->isEnabled());
             EXPECT_EQ(brigadeRows(editor), 0);
-            EXPECT_EQ(DataModule6->Smena1.field("id").asInt64(), id) << "the journal shows the new record";
+            EXPECT_EQ(dataModule->shift1Records.field("id").asInt64(), id) << "the journal shows the new record";
             EXPECT_EQ(todays(kBracketLine), "5:30:0:6");
             EXPECT_EQ(steel(), "722:132");
             EXPECT_EQ(value("select done || '/' || state from mnf_app.app_spec where id = 4"), "30/2");
@@ -235,9 +235,9 @@ TEST_F(RecordEditorTest, ChangeModeWritesWorkerAndHoursAndBothTimeSheetCells)
             editor.Button1->click();
             editor.Button2->click();
         });
-        ASSERT_TRUE(DataModule6->Smena1.locate("w_id", kPavlov));
-        id = DataModule6->Smena1.field("id").asInt64();
-        const int row = DataModule6->Smena1.recNo();
+        ASSERT_TRUE(dataModule->shift1Records.locate("w_id", kPavlov));
+        id = dataModule->shift1Records.field("id").asInt64();
+        const int row = dataModule->shift1Records.recNo();
         host.once<TForm11>([&](TForm11& editor) {
             EXPECT_EQ(editor.windowTitle(), "Изменение данных о позиции (11)");
             EXPECT_EQ(editor.Tag, TForm11::kModeChange);
@@ -261,7 +261,7 @@ TEST_F(RecordEditorTest, ChangeModeWritesWorkerAndHoursAndBothTimeSheetCells)
             EXPECT_FALSE(editor.isVisible());
         });
         journal.Button2->click();
-        EXPECT_EQ(DataModule6->Smena1.recNo(), row);
+        EXPECT_EQ(dataModule->shift1Records.recNo(), row);
         EXPECT_EQ(testsupport::cell(journal.DBGrid2, row - 1, 0), "Семёнов Артём Дмитриевич");
         EXPECT_TRUE(prompter.noMessages());
         // Back in add mode the lists and boxes are the add mode's again.

@@ -1,6 +1,6 @@
 // The material demand worked out by hand on a small plant, its colours, and a picture of it.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "platform/ui/DatasetModel.h"
 #include "purchasing/Unit59.h"
 #include "support/AppFixture.h"
@@ -51,7 +51,7 @@ protected:
     void withDemand(const std::function<void(TForm59&)>& drive)
     {
         host.once<TForm59>([drive](TForm59& screen) { drive(screen); });
-        Form1->N30->trigger();
+        mainWindowScreen->demandCommand->trigger();
     }
 
     static Colour colourOf(TForm59& screen, int row)

@@ -119,7 +119,7 @@ TEST_F(PurchaseConcurrencyTest, SupplierPickedForARequestChangedMeanwhileIsNotWr
         const int row = selectRequest(3);
         host.once<TForm34>([&](TForm34& counterparties) {
             other.connection().exec("update stk_purchase.purchase_doc set id_jur_person = 5 where id = 3");
-            ASSERT_TRUE(DataModule6->jur_person.locate("id", kStalProfi));
+            ASSERT_TRUE(dataModule->counterparties.locate("id", kStalProfi));
             counterparties.Button2->click();
         });
         list.DBGridEh1->clickEllipsis(row, ReqSupplier);

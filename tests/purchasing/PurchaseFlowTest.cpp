@@ -23,7 +23,7 @@ TEST_F(PurchaseFlowTest, NewRequestWithTwoLinesMovedRepricedDeletedAndTakenOntoS
 {
     // A server reading dates month first: a date sent as the workstation's text "05.03.2031"
     // would be stored as the 3rd of May.
-    platform::db::execute(DataModule6->ADO_DB, "set datestyle to 'ISO, MDY'");
+    platform::db::execute(dataModule->connection, "set datestyle to 'ISO, MDY'");
     int request = 0;
 
     withRequestList([&](TForm60& list) {
@@ -50,8 +50,8 @@ TEST_F(PurchaseFlowTest, NewRequestWithTwoLinesMovedRepricedDeletedAndTakenOntoS
             EXPECT_FALSE(editor.isVisible());
         });
         list.Button1->click();
-        EXPECT_FALSE(DataModule6->workers.active());
-        EXPECT_FALSE(DataModule6->jur_person.active());
+        EXPECT_FALSE(dataModule->workers.active());
+        EXPECT_FALSE(dataModule->counterparties.active());
 
         request = value("select max(id) from stk_purchase.purchase_doc").toInt();
         EXPECT_EQ(requests().recNo(), 1) << "the newest request comes first and is current";
@@ -164,7 +164,7 @@ TEST_F(PurchaseFlowTest, RequestRaisedByProductionGetsItsSupplierInPlaceAndItsLi
         EXPECT_EQ(requests().recNo(), row + 1);
         EXPECT_EQ(requests().field("id").asInt(), 3);
         EXPECT_EQ(cell(list.DBGridEh1, row, ReqSupplier), kStalProfiName);
-        EXPECT_FALSE(DataModule6->jur_person.active());
+        EXPECT_FALSE(dataModule->counterparties.active());
 
         // Its line has no price: not to "Закупка" until priced.
         host.once<TForm62>([&](TForm62& lines) {

@@ -116,7 +116,7 @@ TEST_F(PurchaseRefusalsTest, QuantityAndPriceTakeEitherMarkWhateverTheDatabaseSe
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("separator ") + c.delim + ", " + c.quantity + " at " + c.price);
         sql("delete from stk_purchase.purchase_spec where id_purchase_doc = 2 and id_gds = 4");
-        DataModule6->DbDelim = QString::fromLatin1(c.delim);
+        dataModule->decimalSeparator = QString::fromLatin1(c.delim);
         withLinesOf(2, [&](TForm62& lines) { addLine(lines, {kGalvanised, c.quantity, c.price}); });
         EXPECT_EQ(line(2, kGalvanised), c.stored);
     }

@@ -3,8 +3,8 @@
 // the line editor with the real item picker and the price editor.
 #pragma once
 
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "items/Unit3.h"
 #include "purchasing/Unit60.h"
 #include "purchasing/Unit61.h"
@@ -69,7 +69,7 @@ protected:
     void withRequestList(const std::function<void(TForm60&)>& drive)
     {
         host.once<TForm60>([drive](TForm60& list) { drive(list); });
-        Form1->N31->trigger();
+        mainWindowScreen->purchaseCommand->trigger();
     }
 
     // Makes the request current in the list; returns its grid row.
@@ -113,7 +113,7 @@ protected:
             EXPECT_EQ(list.Button2->text(), "Выбрать");
             EXPECT_FALSE(list.Button1->isVisible());
             EXPECT_FALSE(list.Button3->isVisible());
-            ASSERT_TRUE(DataModule6->jur_person.locate("id", counterpartyId));
+            ASSERT_TRUE(dataModule->counterparties.locate("id", counterpartyId));
             list.Button2->click();
         });
     }
@@ -123,7 +123,7 @@ protected:
         host.once<TForm3>([itemId](TForm3& list) {
             EXPECT_EQ(list.Tag, TForm3::kModePurchase);
             EXPECT_EQ(list.Button2->text(), "Выбрать");
-            ASSERT_TRUE(DataModule6->inventory_items.locate("id", itemId)) << "item " << itemId << " not offered";
+            ASSERT_TRUE(dataModule->items.locate("id", itemId)) << "item " << itemId << " not offered";
             list.Button2->click();
         });
     }

@@ -1,7 +1,7 @@
 // Two workstations change the same row: the card saved second is refused instead of writing over
 // the first one's change, and offers the current values.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
 #include "support/AppFixture.h"
@@ -15,11 +15,11 @@ const QString kChanged = QStringLiteral("Запись изменена друг�
 
 class ConcurrentCardTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& types() { return DataModule6->operation_type; }
+    platform::db::Dataset& types() { return dataModule->operationTypes; }
     void withList(const std::function<void(TForm8&)>& drive)
     {
         host.once<TForm8>([drive](TForm8& list) { drive(list); });
-        Form1->N6->trigger();
+        mainWindowScreen->operationTypesCommand->trigger();
     }
     QString stored(int id) const
     {

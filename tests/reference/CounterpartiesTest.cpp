@@ -1,7 +1,7 @@
 // Counterparty list and card: what the user sees, what reaches the database (texts as typed),
 // and the picker's hand-back in modes 43, 60 and 61.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "reference/Unit14.h"
 #include "reference/Unit34.h"
 #include "support/AppFixture.h"
@@ -43,7 +43,7 @@ struct HeaderEditorStandIn {
 // Stands in for the purchase request list (60) with its own requests dataset: the counterparty
 // picked becomes the supplier of its current request at once, as the request list writes it.
 struct RequestListStandIn {
-    platform::db::Dataset purchase_doc{DataModule6->ADO_DB};
+    platform::db::Dataset purchase_doc{dataModule->connection};
     RequestListStandIn()
     {
         purchase_doc.setSql("select pd.id, pd.id_jur_person from stk_purchase.purchase_doc pd order by pd.id");
@@ -62,12 +62,12 @@ struct RequestListStandIn {
 
 class CounterpartiesTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& counterparties() { return DataModule6->jur_person; }
+    platform::db::Dataset& counterparties() { return dataModule->counterparties; }
 
     void withList(const std::function<void(TForm34&)>& drive)
     {
         host.once<TForm34>([drive](TForm34& list) { drive(list); });
-        Form1->N24->trigger();
+        mainWindowScreen->counterpartiesCommand->trigger();
     }
     // Opens the list as a picker does: the mode and caller set, the shared counterparties open,
     // add and delete hidden; closes the counterparties afterwards. Returns the list's result.

@@ -1,7 +1,7 @@
 // Departments list and department card: parent and warehouse kind, what reaches the database,
 // where the list stands after each action.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "reference/Unit30.h"
 #include "reference/Unit31.h"
 #include "support/AppFixture.h"
@@ -18,12 +18,12 @@ namespace {
 
 class DepartmentsTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& departments() { return DataModule6->department; }
+    platform::db::Dataset& departments() { return dataModule->departments; }
 
     void withList(const std::function<void(TForm30&)>& drive)
     {
         host.once<TForm30>([drive](TForm30& list) { drive(list); });
-        Form1->N19->trigger();
+        mainWindowScreen->departmentsCommand->trigger();
     }
     int select(int id)
     {

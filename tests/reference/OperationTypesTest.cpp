@@ -1,7 +1,7 @@
 // Operation types list and card: what the user sees, what reaches the database (texts trimmed),
 // and the picker's hand-back to the operation editor.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "reference/Unit8.h"
 #include "reference/Unit9.h"
 #include "support/AppFixture.h"
@@ -36,12 +36,12 @@ struct OperationEditorStandIn {
 
 class OperationTypesTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& types() { return DataModule6->operation_type; }
+    platform::db::Dataset& types() { return dataModule->operationTypes; }
 
     void withList(const std::function<void(TForm8&)>& drive)
     {
         host.once<TForm8>([drive](TForm8& list) { drive(list); });
-        Form1->N6->trigger();
+        mainWindowScreen->operationTypesCommand->trigger();
     }
     int select(int id)
     {

@@ -1,7 +1,7 @@
 // Personnel list and worker card: what the user sees, what reaches the database, and the worker
 // picker's hand-back in modes 11, 43 and 61.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "reference/Unit2.h"
 #include "reference/Unit5.h"
 #include "support/AppFixture.h"
@@ -26,13 +26,13 @@ const QString kFilled = QStringLiteral("Все поля должны быть з
 
 class PersonnelTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& workers() { return DataModule6->workers; }
+    platform::db::Dataset& workers() { return dataModule->workers; }
 
     // Opens the list from the main menu, lets drive act on it, and closes it.
     void withList(const std::function<void(TForm5&)>& drive)
     {
         host.once<TForm5>([drive](TForm5& list) { drive(list); });
-        Form1->N1->trigger();
+        mainWindowScreen->personnelCommand->trigger();
     }
     // Makes the worker with this id the list's current row; returns its record number.
     int select(int id)
@@ -319,7 +319,7 @@ struct ShiftRecordStandIn {
     {
         Form5->Tag = 11;
         Form5->CallerHeldId = RecordWorkerId;
-        DataModule6->workers.open();
+        dataModule->workers.open();
         Form5->Button2->setText("Выбрать");
         Form5->Button2->setDefault(true);
         Form5->Button1->hide();
@@ -327,7 +327,7 @@ struct ShiftRecordStandIn {
         Form5->Edit1->show();
         Form5->Edit1->clear();
         Form5->showModal();
-        DataModule6->workers.close();
+        dataModule->workers.close();
         const ui::PickedWorker& worker = Form5->Chosen;
         if (worker.name)
             Edit1.setText(*worker.name);
@@ -384,7 +384,7 @@ struct HeaderEditorStandIn {
     {
         Form5->Tag = mode;
         Form5->CallerHeldId = HeldPersonId;
-        DataModule6->workers.open();
+        dataModule->workers.open();
         Form5->Button2->setText("Выбрать");
         Form5->Button1->hide();
         Form5->Button3->hide();
@@ -393,7 +393,7 @@ struct HeaderEditorStandIn {
         Form5->Edit1->show();
         Form5->Edit1->clear();
         Form5->showModal();
-        DataModule6->workers.close();
+        dataModule->workers.close();
         const ui::PickedWorker& person = Form5->Chosen;
         if (person.id)
             HeldPersonId = *person.id;
@@ -464,9 +464,9 @@ TEST_F(PersonnelTest, OtherModesMakeChangeDoNothing)
         EXPECT_TRUE(list.isVisible());
     });
     Form5->Tag = 7;
-    DataModule6->workers.open();
+    dataModule->workers.open();
     Form5->showModal();
-    DataModule6->workers.close();
+    dataModule->workers.close();
     EXPECT_EQ(host.shows<TForm2>(), 0);
 }
 

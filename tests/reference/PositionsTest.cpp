@@ -1,7 +1,7 @@
 // Positions list and position card: what reaches the database and where the list stands after
 // each action.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "reference/Unit26.h"
 #include "reference/Unit27.h"
 #include "support/AppFixture.h"
@@ -18,12 +18,12 @@ namespace {
 
 class PositionsTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& positions() { return DataModule6->staffpos; }
+    platform::db::Dataset& positions() { return dataModule->positions; }
 
     void withList(const std::function<void(TForm26&)>& drive)
     {
         host.once<TForm26>([drive](TForm26& list) { drive(list); });
-        Form1->N8->trigger();
+        mainWindowScreen->positionsCommand->trigger();
     }
     int select(int id)
     {

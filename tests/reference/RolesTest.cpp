@@ -1,7 +1,7 @@
 // Roles list, role administration and role card: what the user sees, what reaches the database,
 // the validity dates on activation and deactivation, and that roles are never deleted.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "reference/Unit32.h"
 #include "reference/Unit35.h"
 #include "reference/Unit58.h"
@@ -30,19 +30,19 @@ QStringList titles(platform::ui::Grid* grid)
 
 class RolesTest : public testsupport::DemoAppTest {
 protected:
-    platform::db::Dataset& roles() { return DataModule6->role; }
+    platform::db::Dataset& roles() { return dataModule->roles; }
 
     // "Роли" from the main menu: the read-only list.
     void withRolesList(const std::function<void(TForm32&)>& drive)
     {
         host.once<TForm32>([drive](TForm32& list) { drive(list); });
-        Form1->N21->trigger();
+        mainWindowScreen->rolesCommand->trigger();
     }
     // "Администрарование" from the main menu.
     void withAdministration(const std::function<void(TForm35&)>& drive)
     {
         host.once<TForm35>([drive](TForm35& list) { drive(list); });
-        Form1->N20->trigger();
+        mainWindowScreen->roleAdministrationCommand->trigger();
     }
     int select(int id)
     {

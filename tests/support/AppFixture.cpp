@@ -1,8 +1,8 @@
 #include "support/AppFixture.h"
 
 #include "app/Startup.h"
-#include "app/Unit1.h"
-#include "app/Unit23.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
 #include "ui/Session.h"
 
 #include <QTest>
@@ -15,7 +15,7 @@ void AppTest::SetUp()
     qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
     db = std::make_unique<TestDatabase>(content());
     db->installService();
-    TForm23::Arguments.clear();
+    LoginWindow::arguments.clear();
     // The screens work as for the built-in account logged in (an administrator); a test that
     // logs in replaces it.
     ui::session() = {};
@@ -32,21 +32,21 @@ void AppTest::TearDown()
     db.reset();
 }
 
-void AppTest::login(const QString& name, const QString& password, const std::function<void(TForm1&)>& inMain)
+void AppTest::login(const QString& name, const QString& password, const std::function<void(MainWindow&)>& inMain)
 {
     bool shown = false;
-    host.once<TForm1>([&](TForm1& main) {
+    host.once<MainWindow>([&](MainWindow& main) {
         shown = true;
         inMain(main);
         main.closeModal(platform::ui::mrCancel);
     });
-    Form23->deactivateForm();
-    Form23->activateForm();
-    Form23->Edit1->clear();
-    QTest::keyClicks(Form23->Edit1, name);
-    Form23->Edit2->clear();
-    QTest::keyClicks(Form23->Edit2, password);
-    QTest::mouseClick(Form23->Button1, Qt::LeftButton);
+    loginWindowScreen->deactivateForm();
+    loginWindowScreen->activateForm();
+    loginWindowScreen->loginBox->clear();
+    QTest::keyClicks(loginWindowScreen->loginBox, name);
+    loginWindowScreen->passwordBox->clear();
+    QTest::keyClicks(loginWindowScreen->passwordBox, password);
+    QTest::mouseClick(loginWindowScreen->logInButton, Qt::LeftButton);
     ASSERT_TRUE(shown) << "logged in";
 }
 

@@ -1,6 +1,6 @@
 // Fixture for screen tests: a fresh database, the data source "veltro_erp_dev" pointing at it, the
 // scripted modal host and prompter installed, the style file in a temporary folder, and every
-// screen of the program created as at start-up (DataModule6 connected as the built-in account).
+// screen of the program created as at start-up (dataModule connected as the built-in account).
 #pragma once
 
 #include "support/ScreenTest.h"
@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class TForm1;
+class MainWindow;
 
 namespace testsupport {
 
@@ -29,7 +29,7 @@ protected:
     // Logs in through the login window as a user does (the name and the password typed, "Вход"
     // clicked; Latin letters only), runs inMain in the main window and closes it, after which the
     // program would end.
-    void login(const QString& name, const QString& password, const std::function<void(TForm1&)>& inMain);
+    void login(const QString& name, const QString& password, const std::function<void(MainWindow&)>& inMain);
     QString value(const QString& query) const { return db->adminScalar(query); }
 
     // How many times the program was told to end.

@@ -1,7 +1,7 @@
 #include "support/EveryScreen.h"
 
-#include "app/Unit1.h"
-#include "app/Unit23.h"
+#include "app/MainWindow.h"
+#include "app/LoginWindow.h"
 #include "items/Unit10.h"
 #include "items/Unit3.h"
 #include "items/Unit303.h"
@@ -58,8 +58,8 @@ namespace testsupport {
 
 void makeEveryScreen()
 {
-    Form1.get();
-    Form23.get();
+    mainWindowScreen.get();
+    loginWindowScreen.get();
     Form10.get();
     Form3.get();
     Form303.get();

@@ -1,6 +1,6 @@
 #include "support/Picks.h"
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "reference/Unit5.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@ void scriptWorkerPick(ScriptedModalHost& host, int mode, int personId)
         EXPECT_TRUE(list.Button2->isDefault());
         EXPECT_FALSE(list.Button1->isVisible());
         EXPECT_FALSE(list.Button3->isVisible());
-        ASSERT_TRUE(DataModule6->workers.locate("id", personId));
-        list.DBGrid1->doubleClickRow(DataModule6->workers.recNo() - 1);
+        ASSERT_TRUE(dataModule->workers.locate("id", personId));
+        list.DBGrid1->doubleClickRow(dataModule->workers.recNo() - 1);
     });
 }
 

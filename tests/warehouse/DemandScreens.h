@@ -2,7 +2,7 @@
 // "Расход" of the raw-material stock list opens it, a store chosen through the "..." of a line.
 #pragma once
 
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/ui/Form.h"
 #include "support/DropDown.h"
 #include "support/ScriptedModalHost.h"
@@ -16,24 +16,24 @@
 
 namespace demandtest {
 
-// "Расход" of the raw-material stock list: the list shown with spec_out open and "Отгрузить"
-// visible (driven by drive), spec_out closed afterwards.
+// "Расход" of the raw-material stock list: the list shown with issueLines open and "Отгрузить"
+// visible (driven by drive), issueLines closed afterwards.
 inline void withDemandList(testsupport::ScriptedModalHost& host, const std::function<void(TForm47&)>& drive)
 {
     host.once<TForm47>([drive](TForm47& list) {
-        EXPECT_TRUE(DataModule6->spec_out.active());
+        EXPECT_TRUE(dataModule->issueLines.active());
         EXPECT_TRUE(list.Button1->isVisibleTo(&list));
         drive(list);
     });
     Form36->Button3->click();
-    EXPECT_FALSE(DataModule6->spec_out.active());
+    EXPECT_FALSE(dataModule->issueLines.active());
 }
 
 // Makes the issue line current; its grid row.
 inline int selectIssueLine(qint64 id)
 {
-    EXPECT_TRUE(DataModule6->spec_out.locate("id", id)) << "issue line " << id << " not listed";
-    return DataModule6->spec_out.recNo() - 1;
+    EXPECT_TRUE(dataModule->issueLines.locate("id", id)) << "issue line " << id << " not listed";
+    return dataModule->issueLines.recNo() - 1;
 }
 
 // The "..." of the line's store: drive sees the store chooser with the stores holding the item.

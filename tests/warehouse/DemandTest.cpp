@@ -73,7 +73,7 @@ TEST_F(DemandTest, ProductionLineIsIssuedOnceItsPaintHasAStore)
         ASSERT_EQ(list.DBGridEh1->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
             EXPECT_EQ(list.DBGridEh1->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
-        EXPECT_EQ(DataModule6->spec_out.recordCount(), 14) << "lines without a store are listed";
+        EXPECT_EQ(dataModule->issueLines.recordCount(), 14) << "lines without a store are listed";
         EXPECT_EQ(shown(list, 10, "s_caption"), "");
         EXPECT_EQ(shown(list, 10, "yesno"), "Нет");
 
@@ -95,13 +95,13 @@ TEST_F(DemandTest, ProductionLineIsIssuedOnceItsPaintHasAStore)
             EXPECT_FALSE(chooser.isVisible());
         });
         EXPECT_FALSE(Form57->stk_id.active());
-        EXPECT_EQ(DataModule6->spec_out.field("id").asInt(), 10) << "back on the line";
+        EXPECT_EQ(dataModule->issueLines.field("id").asInt(), 10) << "back on the line";
         EXPECT_EQ(shown(list, 10, "s_caption"), "Склад сырья");
 
         // Double click on the blank's line: issued.
         list.DBGridEh1->doubleClickRow(selectIssueLine(9));
         EXPECT_EQ(prompter.count(), 1);
-        EXPECT_EQ(DataModule6->spec_out.field("id").asInt(), 9);
+        EXPECT_EQ(dataModule->issueLines.field("id").asInt(), 9);
         EXPECT_EQ(shown(list, 9, "yesno"), "Да");
         EXPECT_EQ(shown(list, 10, "yesno"), "Да");
     });
@@ -149,8 +149,8 @@ TEST_F(DemandTest, LineWithoutOperationsIsNotIssued)
         list.DBGridEh1->doubleClickRow(selectIssueLine(13));
         EXPECT_TRUE(prompter.lastIsError("Нет опреаций!"));
         sql("update stk_stocks.spec_out set accept = true where id = 13");
-        DataModule6->spec_out.close();
-        DataModule6->spec_out.open();
+        dataModule->issueLines.close();
+        dataModule->issueLines.open();
         list.DBGridEh1->clickEllipsis(selectIssueLine(13), list.DBGridEh1->columnOfField("s_caption"));
     });
     EXPECT_EQ(host.shows<TForm57>(), 0);
@@ -161,14 +161,14 @@ TEST_F(DemandTest, LineWithoutOperationsIsNotIssued)
 TEST_F(DemandTest, ClosingTheListSwitchesItsFilterOffAndClosesIt)
 {
     withDemandList(host, [&](TForm47& list) {
-        DataModule6->spec_out.setFilter("marka like 'RAL%'");
-        DataModule6->spec_out.setFiltered(true);
-        EXPECT_EQ(DataModule6->spec_out.recordCount(), 7);
+        dataModule->issueLines.setFilter("marka like 'RAL%'");
+        dataModule->issueLines.setFiltered(true);
+        EXPECT_EQ(dataModule->issueLines.recordCount(), 7);
         list.Button4->click();
         EXPECT_FALSE(list.isVisible());
     });
-    EXPECT_FALSE(DataModule6->spec_out.filtered());
-    EXPECT_FALSE(DataModule6->spec_out.active());
+    EXPECT_FALSE(dataModule->issueLines.filtered());
+    EXPECT_FALSE(dataModule->issueLines.active());
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // the main menu, its receipt orders, the header editor and the posting screen.
 #pragma once
 
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "support/AppFixture.h"
 #include "warehouse/Unit50.h"
 #include "warehouse/Unit51.h"
@@ -26,7 +26,7 @@ protected:
     void withStock(const std::function<void(TForm50&)>& drive)
     {
         host.once<TForm50>([drive](TForm50& stock) { drive(stock); });
-        Form1->N14->trigger();
+        mainWindowScreen->finishedStockCommand->trigger();
     }
 
     // The stock list's "Приход": the receipt orders.

@@ -75,7 +75,7 @@ TEST_F(LiveStockTest, ListIsCurrentAfterItsConnectionWasLostAndOpenedAgain)
     testsupport::OtherWorkstation other(*db);
     withStockList([&](TForm36& list) {
         EXPECT_EQ(countShown(list, kSheet15), QStringLiteral("1\u00A0000"));
-        const auto backend = [] { return QString::fromUtf8(DataModule6->ADO_DB.exec("select pg_backend_pid()").text(0, 0)); };
+        const auto backend = [] { return QString::fromUtf8(dataModule->connection.exec("select pg_backend_pid()").text(0, 0)); };
         const QString pid = backend();
         sql(QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
         // Changed while this workstation is not connected: its notice never reaches it.

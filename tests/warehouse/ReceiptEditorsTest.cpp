@@ -105,7 +105,7 @@ TEST_F(ReceiptEditorsTest, LineNeedsItemQuantityAndPriceAsNumbers)
 // list's own statement, filter and state are put back afterwards.
 TEST_F(ReceiptEditorsTest, ItemPickerOffersEverythingButBlanksAndPutsTheListBack)
 {
-    auto& items = DataModule6->inventory_items;
+    auto& items = dataModule->items;
     const QString ownSql = items.sql();
     withLinesOf(kOrderWaiting, [&](TForm38& lines) {
         withLineEditor(lines, [&](TForm40& editor) {
@@ -139,7 +139,7 @@ TEST_F(ReceiptEditorsTest, ItemPickerOffersEverythingButBlanksAndPutsTheListBack
 TEST_F(ReceiptEditorsTest, ItemPickerShowsTypesAndCostsAndOpensWithAnEmptySearch)
 {
     sql("update cmn_inventory_items.inventory_items set cost_price = 87.4 where id = 7");
-    auto& items = DataModule6->inventory_items;
+    auto& items = dataModule->items;
     withLinesOf(kOrderWaiting, [&](TForm38& lines) {
         withLineEditor(lines, [&](TForm40& editor) {
             host.once<TForm3>([&](TForm3& list) {
@@ -213,9 +213,9 @@ TEST_F(ReceiptEditorsTest, AcceptedLinesOfAnOrderStayAndASecondDoubleClickDoesNo
             EXPECT_FALSE(paintedPaleRed(lines.DBGridEh1, r));
             EXPECT_EQ(cell(lines.DBGridEh1, r, 5), "ok");
         }
-        const std::uint64_t trips = DataModule6->ADO_DB.roundTrips();
+        const std::uint64_t trips = dataModule->connection.roundTrips();
         acceptLine(lines, kSheet15);
-        EXPECT_EQ(DataModule6->ADO_DB.roundTrips(), trips) << "nothing is sent";
+        EXPECT_EQ(dataModule->connection.roundTrips(), trips) << "nothing is sent";
         lines.Button3->click();
         EXPECT_TRUE(prompter.lastIsError(kLineAccepted));
     });

@@ -105,7 +105,7 @@ TEST_F(ReceiptFlowTest, OrderEnteredAndTwoOfItsLinesAcceptedAtAverageCost)
 {
     // A server reading dates month first: a date sent as the workstation's text "05.03.2031"
     // would be stored as the 3rd of May.
-    platform::db::execute(DataModule6->ADO_DB, "set datestyle to 'ISO, MDY'");
+    platform::db::execute(dataModule->connection, "set datestyle to 'ISO, MDY'");
     int order = 0;
     withOrderList([&](TForm37& list) {
         host.once<TForm39>([&](TForm39& editor) {

@@ -1,6 +1,6 @@
 // Current production and the reserve of a product's lines on the demo plant, from the main menu.
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "support/AppFixture.h"
 #include "support/QtPrinters.h"
 #include "support/Screenshot.h"
@@ -23,7 +23,7 @@ protected:
     void withCurrentProduction(const std::function<void(TForm46&)>& drive)
     {
         host.once<TForm46>([drive](TForm46& list) { drive(list); });
-        Form1->N25->trigger();
+        mainWindowScreen->currentProductionCommand->trigger();
     }
     // A double click on the product's row (its first); drive sees the reserve of its lines.
     void withReserve(TForm46& list, int product, const std::function<void(TForm48&)>& drive)
@@ -38,8 +38,8 @@ protected:
     }
     static int selectLine(int id)
     {
-        EXPECT_TRUE(DataModule6->app_spec.locate("id", id));
-        return DataModule6->app_spec.recNo() - 1;
+        EXPECT_TRUE(dataModule->orderLines.locate("id", id));
+        return dataModule->orderLines.recNo() - 1;
     }
     static QString shownReserve(TForm48& reserve, int line)
     {
@@ -65,19 +65,19 @@ TEST_F(ReserveTest, LineIsReservedOnceFromTheProductsLines)
             EXPECT_EQ(reserve.windowTitle(), "Резерв ТМЦ (48)");
             EXPECT_EQ(reserve.DBText1->text(), "Кронштейн КР-40 окрашенный");
             EXPECT_EQ(reserve.DBText2->text(), "Лист 08пс 2,0 мм");
-            EXPECT_EQ(DataModule6->app_spec.recordCount(), 5);
+            EXPECT_EQ(dataModule->orderLines.recordCount(), 5);
             EXPECT_EQ(shownReserve(reserve, 12), "Нет");
             selectLine(12);
             reserve.Button1->click();
             EXPECT_TRUE(prompter.noMessages());
-            EXPECT_EQ(DataModule6->app_spec.field("id").asInt(), 12);
+            EXPECT_EQ(dataModule->orderLines.field("id").asInt(), 12);
             EXPECT_EQ(shownReserve(reserve, 12), "Да");
             EXPECT_TRUE(testsupport::saveScreenshot(&reserve, screenshot("reserve.png")));
 
             reserve.DBGridEh1->doubleClickRow(selectLine(12));
             EXPECT_TRUE(prompter.lastIsError("Позиция уже в работе!"));
         });
-        EXPECT_FALSE(DataModule6->app_spec.active());
+        EXPECT_FALSE(dataModule->orderLines.active());
     });
     EXPECT_FALSE(Form46->app_spec.active());
     EXPECT_EQ(value("select string_agg(concat_ws(':', id_gds, id_stock_out, trim_scale(cnt_gds), accept::text), ' ' order by id) "

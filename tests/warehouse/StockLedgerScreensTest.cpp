@@ -56,7 +56,7 @@ protected:
     void acceptWaitingSheet()
     {
         const qint64 line = value("select id from stk_stocks.spec_in where id_stock_in = 3 and not accept and id_gds = 1").toLongLong();
-        ASSERT_EQ(movements::acceptRawReceiptLine(DataModule6->ADO_DB, line), movements::RawAcceptance::Accepted);
+        ASSERT_EQ(movements::acceptRawReceiptLine(dataModule->connection, line), movements::RawAcceptance::Accepted);
     }
     static QString path(const QString& name)
     {
@@ -132,7 +132,7 @@ TEST_F(StockLedgerScreensTest, DoubleClickOnAProductionRowOpensItsCustomerOrder)
 {
     const qint64 line = value("select min(id) from mnf_app.app_spec where id_ii = 13 and not accept").toLongLong();
     const QString order = value(QStringLiteral("select id_app_doc from mnf_app.app_spec where id = %1").arg(line));
-    ASSERT_EQ(movements::reserveLine(DataModule6->ADO_DB, line).outcome, movements::ReservationOutcome::Reserved);
+    ASSERT_EQ(movements::reserveLine(dataModule->connection, line).outcome, movements::ReservationOutcome::Reserved);
     withStockList([&](TForm36& list) {
         ASSERT_TRUE(stock().locate("id_ii", kSheet20));
         host.once<StockLedgerScreen>([&](StockLedgerScreen& screen) {
@@ -156,7 +156,7 @@ TEST_F(StockLedgerScreensTest, DoubleClickOnAProductionRowOpensItsCustomerOrder)
         });
         QTest::mouseClick(child<QPushButton>(list, "itemLedgerButton"), Qt::LeftButton);
     });
-    EXPECT_FALSE(DataModule6->app_doc.active()) << "the order list's rows put back";
+    EXPECT_FALSE(dataModule->orders.active()) << "the order list's rows put back";
 }
 
 // A launched line reserves its material in two stores: in all stores the reserve adds up over both
@@ -167,7 +167,7 @@ TEST_F(StockLedgerScreensTest, StoreChosenShowsItsOwnBalanceAndSearchFindsADocum
     sql("insert into stk_stocks.stock (id_stock, id_ii, count, reserve, price) values (6, 2, 100, 0, 95); "
         "select stk_ledger.post_opening()");
     const qint64 line = value("select min(id) from mnf_app.app_spec where id_ii = 13 and not accept").toLongLong();
-    const auto reserved = movements::reserveLine(DataModule6->ADO_DB, line);
+    const auto reserved = movements::reserveLine(dataModule->connection, line);
     ASSERT_EQ(reserved.outcome, movements::ReservationOutcome::Reserved) << "line " << line;
     const QString need = value(QStringLiteral("select trim_scale(d_reserve) from stk_ledger.ledger where kind = 'reserve' "
                                               "and id_ii = 2 and id_stock = 5"));
@@ -212,12 +212,12 @@ TEST_F(StockLedgerScreensTest, FinishedGoodsListAndItemListOpenTheLedgerOfTheirI
         ASSERT_TRUE(list.stock.locate("id_ii", kCabinet));
         QTest::mouseClick(child<QPushButton>(list, "itemLedgerButton"), Qt::LeftButton);
     });
-    Form1->N14->trigger();
+    mainWindowScreen->finishedStockCommand->trigger();
     host.once<TForm3>([&](TForm3& list) {
-        ASSERT_TRUE(DataModule6->inventory_items.locate("id", kBolt));
+        ASSERT_TRUE(dataModule->items.locate("id", kBolt));
         QTest::mouseClick(child<QPushButton>(list, "itemLedgerButton"), Qt::LeftButton);
     });
-    Form1->N3->trigger();
+    mainWindowScreen->itemsCommand->trigger();
     EXPECT_EQ(opened, QStringList({"Шкаф распределительный ШР-1", "Болт М8х20"}));
 }
 
@@ -251,7 +251,7 @@ TEST_F(StockLedgerScreensTest, StockCheckListsEveryDifferenceAndNoneOnAHealthyPl
         g->doubleClickRow(0);
         screen.close();
     });
-    Form1->stockCheck->trigger();
+    mainWindowScreen->stockCheckCommand->trigger();
     EXPECT_EQ(host.shows<StockLedgerScreen>(), 1);
 }
 

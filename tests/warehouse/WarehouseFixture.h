@@ -3,8 +3,8 @@
 // the line editor with the real item picker and the purchase-line chooser.
 #pragma once
 
-#include "app/Unit1.h"
-#include "data/Unit6.h"
+#include "app/MainWindow.h"
+#include "data/DataModule.h"
 #include "items/Unit3.h"
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
@@ -49,14 +49,14 @@ inline constexpr int kBoughtBolts = 4;    // purchase line being bought: Бол�
 
 class WarehouseTest : public testsupport::DemoAppTest {
 protected:
-    static platform::db::Dataset& stock() { return DataModule6->stock; }
-    static platform::db::Dataset& orders() { return DataModule6->stock_in; }
+    static platform::db::Dataset& stock() { return dataModule->stock; }
+    static platform::db::Dataset& orders() { return dataModule->receiptOrders; }
 
     // Opens the stock list from "Склады" / "Склад сырья и заготовок" and drives it.
     void withStockList(const std::function<void(TForm36&)>& drive)
     {
         host.once<TForm36>([drive](TForm36& list) { drive(list); });
-        Form1->N15->trigger();
+        mainWindowScreen->rawStockCommand->trigger();
     }
 
     // The stock list, then "Приход": the receipt orders.
@@ -95,7 +95,7 @@ protected:
         host.once<TForm3>([itemId](TForm3& list) {
             EXPECT_EQ(list.Tag, TForm3::kModeReceipt);
             EXPECT_EQ(list.Button2->text(), "Выбрать");
-            ASSERT_TRUE(DataModule6->inventory_items.locate("id", itemId)) << "item " << itemId << " not offered";
+            ASSERT_TRUE(dataModule->items.locate("id", itemId)) << "item " << itemId << " not offered";
             list.Button2->click();
         });
     }

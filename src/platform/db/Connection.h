@@ -32,7 +32,7 @@ struct ConnectionSettings {
                                      const QString& user, const QString& password);
     static ConnectionSettings dataSourceName(const QString& name, const QString& user, const QString& password);
 
-    // The connection-string text exactly as the login builds it (see Unit23): values inserted
+    // The connection-string text exactly as the login builds it (see LoginWindow): values inserted
     // as typed, without quoting.
     QString render() const;
     // Reads a connection string of either form back: KEY=VALUE pairs split on ';', keys

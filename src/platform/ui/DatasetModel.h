@@ -64,7 +64,7 @@ QString formatNumber(const QString& serverText, NumberFormat format, const QLoca
 QString displayText(const db::Field& field, const GridColumn& format = {}, int declaredScale = -1);
 
 // A field value put into an edit box to be changed: numbers with the locale's decimal mark, without
-// trailing zeros and without group separators (the text goes back through ToDbDecimal); anything
+// trailing zeros and without group separators (the text goes back through toDbDecimal); anything
 // else as displayText shows it.
 QString editText(const db::Field& field);
 

@@ -22,33 +22,33 @@ void endProgramSoon();
 
 } // namespace app
 
-class TForm23 : public ui::Screen {
+class LoginWindow : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm23(QWidget* parent = nullptr);
+    explicit LoginWindow(QWidget* parent = nullptr);
     void FormCreate() override;
     void FormActivate() override;
 
-    void Button1Click();  // log in
-    void Button2Click();  // cancel: ends the program
-    void ComboBox1Change();
-    void Timer1Timer();
+    void logIn();  // log in
+    void cancel();  // cancel: ends the program
+    void styleChosen();
+    void endProgram();
     // Esc and the title bar's close button: as "Отмена".
     void reject() override;
 
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QLabel* Label2;
-    QLineEdit* Edit2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QComboBox* ComboBox1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QTimer* Timer1;
+    QLabel* loginLabel;
+    QLineEdit* loginBox;
+    QLabel* passwordLabel;
+    QLineEdit* passwordBox;
+    QLabel* placeLabel;
+    QLabel* styleLabel;
+    QComboBox* styleBox;
+    QPushButton* logInButton;
+    QPushButton* cancelButton;
+    QTimer* endTimer;
 
     // The program's command-line arguments (without the program name); only the first two count.
-    static QStringList Arguments;
+    static QStringList arguments;
 
     // What the command line asks for: the driver form when server and database are both
     // given, else the data-source form (with "veltro_erp_dev" when there are no arguments).
@@ -78,4 +78,4 @@ inline constexpr const char* kBuiltInLogin = "sys";
 inline constexpr const char* kBuiltInPassword = "brumvex";
 inline constexpr const char* kDefaultDataSource = "veltro_erp_dev";
 
-extern ui::OnFirstUse<TForm23> Form23;
+extern ui::OnFirstUse<LoginWindow> loginWindowScreen;

@@ -1,9 +1,9 @@
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 
 #include "movements/LineCover.h"
 #include "movements/WorkPay.h"
 
-TDataModule6* DataModule6 = nullptr;
+DataModule* dataModule = nullptr;
 
 namespace {
 
@@ -45,67 +45,67 @@ constexpr const char* kStock = R"sql(select s.*, (s.count-s.reserve) as balance,
 
 constexpr const char* kStock_in = R"sql(select si.*, jp.s_full_caption as jp_caption, d.s_caption as dep_caption, (select count(si2.id) from stk_stocks.spec_in si2 where si2.accept = false and si.id=si2.id_stock_in) as cnt_accept from stk_stocks.stock_in si, cmn_contractor.jur_person jp, cmn_department.department d where si.id_jur_pers = jp.id and si.id_department = d.id and d."type" <>0 group by si.id, jp.s_full_caption, d.s_caption;)sql";
 
-// Issue lines; a line without a store yet (id_stock_out 0) is listed too: the department view has
+// Issue lines; a line without a store yet (id_stock_out 0) is listed too: the departments view has
 // the row 0 with an empty caption.
 constexpr const char* kSpec_out = R"sql(SELECT ii.marka, ii.id as ii_id, ii.id_nom, d.s_caption , id_stock_out, cnt_gds, d_datetime, so.accept, so.id, so.id_app_doc, m.s_identification as msm_caption, as2.id_ral, case when so.accept then 'Да' else 'Нет' end as yesno, id_app_spec, ii.ral_cons, so.price, so.price*so.cnt_gds::t_money as all_price_gds FROM stk_stocks.spec_out so, cmn_inventory_items.inventory_items ii, cmn_msm.msm m, cmn_department.v_department d, mnf_app.app_spec as2 where ii.id = so.id_gds and ii.id_msm = m.id and d.id = so.id_stock_out and as2.id=id_app_spec order by id_app_doc desc, so.id_app_spec asc, ii.marka asc)sql";
 
 // The work records of one date in one shift: 1 to 3, 4 for overtime (the four lists differ only in
 // the shift number, %1). A record of an unpainted line (id_ral 0) shows no colour, a record without
-// an operation (or of an operation without a type) no operation: both are listed all the same (a
+// an operations (or of an operations without a type) no operations: both are listed all the same (a
 // record of a line whose paint is no item is not).
 constexpr const char* kShiftRecords = R"sql(select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, smena.cena,person.s_caption fio, ii1.marka, ot.s_caption vid_oper, (SELECT (CASE id_state WHEN 0 THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, o.id, smena.kol_vo, smena.brak, %2 as summa, smena.prize,time, smena.ok, date(vvod) as vvod, smena.id_doc, smena.id_doc_item, smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use, ii.marka as s_caption_color from cmn_contractor.person person,cmn_inventory_items.inventory_items ii1, accounts_dep.smena left join mnf_operation.operation o on smena.o_id=o.id left join mnf_operation.operation_type ot on o.id_type=ot.id, mnf_app.app_spec as2 left join cmn_inventory_items.inventory_items ii on ii.id = as2.id_ral where smena.i_id=ii1.id and (as2.id_ral = 0 or ii.id is not null) and as2.id_ii = ii1.id and as2.id=smena.id_doc_item and smena.smena=%1 and smena.data=:data and ok!=:OK and smena.w_id= person.id order by  ii1.marka, fio,ot.s_caption, o.id)sql";
 
 } // namespace
 
-TDataModule6::TDataModule6()
-    : cmd_all(ADO_DB), Control(ADO_DB), DelSmena(ADO_DB), H_Tabel_ins(ADO_DB),
-      workers(ADO_DB), department(ADO_DB), staffpos(ADO_DB), role(ADO_DB), nomenclature(ADO_DB),
-      jur_person(ADO_DB), operation_type(ADO_DB), msm(ADO_DB), user(ADO_DB), ver(ADO_DB),
-      inventory_items(ADO_DB), proc_tech(ADO_DB), operation(ADO_DB), app_doc(ADO_DB), app_spec(ADO_DB),
-      stock(ADO_DB), stock_in(ADO_DB), spec_out(ADO_DB),
-      Smena1(ADO_DB), Smena2(ADO_DB), Smena3(ADO_DB), Smena4(ADO_DB)
+DataModule::DataModule()
+    : query(connection),
+      workers(connection), departments(connection), positions(connection), roles(connection), nomenclature(connection),
+      counterparties(connection), operationTypes(connection), units(connection), loginUser(connection), versions(connection),
+      items(connection), processes(connection), operations(connection), orders(connection), orderLines(connection),
+      stock(connection), receiptOrders(connection), issueLines(connection),
+      shift1Records(connection), shift2Records(connection), shift3Records(connection), overtimeRecords(connection)
 {
     workers.setSql(kWorkers);
-    department.setSql(kDepartment);
-    staffpos.setSql(kStaffpos);
-    role.setSql(kRole);
+    departments.setSql(kDepartment);
+    positions.setSql(kStaffpos);
+    roles.setSql(kRole);
     nomenclature.setSql(kNomenclature);
-    jur_person.setSql(kJur_person);
-    operation_type.setSql(kOperation_type);
-    msm.setTable("cmn_msm.msm");
-    user.setSql(kUserQuery);
-    ver.setTable("ver");
-    inventory_items.setSql(kInventory_items);
-    proc_tech.setSql(kProc_tech);
-    operation.setSql(kOperation);
-    app_doc.setSql(kApp_doc);
-    app_spec.setSql(kApp_spec);
+    counterparties.setSql(kJur_person);
+    operationTypes.setSql(kOperation_type);
+    units.setTable("cmn_msm.msm");
+    loginUser.setSql(kUserQuery);
+    versions.setTable("ver");
+    items.setSql(kInventory_items);
+    processes.setSql(kProc_tech);
+    operations.setSql(kOperation);
+    orders.setSql(kApp_doc);
+    orderLines.setSql(kApp_spec);
     stock.setSql(kStock);
-    stock_in.setSql(kStock_in);
-    spec_out.setSql(kSpec_out);
+    receiptOrders.setSql(kStock_in);
+    issueLines.setSql(kSpec_out);
     int shift = 0;
-    for (platform::db::Dataset* list : {&Smena1, &Smena2, &Smena3, &Smena4})
+    for (platform::db::Dataset* list : {&shift1Records, &shift2Records, &shift3Records, &overtimeRecords})
         list->setSql(QString::fromUtf8(kShiftRecords).arg(QString::number(++shift), movements::workpay::recordPay("smena")));
 }
 
-TDataModule6::~TDataModule6() = default;
+DataModule::~DataModule() = default;
 
-void TDataModule6::openDesignTimeConnection()
+void DataModule::openDesignTimeConnection()
 {
-    ADO_DB.open(platform::db::ConnectionSettings::parse(kDesignTimeConnectionString));
+    connection.open(platform::db::ConnectionSettings::parse(kDesignTimeConnectionString));
 }
 
-QString TDataModule6::inventoryItemsSql()
+QString DataModule::itemsSql()
 {
     return kInventory_items;
 }
 
-QString TDataModule6::ToDbDecimal(const QString& text) const
+QString DataModule::toDbDecimal(const QString& text) const
 {
-    return ::ToDbDecimal(text, DbDelim);
+    return ::toDbDecimal(text, decimalSeparator);
 }
 
-QString ToDbDecimal(const QString& text, const QString& delim)
+QString toDbDecimal(const QString& text, const QString& delim)
 {
     if (text.isEmpty())
         return QStringLiteral("0");

@@ -1,10 +1,10 @@
-#include "app/Unit23.h"
+#include "app/LoginWindow.h"
 
 #include "app/BuildStamp.h"
 #include "app/StyleFile.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/VersionGate.h"
-#include "data/Unit6.h"
+#include "data/DataModule.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Handler.h"
@@ -28,39 +28,39 @@ where r.rolname like 'veltro\_%' and pg_has_role(current_user, r.oid, 'member') 
 
 } // namespace
 
-ui::OnFirstUse<TForm23> Form23;
-QStringList TForm23::Arguments = [] {
+ui::OnFirstUse<LoginWindow> loginWindowScreen;
+QStringList LoginWindow::arguments = [] {
     return QStringList();
 }();
 
-QString TForm23::Target::caption() const
+QString LoginWindow::Target::caption() const
 {
     if (form == ConnectionSettings::Form::Driver)
         return QStringLiteral("VELTRO.ERP (сервер: %1, БД: %2)").arg(server, database);
     return QStringLiteral("VELTRO.ERP (Data Source: %1)").arg(dataSource);
 }
 
-QString TForm23::Target::place() const
+QString LoginWindow::Target::place() const
 {
     if (form == ConnectionSettings::Form::Driver)
         return QStringLiteral("сервер: %1, БД: %2").arg(server, database);
     return QStringLiteral("Data Source: %1").arg(dataSource);
 }
 
-QString TForm23::sessionText(const QString& login, const QString& userName, const Target& target)
+QString LoginWindow::sessionText(const QString& login, const QString& userName, const Target& target)
 {
     const QString who = userName.isEmpty() ? login : QStringLiteral("%1 (%2)").arg(login, userName);
     return QStringLiteral("Пользователь: %1; %2").arg(who, target.place());
 }
 
-QString TForm23::Target::failureMessage() const
+QString LoginWindow::Target::failureMessage() const
 {
     if (form == ConnectionSettings::Form::Driver)
         return QStringLiteral("Подключение к БД отсутсвует (сервер: %1, БД: %2)").arg(server, database);
     return QStringLiteral("Подключение к БД отсутсвует (Data Source: %1)").arg(dataSource);
 }
 
-TForm23::Target TForm23::targetFromArguments(const QStringList& arguments)
+LoginWindow::Target LoginWindow::targetFromArguments(const QStringList& arguments)
 {
     Target target;
     const QString first = arguments.value(0);
@@ -80,99 +80,100 @@ TForm23::Target TForm23::targetFromArguments(const QStringList& arguments)
     return target;
 }
 
-TForm23::TForm23(QWidget* parent)
+LoginWindow::LoginWindow(QWidget* parent)
     : Screen(parent)
 {
+    setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Авторизация"));
     QFont f(QStringLiteral("Tahoma"), 8);
-    Label1 = new QLabel(QStringLiteral("Логин"));
-    Edit1 = new QLineEdit;
-    Label2 = new QLabel(QStringLiteral("Пароль"));
-    Edit2 = new QLineEdit(QString::fromLatin1(kServiceCode));
-    Edit2->setEchoMode(QLineEdit::Password);
-    Label3 = new QLabel;
-    Label4 = new QLabel(QStringLiteral("Стиль"));
-    ComboBox1 = new QComboBox;
-    ComboBox1->setEditable(false);
-    ComboBox1->setFocusPolicy(Qt::ClickFocus);
-    Button1 = new QPushButton(QStringLiteral("Вход"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Отмена"));
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(5500);
-    Timer1->setSingleShot(true);
+    loginLabel = new QLabel(QStringLiteral("Логин"));
+    loginBox = new QLineEdit;
+    passwordLabel = new QLabel(QStringLiteral("Пароль"));
+    passwordBox = new QLineEdit(QString::fromLatin1(kServiceCode));
+    passwordBox->setEchoMode(QLineEdit::Password);
+    placeLabel = new QLabel;
+    styleLabel = new QLabel(QStringLiteral("Стиль"));
+    styleBox = new QComboBox;
+    styleBox->setEditable(false);
+    styleBox->setFocusPolicy(Qt::ClickFocus);
+    logInButton = new QPushButton(QStringLiteral("Вход"));
+    logInButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Отмена"));
+    endTimer = new QTimer(this);
+    endTimer->setInterval(5500);
+    endTimer->setSingleShot(true);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(Label4, 2, 0);
-    grid->addWidget(ComboBox1, 2, 1);
-    grid->addWidget(Label3, 3, 0, 1, 2);
+    grid->addWidget(loginLabel, 0, 0);
+    grid->addWidget(loginBox, 0, 1);
+    grid->addWidget(passwordLabel, 1, 0);
+    grid->addWidget(passwordBox, 1, 1);
+    grid->addWidget(styleLabel, 2, 0);
+    grid->addWidget(styleBox, 2, 1);
+    grid->addWidget(placeLabel, 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(logInButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();
     layout->addLayout(buttons);
-    setTabOrder(Edit1, Edit2);
+    setTabOrder(loginBox, passwordBox);
     resize(338, 165);
 
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm23::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm23::Button2Click);
-    connectHandler(ComboBox1, &QComboBox::activated, this, &TForm23::ComboBox1Change);
-    connectHandler(Timer1, &QTimer::timeout, this, &TForm23::Timer1Timer);
+    connectHandler(logInButton, &QPushButton::clicked, this, &LoginWindow::logIn);
+    connectHandler(cancelButton, &QPushButton::clicked, this, &LoginWindow::cancel);
+    connectHandler(styleBox, &QComboBox::activated, this, &LoginWindow::styleChosen);
+    connectHandler(endTimer, &QTimer::timeout, this, &LoginWindow::endProgram);
     // A user who types a name means to type a password too: the service code the box started
     // with (which logs in as the built-in account) goes; an untouched window still logs in with it.
-    connectHandler(Edit1, &QLineEdit::textEdited, this, [this] {
-        if (!Edit2->isModified() && Edit2->text() == QLatin1String(kServiceCode))
-            Edit2->clear();
+    connectHandler(loginBox, &QLineEdit::textEdited, this, [this] {
+        if (!passwordBox->isModified() && passwordBox->text() == QLatin1String(kServiceCode))
+            passwordBox->clear();
     });
 }
 
-void TForm23::FormCreate()
+void LoginWindow::FormCreate()
 {
     Screen::FormCreate();
     QStringList names = platform::ui::StyleManager::styleNames();
     names.sort(Qt::CaseInsensitive);
-    ComboBox1->addItems(names);
+    styleBox->addItems(names);
 }
 
-void TForm23::FormActivate()
+void LoginWindow::FormActivate()
 {
     app::checkVersion();
     const BuildStamp stamp = currentBuildStamp();
     setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(stamp.date).arg(stamp.time));
-    const QString server = Arguments.value(0);
-    const QString database = Arguments.value(1);
+    const QString server = arguments.value(0);
+    const QString database = arguments.value(1);
     if (!server.isEmpty() && !database.isEmpty())
-        Label3->setText(QStringLiteral("Сервер: %1, БД: %2").arg(server, database));
-    ComboBox1->setCurrentIndex(ComboBox1->findText(platform::ui::StyleManager::activeStyle()));
+        placeLabel->setText(QStringLiteral("Сервер: %1, БД: %2").arg(server, database));
+    styleBox->setCurrentIndex(styleBox->findText(platform::ui::StyleManager::activeStyle()));
 }
 
-void TForm23::ComboBox1Change()
+void LoginWindow::styleChosen()
 {
-    const QString name = ComboBox1->currentText();
+    const QString name = styleBox->currentText();
     platform::ui::StyleManager::apply(name, true);
     writeStyleFile(platform::ui::Application::styleFilePath(), name);
 }
 
-void TForm23::Button1Click()
+void LoginWindow::logIn()
 {
     ui::Session& session = ui::session();
     session.shift = 1;
-    session.login = Edit1->text().trimmed();
-    session.password = Edit2->text().trimmed();
+    session.login = loginBox->text().trimmed();
+    session.password = passwordBox->text().trimmed();
     if (session.password == QLatin1String(kServiceCode)) {
         session.login = QString::fromLatin1(kBuiltInLogin);
         session.password = QString::fromLatin1(kBuiltInPassword);
     }
 
     // The user's row, looked up over the design-time connection.
-    auto& user = DataModule6->user;
+    auto& user = dataModule->loginUser;
     user.close();
     user.setParam("s_name", session.login);
     user.open();
@@ -181,24 +182,24 @@ void TForm23::Button1Click()
     const QString userName = user.isEmpty() ? QString() : user.field("s_caption").asString().trimmed();
     user.close();
 
-    const Target target = targetFromArguments(Arguments);
-    const ConnectionSettings before = DataModule6->ADO_DB.settings();
-    const bool wasOpen = DataModule6->ADO_DB.isOpen();
+    const Target target = targetFromArguments(arguments);
+    const ConnectionSettings before = dataModule->connection.settings();
+    const bool wasOpen = dataModule->connection.isOpen();
     try {
-        DataModule6->ADO_DB.close();
+        dataModule->connection.close();
         const ConnectionSettings settings =
             target.form == ConnectionSettings::Form::Driver
                 ? ConnectionSettings::driver(target.server, target.database, session.login, session.password)
                 : ConnectionSettings::dataSourceName(target.dataSource, session.login, session.password);
-        DataModule6->ADO_DB.open(settings);
+        dataModule->connection.open(settings);
     } catch (const platform::db::DbError& error) {
         if (error.sqlState() == QLatin1String("28P01") || error.sqlState() == QLatin1String("28000")) {
             // The server was reached and refused the name or the password: another try.
             if (wasOpen)
-                platform::ui::runGuarded([&] { DataModule6->ADO_DB.open(before); });
+                platform::ui::runGuarded([&] { dataModule->connection.open(before); });
             platform::ui::Prompter::error(platform::ui::kErrorTitle, kWrongLogin);
-            Edit2->clear();
-            Edit2->setFocus();
+            passwordBox->clear();
+            passwordBox->setFocus();
             return;
         }
         platform::ui::Prompter::error(platform::ui::kErrorTitle, target.failureMessage());
@@ -210,30 +211,30 @@ void TForm23::Button1Click()
         return;
     }
     session.groups.clear();
-    const platform::db::Result groups = DataModule6->ADO_DB.exec(kLoginGroups);
+    const platform::db::Result groups = dataModule->connection.exec(kLoginGroups);
     for (int row = 0; row < groups.rows(); ++row)
         session.groups << QString::fromUtf8(groups.text(row, 0));
-    for (auto* smena : {&DataModule6->Smena1, &DataModule6->Smena2, &DataModule6->Smena3, &DataModule6->Smena4})
+    for (auto* smena : {&dataModule->shift1Records, &dataModule->shift2Records, &dataModule->shift3Records, &dataModule->overtimeRecords})
         smena->setParam("OK", QStringLiteral("ta"));
 
     hide();
     app::runMainWindow(target.caption(), sessionText(session.login, userName, target));
     // The main window is closed: so is the login window, and the program ends.
-    Button2Click();
+    cancel();
 }
 
-void TForm23::Button2Click()
+void LoginWindow::cancel()
 {
     hide();
     platform::ui::Application::terminate();
 }
 
-void TForm23::reject()
+void LoginWindow::reject()
 {
-    platform::ui::runGuarded([this] { Button2Click(); });
+    platform::ui::runGuarded([this] { cancel(); });
 }
 
-void TForm23::Timer1Timer()
+void LoginWindow::endProgram()
 {
     platform::ui::Application::terminate();
 }
@@ -242,18 +243,18 @@ namespace app {
 
 QWidget* loginWindow()
 {
-    return Form23.get();
+    return loginWindowScreen.get();
 }
 
 void setArguments(const QStringList& arguments)
 {
-    TForm23::Arguments = arguments;
+    LoginWindow::arguments = arguments;
 }
 
 void endProgramSoon()
 {
-    if (Form23.made())
-        Form23->Timer1->start();
+    if (loginWindowScreen.made())
+        loginWindowScreen->endTimer->start();
 }
 
 } // namespace app
