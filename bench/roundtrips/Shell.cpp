@@ -4,7 +4,7 @@
 #include "app/VersionGate.h"
 #include "app/MainWindow.h"
 #include "app/LoginWindow.h"
-#include "orders/Unit41.h"
+#include "orders/OrderList.h"
 
 namespace roundtrips {
 
@@ -21,7 +21,7 @@ void addShellActions(std::vector<Action>& actions, Plant& plant)
                        true});
     actions.push_back({"version gate (every 30 s)", false, nullptr, [] { return measure([] { app::checkVersion(); }); }});
     actions.push_back({"open the order list", false, nullptr, [&host] {
-                           host.closeWith<TForm41>(platform::ui::mrCancel);
+                           host.closeWith<OrderList>(platform::ui::mrCancel);
                            return measure([] { mainWindowScreen->ordersCommand->trigger(); });
                        }});
 }

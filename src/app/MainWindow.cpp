@@ -3,7 +3,7 @@
 #include "data/DataModule.h"
 #include "items/Unit3.h"
 #include "items/Unit4.h"
-#include "orders/Unit41.h"
+#include "orders/OrderList.h"
 #include "platform/db/Command.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Handler.h"

@@ -5,7 +5,7 @@
 #include "app/VersionGate.h"
 #include "data/DataModule.h"
 #include "items/Offers.h"
-#include "orders/Unit42.h"
+#include "orders/OrderLines.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LiveLists.h"
 #include "platform/ui/Prompter.h"

@@ -8,8 +8,8 @@
 #include "app/MainWindow.h"
 #include "app/LoginWindow.h"
 #include "data/DataModule.h"
-#include "orders/Unit41.h"
-#include "orders/Unit42.h"
+#include "orders/OrderList.h"
+#include "orders/OrderLines.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/StyleManager.h"
 
@@ -91,15 +91,15 @@ TEST_F(ScreenshotTest, OrderLinesInALightAndADarkStyle)
         ASSERT_TRUE(platform::ui::StyleManager::apply(style));
         const QString file = path("order-lines-" + style.toLower().replace(' ', '-') + ".png");
         QSize size;
-        host.once<TForm41>([&](TForm41& list) {
+        host.once<OrderList>([&](OrderList& list) {
             ASSERT_TRUE(dataModule->orders.locate("id", 4));
-            host.once<TForm42>([&](TForm42& lines) {
-                ASSERT_EQ(lines.app_spec.recordCount(), 3);
-                EXPECT_EQ(lines.DBGridEh1->currentRow(), 0);
+            host.once<OrderLines>([&](OrderLines& lines) {
+                ASSERT_EQ(lines.lines.recordCount(), 3);
+                EXPECT_EQ(lines.linesGrid->currentRow(), 0);
                 EXPECT_TRUE(saveScreenshot(&lines, file));
                 size = lines.size();
             });
-            list.DBGridEh1->doubleClickRow(dataModule->orders.recNo() - 1);
+            list.ordersGrid->doubleClickRow(dataModule->orders.recNo() - 1);
         });
         mainWindowScreen->ordersCommand->trigger();
         EXPECT_TRUE(isDrawnPicture(file, size)) << style.toStdString();

@@ -8,7 +8,7 @@
 #include "data/DataModule.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/StyleManager.h"
-#include "orders/Unit41.h"
+#include "orders/OrderList.h"
 
 #include <QApplication>
 #include <QFile>
@@ -131,7 +131,7 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreMade
         host.once<MainWindow>([&](MainWindow& main) {
             mains.push_back(&main);
             for (int opening = 0; opening < 2; ++opening) {
-                host.once<TForm41>([&](TForm41& list) { lists.push_back(&list); });
+                host.once<OrderList>([&](OrderList& list) { lists.push_back(&list); });
                 main.ordersCommand->trigger();
             }
             main.closeModal(platform::ui::mrCancel);
@@ -145,7 +145,7 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreMade
     EXPECT_EQ(mains[0], mainWindowScreen.get());
     for (QWidget* list : lists)
         EXPECT_EQ(list, lists[0]);
-    const std::map<QString, int> afterLogins{{"MainWindow", 1}, {"LoginWindow", 1}, {"TForm41", 1}};
+    const std::map<QString, int> afterLogins{{"MainWindow", 1}, {"LoginWindow", 1}, {"OrderList", 1}};
     EXPECT_EQ(screenCounts(), afterLogins) << "the order list made once, at its first opening";
     platform::ui::StyleManager::apply("Windows", false);
 }

@@ -17,20 +17,20 @@ TEST_F(HostileOrdersTest, OrderLineBoxesStoreWhatIsTypedOrRefuseWithoutWriting)
     const QString newest = QStringLiteral(
         "select coalesce((select %1::text from mnf_app.app_spec where id_app_doc = 7 order by id desc limit 1), '<none>')");
     auto addLine = [this](const Enter& enter) {
-        withOrderList([&](TForm41& list) {
-            withLines(list, 7, [&](TForm42& lines) {
-                withLineEditor(lines, [&](TForm44& editor) {
+        withOrderList([&](OrderList& list) {
+            withLines(list, 7, [&](OrderLines& lines) {
+                withLineEditor(lines, [&](OrderLineEditor& editor) {
                     fillLine(editor, {orderstest::kShelf, "3", "450"});
                     enter(editor);
-                    editor.Button1->click();
+                    editor.saveButton->click();
                 });
             });
         });
     };
     const std::vector<Card> cards{
         {"строка заявки", {"mnf_app.app_spec", "mnf_proc_tech.tp_operation", "stk_stocks.spec_out", "stk_stocks.stock"},
-         {{"Количество:", Kind::Decimal, member<TForm44>(&TForm44::Edit3), newest.arg("cnt")},
-          {"Цена:", Kind::Decimal, member<TForm44>(&TForm44::Edit1), newest.arg("price")}},
+         {{"Количество:", Kind::Decimal, member<OrderLineEditor>(&OrderLineEditor::quantityBox), newest.arg("cnt")},
+          {"Цена:", Kind::Decimal, member<OrderLineEditor>(&OrderLineEditor::priceBox), newest.arg("price")}},
          [this] { sql("delete from mnf_app.app_spec where id_app_doc = 7"); },
          addLine},
     };

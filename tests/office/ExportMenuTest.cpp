@@ -8,7 +8,7 @@
 
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "orders/Unit41.h"
+#include "orders/OrderList.h"
 #include "production/Unit45.h"
 #include "production/Unit67.h"
 #include "production/Unit68.h"
@@ -49,7 +49,7 @@ TEST_F(ExportMenuTest, EveryListOfEveryScreenHasExportAndCopy)
             EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu) << screen->metaObject()->className();
         }
     }
-    for (const platform::ui::Grid* grid : {Form26->DBGrid1, Form41->DBGridEh1, Form45->DBGrid2, Form67->DBGrid1,
+    for (const platform::ui::Grid* grid : {Form26->DBGrid1, orderList->ordersGrid, Form45->DBGrid2, Form67->DBGrid1,
                                            Form68->DBGrid1, Form69->DBGrid1})
         EXPECT_TRUE(checked.count(grid)) << "a list of a screen was not found among the screens";
 }
@@ -59,11 +59,11 @@ TEST_F(ExportMenuTest, OrderListExportsAsItIsSortedWithNumbersAndDates)
     QTemporaryDir dir;
     const QString file = dir.filePath("orders.xlsx");
     QStringList shownIds;
-    host.once<TForm41>([&](TForm41& list) {
-        for (int row = 0; row < list.DBGridEh1->model()->rowCount(); ++row)
-            shownIds.append(cell(list.DBGridEh1, row, 0));
+    host.once<OrderList>([&](OrderList& list) {
+        for (int row = 0; row < list.ordersGrid->model()->rowCount(); ++row)
+            shownIds.append(cell(list.ordersGrid, row, 0));
         ui.dialogs.saveTo(file);
-        for (QAction* action : list.DBGridEh1->actions())
+        for (QAction* action : list.ordersGrid->actions())
             if (action->text() == "Экспорт в Excel")
                 action->trigger();
     });

@@ -24,10 +24,10 @@ protected:
 TEST_F(ConnectionLossTest, NextActionAfterTheServerEndedTheConnectionWorks)
 {
     endProgramsConnection();
-    withOrderList([&](TForm41& list) {
+    withOrderList([&](OrderList& list) {
         EXPECT_TRUE(prompter.noMessages());
         EXPECT_EQ(orders().recordCount(), orderCount());
-        list.Button4->click();
+        list.exitButton->click();
     });
 }
 
@@ -39,11 +39,11 @@ TEST_F(ConnectionLossTest, ActionCutOffInTheMiddleLeavesNothingAndSaysSo)
            begin perform pg_terminate_backend(pg_backend_pid()); return new; end $$;
            create trigger end_session before insert on mnf_app.app_spec
            for each row execute function end_session();)");
-    withOrderList([&](TForm41& list) {
-        withLines(list, 7, [&](TForm42& lines) {
-            withLineEditor(lines, [&](TForm44& editor) {
+    withOrderList([&](OrderList& list) {
+        withLines(list, 7, [&](OrderLines& lines) {
+            withLineEditor(lines, [&](OrderLineEditor& editor) {
                 fillLine(editor, {kShelf, "3", "520"});
-                editor.Button1->click();
+                editor.saveButton->click();
                 ASSERT_TRUE(prompter.lastIsError(
                     "Соединение с сервером базы данных потеряно. Действие не выполнено, ничего из него не "
                     "сохранено: повторите его, программа подключится снова."));
@@ -51,7 +51,7 @@ TEST_F(ConnectionLossTest, ActionCutOffInTheMiddleLeavesNothingAndSaysSo)
                 EXPECT_EQ(lineCount(7), 0);
 
                 sql("drop trigger end_session on mnf_app.app_spec");
-                editor.Button1->click();
+                editor.saveButton->click();
                 EXPECT_FALSE(editor.isVisible());
             });
         });

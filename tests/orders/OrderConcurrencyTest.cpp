@@ -7,10 +7,10 @@ namespace {
 
 class OrderConcurrencyTest : public OrdersTest {
 protected:
-    void withEditorOn(int orderId, const std::function<void(TForm44&)>& drive)
+    void withEditorOn(int orderId, const std::function<void(OrderLineEditor&)>& drive)
     {
-        withOrderList([&](TForm41& list) {
-            withLines(list, orderId, [&](TForm42& lines) { withLineEditor(lines, drive); });
+        withOrderList([&](OrderList& list) {
+            withLines(list, orderId, [&](OrderLines& lines) { withLineEditor(lines, drive); });
         });
     }
 };
@@ -23,9 +23,9 @@ TEST_F(OrderConcurrencyTest, SameProductAddedToOneOrderAtTheSameMomentGivesOneLi
     other.hold("insert into mnf_app.app_spec(id_ii, cnt, id_app_doc, id_ral, id_gds, price, cost_price) "
                "values (15, 3, 7, 0, 4, 500, 390)");
     other.commitWhenSomeoneWaits();
-    withEditorOn(7, [&](TForm44& editor) {
+    withEditorOn(7, [&](OrderLineEditor& editor) {
         fillLine(editor, {kShelf, "1", "450"});
-        editor.Button1->click();
+        editor.saveButton->click();
         EXPECT_TRUE(prompter.lastIsError("Такая позиция есть в спецификации!"));
         EXPECT_TRUE(editor.isVisible());
     });
@@ -40,9 +40,9 @@ TEST_F(OrderConcurrencyTest, LineAddedToAnOrderDeletedAtTheSameMomentSaysTheOrde
     testsupport::OtherWorkstation other(*db);
     other.hold("delete from mnf_app.app_doc where id = 7");
     other.commitWhenSomeoneWaits();
-    withEditorOn(7, [&](TForm44& editor) {
+    withEditorOn(7, [&](OrderLineEditor& editor) {
         fillLine(editor, {kShelf, "1", "450"});
-        editor.Button1->click();
+        editor.saveButton->click();
         EXPECT_TRUE(prompter.lastIsError("Заявка удалена другим пользователем."));
     });
     EXPECT_EQ(other.finish(), "");
@@ -56,10 +56,10 @@ TEST_F(OrderConcurrencyTest, OrderDeletedWhileProductionAcceptsItsLineIsRefusedA
     testsupport::OtherWorkstation production(*db);
     production.hold("update mnf_app.app_spec set accept = true, state = 1 where id = 9");
     production.commitWhenSomeoneWaits();
-    withOrderList([&](TForm41& list) {
+    withOrderList([&](OrderList& list) {
         selectOrder(4);
         prompter.answerYes("Удалить заявку (будут удалены все строки спецификации)?");
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_TRUE(prompter.lastIsError("У ордера есть принятые строки спецификации!\nУдаление невозможно."));
         EXPECT_TRUE(orders().locate("id", 4));
     });
@@ -74,11 +74,11 @@ TEST_F(OrderConcurrencyTest, LineDeletedWhileProductionAcceptsItIsRefusedAndStay
     testsupport::OtherWorkstation production(*db);
     production.hold("update mnf_app.app_spec set accept = true, state = 1 where id = 10");
     production.commitWhenSomeoneWaits();
-    withOrderList([&](TForm41& list) {
-        withLines(list, 4, [&](TForm42& lines) {
-            ASSERT_TRUE(lines.app_spec.locate("id", 10));
+    withOrderList([&](OrderList& list) {
+        withLines(list, 4, [&](OrderLines& lines) {
+            ASSERT_TRUE(lines.lines.locate("id", 10));
             prompter.answerYes("Удалить строку?");
-            lines.Button3->click();
+            lines.deleteButton->click();
             EXPECT_TRUE(prompter.lastIsError("Невозможно удалить принятую в работу строку спецификации!"));
         });
     });
@@ -90,24 +90,24 @@ TEST_F(OrderConcurrencyTest, LineDeletedWhileProductionAcceptsItIsRefusedAndStay
 // and prices read exactly with either decimal mark.
 TEST_F(OrderConcurrencyTest, NumbersAreReadExactlyAndAnAmountTooLargeIsRefused)
 {
-    withEditorOn(7, [&](TForm44& editor) {
+    withEditorOn(7, [&](OrderLineEditor& editor) {
         fillLine(editor, {kShelf, "12,5", "123456789012345"});
-        editor.Button1->click();
+        editor.saveButton->click();
         EXPECT_TRUE(prompter.lastIsError(
             "Слишком большое число в поле «Цена:»: 123456789012345 (не более 11 знаков до запятой)"));
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(lineCount(7), 0);
 
-        editor.Edit1->setText("12345678901,2345");
-        editor.Button1->click();
+        editor.priceBox->setText("12345678901,2345");
+        editor.saveButton->click();
         EXPECT_FALSE(editor.isVisible());
     });
     EXPECT_EQ(value("select cnt || '|' || price from mnf_app.app_spec where id_app_doc = 7"), "12.5|12345678901.2345");
 
     sql("delete from mnf_app.app_spec where id_app_doc = 7");
-    withEditorOn(7, [&](TForm44& editor) {
+    withEditorOn(7, [&](OrderLineEditor& editor) {
         fillLine(editor, {kShelf, "0.000001", "390.0001"});
-        editor.Button1->click();
+        editor.saveButton->click();
         EXPECT_FALSE(editor.isVisible());
     });
     EXPECT_EQ(value("select cnt || '|' || price from mnf_app.app_spec where id_app_doc = 7"), "0.000001|390.0001");

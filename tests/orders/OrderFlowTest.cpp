@@ -21,99 +21,99 @@ TEST_F(OrderFlowTest, AddOrderWithPickersThenLinesThenChangeHeaderAndTheDatabase
     const int ordersBefore = orderCount();
     int newId = 0;
 
-    withOrderList([&](TForm41& list) {
+    withOrderList([&](OrderList& list) {
         EXPECT_EQ(list.windowTitle(), "Заявки в производство (41)");
         EXPECT_EQ(orders().sort(), "d_date DESC, s_person_caption ASC");
         const QStringList titles{"№ заявки", "Исполнитель", "Контрагент", "Дата пр-ва", "Дата отгруз.", "Дата заведения", ""};
-        ASSERT_EQ(list.DBGridEh1->model()->columnCount(), titles.size());
+        ASSERT_EQ(list.ordersGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(list.DBGridEh1->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+            EXPECT_EQ(list.ordersGrid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
 
         // Add: the header editor with today's dates, the person and the counterparty picked.
-        host.once<TForm43>([&](TForm43& editor) {
+        host.once<OrderHeaderEditor>([&](OrderHeaderEditor& editor) {
             EXPECT_EQ(editor.Tag, 1);
-            EXPECT_EQ(editor.DateTimePicker1->date(), QDate::currentDate());
-            EXPECT_EQ(editor.DateTimePicker2->date(), QDate::currentDate());
+            EXPECT_EQ(editor.productionDate->date(), QDate::currentDate());
+            EXPECT_EQ(editor.shippingDate->date(), QDate::currentDate());
             scriptWorkerPick(14);
-            editor.Button5->click();
+            editor.pickPersonButton->click();
             scriptCounterpartyPick(3);
-            editor.Button3->click();
-            EXPECT_EQ(editor.Edit2->text(), "Богданова Ольга Игоревна");
-            EXPECT_EQ(editor.Edit1->text(), "Общество с ограниченной ответственностью «Колор-Маркет»");
-            editor.DateTimePicker1->setDate(QDate(2031, 3, 5));
-            editor.DateTimePicker2->setDate(QDate(2031, 4, 9));
-            editor.Button1->click();
+            editor.pickCounterpartyButton->click();
+            EXPECT_EQ(editor.personBox->text(), "Богданова Ольга Игоревна");
+            EXPECT_EQ(editor.counterpartyBox->text(), "Общество с ограниченной ответственностью «Колор-Маркет»");
+            editor.productionDate->setDate(QDate(2031, 3, 5));
+            editor.shippingDate->setDate(QDate(2031, 4, 9));
+            editor.saveButton->click();
             EXPECT_FALSE(editor.isVisible());
         });
-        list.Button1->click();
+        list.addButton->click();
         EXPECT_FALSE(dataModule->workers.active());
         EXPECT_FALSE(dataModule->counterparties.active());
 
         newId = value("select max(id) from mnf_app.app_doc").toInt();
         EXPECT_EQ(orders().sort(), "d_date DESC, s_person_caption ASC");
         const int row = selectOrder(newId);
-        EXPECT_EQ(cell(list.DBGridEh1, row, 1), "Богданова Ольга Игоревна");
-        EXPECT_EQ(cell(list.DBGridEh1, row, 2), "Общество с ограниченной ответственностью «Колор-Маркет»");
-        EXPECT_EQ(cell(list.DBGridEh1, row, 3), "05.03.2031");
-        EXPECT_EQ(cell(list.DBGridEh1, row, 4), "09.04.2031");
+        EXPECT_EQ(cell(list.ordersGrid, row, 1), "Богданова Ольга Игоревна");
+        EXPECT_EQ(cell(list.ordersGrid, row, 2), "Общество с ограниченной ответственностью «Колор-Маркет»");
+        EXPECT_EQ(cell(list.ordersGrid, row, 3), "05.03.2031");
+        EXPECT_EQ(cell(list.ordersGrid, row, 4), "09.04.2031");
 
         // Its lines: a painted cabinet in RAL 7024 and an unpainted shelf whose colour box shows a
         // paint all the same; both new, so both pale red.
-        withLines(list, newId, [&](TForm42& lines) {
-            EXPECT_EQ(lines.DBEdit1->text(), QString::number(newId));
-            EXPECT_EQ(lines.DBEdit2->text(), "05.03.2031");
-            EXPECT_EQ(lines.DBEdit3->text(), "Общество с ограниченной ответственностью «Колор-Маркет»");
-            EXPECT_EQ(lines.DBEdit4->text(), "09.04.2031");
-            EXPECT_EQ(lines.DBEdit5->text(), "Богданова Ольга Игоревна");
-            EXPECT_EQ(lines.app_spec.recordCount(), 0);
+        withLines(list, newId, [&](OrderLines& lines) {
+            EXPECT_EQ(lines.numberBox->text(), QString::number(newId));
+            EXPECT_EQ(lines.productionDateBox->text(), "05.03.2031");
+            EXPECT_EQ(lines.counterpartyBox->text(), "Общество с ограниченной ответственностью «Колор-Маркет»");
+            EXPECT_EQ(lines.shippingDateBox->text(), "09.04.2031");
+            EXPECT_EQ(lines.personBox->text(), "Богданова Ольга Игоревна");
+            EXPECT_EQ(lines.lines.recordCount(), 0);
 
-            withLineEditor(lines, [&](TForm44& editor) {
-                EXPECT_EQ(editor.GroupBox1->title(), QStringLiteral("Заявка в производство № %1").arg(newId));
+            withLineEditor(lines, [&](OrderLineEditor& editor) {
+                EXPECT_EQ(editor.orderGroup->title(), QStringLiteral("Заявка в производство № %1").arg(newId));
                 fillLine(editor, {kCabinet, "10", "2500,5", kRal7024});
-                EXPECT_EQ(editor.Edit2->text(), "Шкаф распределительный ШР-1");
-                EXPECT_EQ(editor.Label2->text(), value("select s_identification from cmn_msm.msm where id = 4"));
-                EXPECT_EQ(editor.DBText1->text(), "1\u00A0450,00") << "money, grouped by thousands";
-                editor.Button1->click();
+                EXPECT_EQ(editor.productNameBox->text(), "Шкаф распределительный ШР-1");
+                EXPECT_EQ(editor.unitLabel->text(), value("select s_identification from cmn_msm.msm where id = 4"));
+                EXPECT_EQ(editor.costText->text(), "1\u00A0450,00") << "money, grouped by thousands";
+                editor.saveButton->click();
                 EXPECT_FALSE(editor.isVisible());
             });
             addLine(lines, {kShelf, "3,5", "400.25", kRal3005});
 
-            ASSERT_EQ(lines.app_spec.recordCount(), 2);
+            ASSERT_EQ(lines.lines.recordCount(), 2);
             for (int row = 0; row < 2; ++row)
-                EXPECT_TRUE(paintedPaleRed(lines.DBGridEh1, row)) << "row " << row;
-            ASSERT_TRUE(lines.app_spec.locate("id_ii", kCabinet));
-            const int cabinet = lines.app_spec.recNo() - 1;
-            EXPECT_EQ(cell(lines.DBGridEh1, cabinet, 0), "Шкаф распределительный ШР-1");
-            EXPECT_EQ(cell(lines.DBGridEh1, cabinet, 3), "RAL 7024");
-            ASSERT_TRUE(lines.app_spec.locate("id_ii", kShelf));
-            EXPECT_EQ(cell(lines.DBGridEh1, lines.app_spec.recNo() - 1, 3), ""); // no colour for the shelf
+                EXPECT_TRUE(paintedPaleRed(lines.linesGrid, row)) << "row " << row;
+            ASSERT_TRUE(lines.lines.locate("id_ii", kCabinet));
+            const int cabinet = lines.lines.recNo() - 1;
+            EXPECT_EQ(cell(lines.linesGrid, cabinet, 0), "Шкаф распределительный ШР-1");
+            EXPECT_EQ(cell(lines.linesGrid, cabinet, 3), "RAL 7024");
+            ASSERT_TRUE(lines.lines.locate("id_ii", kShelf));
+            EXPECT_EQ(cell(lines.linesGrid, lines.lines.recNo() - 1, 3), ""); // no colour for the shelf
 
             // Delete the shelf.
             prompter.answerYes("Удалить строку?");
-            lines.Button3->click();
-            ASSERT_EQ(lines.app_spec.recordCount(), 1);
-            EXPECT_EQ(lines.app_spec.field("id_ii").asInt(), kCabinet);
-            lines.Button4->click();
+            lines.deleteButton->click();
+            ASSERT_EQ(lines.lines.recordCount(), 1);
+            EXPECT_EQ(lines.lines.field("id_ii").asInt(), kCabinet);
+            lines.exitButton->click();
         });
-        EXPECT_FALSE(Form42->app_spec.active());
+        EXPECT_FALSE(orderLinesScreen->lines.active());
 
         // Change the header: another person and a later shipment; the counterparty stays.
         selectOrder(newId);
-        host.once<TForm43>([&](TForm43& editor) {
+        host.once<OrderHeaderEditor>([&](OrderHeaderEditor& editor) {
             EXPECT_EQ(editor.Tag, 0);
-            EXPECT_EQ(editor.Edit2->text(), "Богданова Ольга Игоревна");
-            EXPECT_EQ(editor.HeldPersonId, 14);
-            EXPECT_EQ(editor.HeldCounterpartyId, 3);
-            EXPECT_EQ(editor.DateTimePicker1->date(), QDate(2031, 3, 5));
+            EXPECT_EQ(editor.personBox->text(), "Богданова Ольга Игоревна");
+            EXPECT_EQ(editor.personId, 14);
+            EXPECT_EQ(editor.counterpartyId, 3);
+            EXPECT_EQ(editor.productionDate->date(), QDate(2031, 3, 5));
             scriptWorkerPick(15);
-            editor.Button5->click();
-            editor.DateTimePicker2->setDate(QDate(2031, 5, 12));
-            editor.Button1->click();
+            editor.pickPersonButton->click();
+            editor.shippingDate->setDate(QDate(2031, 5, 12));
+            editor.saveButton->click();
         });
-        list.Button2->click();
+        list.changeButton->click();
         EXPECT_EQ(orders().field("id").asInt(), newId) << "the changed order stays current";
-        EXPECT_EQ(cell(list.DBGridEh1, orders().recNo() - 1, 1), "Орлова Марина Викторовна");
-        EXPECT_EQ(cell(list.DBGridEh1, orders().recNo() - 1, 4), "12.05.2031");
+        EXPECT_EQ(cell(list.ordersGrid, orders().recNo() - 1, 1), "Орлова Марина Викторовна");
+        EXPECT_EQ(cell(list.ordersGrid, orders().recNo() - 1, 4), "12.05.2031");
     });
 
     EXPECT_FALSE(orders().active());
@@ -139,8 +139,8 @@ TEST_F(OrderFlowTest, UnpaintedProductIsStoredWithoutColourAndQuantityTakesEithe
         SCOPED_TRACE(std::string("delimiter ") + c.delim + ", quantity " + c.quantity);
         sql("delete from mnf_app.app_spec where id_app_doc = 7");
         dataModule->decimalSeparator = QString::fromLatin1(c.delim);
-        withOrderList([&](TForm41& list) {
-            withLines(list, 7, [&](TForm42& lines) { addLine(lines, {kShelf, c.quantity, "400", kRal3005}); });
+        withOrderList([&](OrderList& list) {
+            withLines(list, 7, [&](OrderLines& lines) { addLine(lines, {kShelf, c.quantity, "400", kRal3005}); });
         });
         EXPECT_EQ(value("select concat_ws('|', id_ii, cnt, id_ral, id_gds, price) from mnf_app.app_spec where id_app_doc = 7"),
                   QStringLiteral("15|%1|0|4|400.0000").arg(c.stored));
@@ -150,43 +150,43 @@ TEST_F(OrderFlowTest, UnpaintedProductIsStoredWithoutColourAndQuantityTakesEithe
 TEST_F(OrderFlowTest, HeaderNeedsBothPersonAndCounterparty)
 {
     const int before = orderCount();
-    withOrderList([&](TForm41& list) {
-        host.once<TForm43>([&](TForm43& editor) {
-            editor.Button1->click(); // nothing held yet
+    withOrderList([&](OrderList& list) {
+        host.once<OrderHeaderEditor>([&](OrderHeaderEditor& editor) {
+            editor.saveButton->click(); // nothing held yet
             EXPECT_TRUE(prompter.lastIsError(kAllFields));
             scriptCounterpartyPick(2);
-            editor.Button3->click();
+            editor.pickCounterpartyButton->click();
             prompter.clear();
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError(kAllFields));
             EXPECT_TRUE(editor.isVisible());
         });
-        list.Button1->click();
+        list.addButton->click();
 
-        Form43->HeldCounterpartyId = 0; // as if no counterparty had ever been chosen
-        host.once<TForm43>([&](TForm43& editor) {
+        orderHeaderEditor->counterpartyId = 0; // as if no counterparty had ever been chosen
+        host.once<OrderHeaderEditor>([&](OrderHeaderEditor& editor) {
             scriptWorkerPick(5);
-            editor.Button5->click();
+            editor.pickPersonButton->click();
             prompter.clear();
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError(kAllFields));
         });
-        list.Button1->click();
+        list.addButton->click();
     });
     EXPECT_EQ(orderCount(), before);
 }
 
 TEST_F(OrderFlowTest, OrderWithAnAcceptedLineIsNotDeletedWhileAnOrderOfNewLinesIs)
 {
-    withOrderList([&](TForm41& list) {
+    withOrderList([&](OrderList& list) {
         selectOrder(3); // lines accepted into production
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_TRUE(prompter.lastIsError("У ордера есть принятые строки спецификации!\nУдаление невозможно."));
         EXPECT_EQ(orderCount(), 7);
 
         const int row = selectOrder(4); // three new lines
         prompter.answerYes("Удалить заявку (будут удалены все строки спецификации)?");
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_FALSE(orders().locate("id", 4));
         EXPECT_EQ(orders().sort(), "d_date DESC, s_person_caption ASC");
         EXPECT_EQ(orders().recNo(), row + 1) << "back to the row number of the deleted order";
@@ -200,32 +200,32 @@ TEST_F(OrderFlowTest, OrderWithAnAcceptedLineIsNotDeletedWhileAnOrderOfNewLinesI
 TEST_F(OrderFlowTest, DeletingTheOnlyOrderLeavesAnEmptyList)
 {
     sql("delete from mnf_app.app_doc where id <> 7");
-    withOrderList([&](TForm41& list) {
+    withOrderList([&](OrderList& list) {
         prompter.answerYes();
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(orders().recordCount(), 0);
-        list.Button3->click(); // nothing to delete, nothing asked
-        list.Button2->click(); // nothing to change
-        list.DBGridEh1->doubleClickRow(0);
+        list.deleteButton->click(); // nothing to delete, nothing asked
+        list.changeButton->click(); // nothing to change
+        list.ordersGrid->doubleClickRow(0);
     });
     EXPECT_EQ(orderCount(), 0);
 }
 
 TEST_F(OrderFlowTest, EllipsisOpensTheLinesAndAcceptedLinesCannotBeDeleted)
 {
-    withOrderList([&](TForm41& list) {
+    withOrderList([&](OrderList& list) {
         const int row = selectOrder(3);
-        host.once<TForm42>([&](TForm42& lines) {
+        host.once<OrderLines>([&](OrderLines& lines) {
             EXPECT_EQ(lines.Tag, 1);
-            EXPECT_EQ(lines.HeldOrderId, 3);
-            ASSERT_EQ(lines.app_spec.recordCount(), 3);
+            EXPECT_EQ(lines.orderId, 3);
+            ASSERT_EQ(lines.lines.recordCount(), 3);
             for (int r = 0; r < 3; ++r)
-                EXPECT_FALSE(paintedPaleRed(lines.DBGridEh1, r));
-            lines.app_spec.setRecNo(2);
-            lines.Button3->click();
+                EXPECT_FALSE(paintedPaleRed(lines.linesGrid, r));
+            lines.lines.setRecNo(2);
+            lines.deleteButton->click();
             EXPECT_TRUE(prompter.lastIsError("Невозможно удалить принятую в работу строку спецификации!"));
         });
-        list.DBGridEh1->clickEllipsis(row, list.DBGridEh1->model()->columnCount() - 1);
+        list.ordersGrid->clickEllipsis(row, list.ordersGrid->model()->columnCount() - 1);
     });
     EXPECT_EQ(lineCount(3), 3);
 }
@@ -238,25 +238,25 @@ TEST_F(OrderFlowTest, ScreenshotsWithTheLinesOfANewAndAnAcceptedLine)
     QTemporaryDir temp;
     const QString base = dir.isEmpty() ? temp.path() : QString::fromLocal8Bit(dir);
     const QString path = base + "/order_lines.png";
-    withOrderList([&](TForm41& list) {
-        withLines(list, 3, [&](TForm42& lines) {
-            ASSERT_EQ(lines.app_spec.recordCount(), 4);
+    withOrderList([&](OrderList& list) {
+        withLines(list, 3, [&](OrderLines& lines) {
+            ASSERT_EQ(lines.lines.recordCount(), 4);
             int fresh = 0;
             for (int r = 0; r < 4; ++r)
-                fresh += paintedPaleRed(lines.DBGridEh1, r) ? 1 : 0;
+                fresh += paintedPaleRed(lines.linesGrid, r) ? 1 : 0;
             EXPECT_EQ(fresh, 1);
-            lines.app_spec.setRecNo(2);
+            lines.lines.setRecNo(2);
             ASSERT_TRUE(testsupport::saveScreenshot(&lines, path));
-            withLineEditor(lines, [&](TForm44& editor) {
+            withLineEditor(lines, [&](OrderLineEditor& editor) {
                 fillLine(editor, {kBracket, "12", "95", kRal7024});
                 ASSERT_TRUE(testsupport::saveScreenshot(&editor, base + "/order_line_editor.png"));
             });
         });
         ASSERT_TRUE(testsupport::saveScreenshot(&list, base + "/order_list.png"));
-        host.once<TForm43>([&](TForm43& editor) {
+        host.once<OrderHeaderEditor>([&](OrderHeaderEditor& editor) {
             ASSERT_TRUE(testsupport::saveScreenshot(&editor, base + "/order_header.png"));
         });
-        list.Button2->click();
+        list.changeButton->click();
     });
     EXPECT_GT(QFileInfo(path).size(), 1000);
 }

@@ -11,10 +11,10 @@ namespace {
 class OrderLineEditorTest : public OrdersTest {
 protected:
     // Opens the lines of the order from the menu-opened list and drives the line editor there.
-    void withEditorOn(int orderId, const std::function<void(TForm44&)>& drive)
+    void withEditorOn(int orderId, const std::function<void(OrderLineEditor&)>& drive)
     {
-        withOrderList([&](TForm41& list) {
-            withLines(list, orderId, [&](TForm42& lines) { withLineEditor(lines, drive); });
+        withOrderList([&](OrderList& list) {
+            withLines(list, orderId, [&](OrderLines& lines) { withLineEditor(lines, drive); });
         });
     }
 };
@@ -39,9 +39,9 @@ TEST_F(OrderLineEditorTest, RefusalsShowTheirMessageAndWriteNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prompter.clear();
-        withEditorOn(5, [&](TForm44& editor) {
+        withEditorOn(5, [&](OrderLineEditor& editor) {
             fillLine(editor, c.input);
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError(QString::fromUtf8(c.message)));
             EXPECT_TRUE(editor.isVisible());
         });
@@ -51,9 +51,9 @@ TEST_F(OrderLineEditorTest, RefusalsShowTheirMessageAndWriteNothing)
 
 TEST_F(OrderLineEditorTest, SameProductIsAllowedInAnotherOrder)
 {
-    withEditorOn(7, [&](TForm44& editor) {
+    withEditorOn(7, [&](OrderLineEditor& editor) {
         fillLine(editor, {kRack, "2", "5000", kRal3005});
-        editor.Button1->click();
+        editor.saveButton->click();
         EXPECT_FALSE(editor.isVisible());
     });
     EXPECT_TRUE(prompter.noMessages());
@@ -86,10 +86,10 @@ TEST_F(OrderLineEditorTest, PriceAgainstCost)
         if (c.questions)
             c.answer ? prompter.answerYes("Цена ниже себестоимости! Принять цену?")
                      : prompter.answerNo("Цена ниже себестоимости! Принять цену?");
-        withEditorOn(7, [&](TForm44& editor) {
+        withEditorOn(7, [&](OrderLineEditor& editor) {
             fillLine(editor, {kBracket, "5", c.price, kRal7024});
-            EXPECT_EQ(editor.DBText1->text().replace(',', '.'), "87.40") << "money with two decimals";
-            editor.Button1->click();
+            EXPECT_EQ(editor.costText->text().replace(',', '.'), "87.40") << "money with two decimals";
+            editor.saveButton->click();
             EXPECT_EQ(editor.isVisible(), *c.stored == '\0');
         });
         EXPECT_EQ(prompter.count(), c.questions);
@@ -107,7 +107,7 @@ TEST_F(OrderLineEditorTest, PriceAgainstCost)
 TEST_F(OrderLineEditorTest, ProductWithoutProcessIsNotFoundBySearchAndOneThatLostItIsRefused)
 {
     const QString sharedSql = dataModule->items.sql();
-    withEditorOn(7, [&](TForm44& editor) {
+    withEditorOn(7, [&](OrderLineEditor& editor) {
         host.once<TForm3>([&](TForm3& list) {
             auto& items = dataModule->items;
             EXPECT_FALSE(items.locate("id", kCableDuct)) << "offered although it has no process";
@@ -126,10 +126,10 @@ TEST_F(OrderLineEditorTest, ProductWithoutProcessIsNotFoundBySearchAndOneThatLos
             EXPECT_TRUE(list.isVisible());
             list.Button8->click();
         });
-        editor.Button5->click();
-        EXPECT_EQ(editor.Edit2->text(), "");
-        EXPECT_EQ(editor.ProductId, 0);
-        EXPECT_EQ(editor.DBText1->text(), "");
+        editor.pickProductButton->click();
+        EXPECT_EQ(editor.productNameBox->text(), "");
+        EXPECT_EQ(editor.productId, 0);
+        EXPECT_EQ(editor.costText->text(), "");
         // The item list is itself again.
         EXPECT_EQ(Form3->Button2->text(), "Изменить");
         EXPECT_TRUE(Form3->Button1->isVisibleTo(Form3));

@@ -6,10 +6,10 @@
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
 #include "items/Unit3.h"
-#include "orders/Unit41.h"
-#include "orders/Unit42.h"
-#include "orders/Unit43.h"
-#include "orders/Unit44.h"
+#include "orders/OrderList.h"
+#include "orders/OrderLines.h"
+#include "orders/OrderHeaderEditor.h"
+#include "orders/OrderLineEditor.h"
 #include "reference/Unit34.h"
 #include "reference/Unit5.h"
 #include "support/DropDown.h"
@@ -48,9 +48,9 @@ protected:
     static platform::db::Dataset& orders() { return dataModule->orders; }
 
     // Opens the order list from "Маркетинг" / "Заявки" and drives it.
-    void withOrderList(const std::function<void(TForm41&)>& drive)
+    void withOrderList(const std::function<void(OrderList&)>& drive)
     {
-        host.once<TForm41>([drive](TForm41& list) { drive(list); });
+        host.once<OrderList>([drive](OrderList& list) { drive(list); });
         mainWindowScreen->ordersCommand->trigger();
     }
 
@@ -62,11 +62,11 @@ protected:
     }
 
     // Opens the lines of the order by a double click on its row, and drives the lines screen.
-    void withLines(TForm41& list, int orderId, const std::function<void(TForm42&)>& drive)
+    void withLines(OrderList& list, int orderId, const std::function<void(OrderLines&)>& drive)
     {
         const int row = selectOrder(orderId);
-        host.once<TForm42>([drive](TForm42& lines) { drive(lines); });
-        list.DBGridEh1->doubleClickRow(row);
+        host.once<OrderLines>([drive](OrderLines& lines) { drive(lines); });
+        list.ordersGrid->doubleClickRow(row);
     }
 
     // The next worker pick (personnel list in mode 43) chooses this person.
@@ -98,33 +98,33 @@ protected:
 
     // Fills the line editor as a user does: picks the product, types quantity and price, chooses
     // the colour. Leaves the editor open.
-    void fillLine(TForm44& editor, const LineInput& in)
+    void fillLine(OrderLineEditor& editor, const LineInput& in)
     {
         if (in.item != 0) {
             scriptProductPick(in.item);
-            editor.Button5->click();
+            editor.pickProductButton->click();
         }
-        editor.Edit3->setText(in.quantity);
-        editor.Edit1->setText(in.price);
+        editor.quantityBox->setText(in.quantity);
+        editor.priceBox->setText(in.price);
         if (in.paint != 0) {
-            ASSERT_TRUE(editor.ral.locate("id", in.paint));
-            testsupport::chooseInDropDownWithKeys(editor.LCB_ral, editor.ral.recNo() - 1);
+            ASSERT_TRUE(editor.paints.locate("id", in.paint));
+            testsupport::chooseInDropDownWithKeys(editor.paintBox, editor.paints.recNo() - 1);
         }
     }
 
     // "Добавить" on the lines screen, with the editor driven by drive.
-    void withLineEditor(TForm42& lines, const std::function<void(TForm44&)>& drive)
+    void withLineEditor(OrderLines& lines, const std::function<void(OrderLineEditor&)>& drive)
     {
-        host.once<TForm44>([drive](TForm44& editor) { drive(editor); });
-        lines.Button1->click();
+        host.once<OrderLineEditor>([drive](OrderLineEditor& editor) { drive(editor); });
+        lines.addButton->click();
     }
 
     // Adds a line through the editor and "Записать"; the editor is expected to close.
-    void addLine(TForm42& lines, const LineInput& in)
+    void addLine(OrderLines& lines, const LineInput& in)
     {
-        withLineEditor(lines, [&](TForm44& editor) {
+        withLineEditor(lines, [&](OrderLineEditor& editor) {
             fillLine(editor, in);
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_FALSE(editor.isVisible()) << "the line was not written";
         });
     }

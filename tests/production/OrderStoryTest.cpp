@@ -121,8 +121,8 @@ protected:
 TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
 {
     // The office: the line entered into order 7.
-    withOrderList([&](TForm41& list) {
-        withLines(list, 7, [&](TForm42& lines) { addLine(lines, {orderstest::kBracket, "40", "120", orderstest::kRal3005}); });
+    withOrderList([&](OrderList& list) {
+        withLines(list, 7, [&](OrderLines& lines) { addLine(lines, {orderstest::kBracket, "40", "120", orderstest::kRal3005}); });
     });
     const int line = value("select id from mnf_app.app_spec where id_app_doc = 7").toInt();
 
@@ -276,8 +276,8 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
     const QString otherReservesBefore = value(otherReserves);
 
     // The office: the line entered into order 7 without a colour.
-    withOrderList([&](TForm41& list) {
-        withLines(list, 7, [&](TForm42& lines) { addLine(lines, {orderstest::kShelf, "20", "520"}); });
+    withOrderList([&](OrderList& list) {
+        withLines(list, 7, [&](OrderLines& lines) { addLine(lines, {orderstest::kShelf, "20", "520"}); });
     });
     const int line = value("select id from mnf_app.app_spec where id_app_doc = 7").toInt();
     ASSERT_EQ(value(QStringLiteral("select id_ral from mnf_app.app_spec where id = %1").arg(line)), "0");

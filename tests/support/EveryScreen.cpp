@@ -8,10 +8,10 @@
 #include "items/Unit33.h"
 #include "items/Unit4.h"
 #include "items/Unit7.h"
-#include "orders/Unit41.h"
-#include "orders/Unit42.h"
-#include "orders/Unit43.h"
-#include "orders/Unit44.h"
+#include "orders/OrderList.h"
+#include "orders/OrderLines.h"
+#include "orders/OrderHeaderEditor.h"
+#include "orders/OrderLineEditor.h"
 #include "production/Unit11.h"
 #include "production/Unit45.h"
 #include "production/Unit55.h"
@@ -66,10 +66,10 @@ void makeEveryScreen()
     Form33.get();
     Form4.get();
     Form7.get();
-    Form41.get();
-    Form42.get();
-    Form43.get();
-    Form44.get();
+    orderList.get();
+    orderLinesScreen.get();
+    orderHeaderEditor.get();
+    orderLineEditor.get();
     Form11.get();
     Form45.get();
     Form55.get();

@@ -5,7 +5,7 @@
 
 #include "movements/RawReceipt.h"
 #include "movements/Reservation.h"
-#include "orders/Unit42.h"
+#include "orders/OrderLines.h"
 #include "support/DropDown.h"
 #include "support/Screenshot.h"
 #include "warehouse/StockCheckScreen.h"
@@ -142,16 +142,16 @@ TEST_F(StockLedgerScreensTest, DoubleClickOnAProductionRowOpensItsCustomerOrder)
                 if (cell(g, row, g->columnOfField("kind_caption")) == "Резерв")
                     reserveRow = row;
             ASSERT_GE(reserveRow, 0) << rows(screen).toStdString();
-            host.once<TForm42>([&](TForm42& lines) {
-                EXPECT_EQ(lines.DBEdit1->text(), order) << "the header of the line's order";
-                EXPECT_TRUE(lines.app_spec.locate("id", line));
+            host.once<OrderLines>([&](OrderLines& lines) {
+                EXPECT_EQ(lines.numberBox->text(), order) << "the header of the line's order";
+                EXPECT_TRUE(lines.lines.locate("id", line));
                 lines.close();
             });
             const QRect row = g->visualRect(g->model()->index(reserveRow, 0));
             // A double click as the window system delivers it: a click, then the second press.
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, row.center());
             QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, row.center());
-            EXPECT_EQ(host.shows<TForm42>(), 1);
+            EXPECT_EQ(host.shows<OrderLines>(), 1);
             screen.close();
         });
         QTest::mouseClick(child<QPushButton>(list, "itemLedgerButton"), Qt::LeftButton);

@@ -11,38 +11,38 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm43 : public ui::Screen {
+class OrderHeaderEditor : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the entry points below.
     static constexpr int kModeChange = 0;
     static constexpr int kModeNew = 1;
 
-    explicit TForm43(QWidget* parent = nullptr);
+    explicit OrderHeaderEditor(QWidget* parent = nullptr);
 
-    void Button1Click(); // "Записать"
-    void Button3Click(); // "..." of the counterparty: the counterparty list in mode 43
-    void Button5Click(); // "..." of the person: the personnel list in mode 43
+    void save(); // "Записать"
+    void pickCounterparty(); // "..." of the counterparty: the counterparty list in mode 43
+    void pickPerson(); // "..." of the person: the personnel list in mode 43
 
-    QGroupBox* GroupBox1;
-    QLineEdit* Edit1;   // counterparty's full name (read-only)
-    QPushButton* Button3;
-    QLineEdit* Edit2;   // responsible person's name (read-only)
-    QPushButton* Button5;
-    platform::ui::DatePicker* DateTimePicker1; // Дата пр-ва
-    platform::ui::DatePicker* DateTimePicker2; // Дата отгрузки
-    QPushButton* Button1; // Записать
-    QPushButton* Button2; // Отмена
+    QGroupBox* orderGroup;
+    QLineEdit* counterpartyBox;   // counterparty's full name (read-only)
+    QPushButton* pickCounterpartyButton;
+    QLineEdit* personBox;   // responsible person's name (read-only)
+    QPushButton* pickPersonButton;
+    platform::ui::DatePicker* productionDate; // Дата пр-ва
+    platform::ui::DatePicker* shippingDate; // Дата отгрузки
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
     // The order's responsible person and counterparty, 0 when none; kept from one use to the next.
-    int HeldPersonId = 0;
-    int HeldCounterpartyId = 0;
+    int personId = 0;
+    int counterpartyId = 0;
 
 private:
     ui::CardFields fields_;
 };
 
-extern ui::OnFirstUse<TForm43> Form43;
+extern ui::OnFirstUse<OrderHeaderEditor> orderHeaderEditor;
 
 namespace orders {
 

@@ -11,42 +11,42 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm42 : public ui::Screen {
+class OrderLines : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm42(QWidget* parent = nullptr);
+    explicit OrderLines(QWidget* parent = nullptr);
     void FormActivate() override;
 
-    void Button1Click(); // "Добавить": the line editor
-    void Button3Click(); // "Удалить": only a line production has not accepted
+    void addLine(); // "Добавить": the line editor
+    void deleteLine(); // "Удалить": only a line production has not accepted
 
     // The header: the current order of the order list, shown read-only.
-    QGroupBox* GroupBox1;
-    QLineEdit* DBEdit1; // Номер
-    QLineEdit* DBEdit2; // Дата пр-ва
-    QLineEdit* DBEdit3; // Контрагент
-    QLineEdit* DBEdit4; // Дата отгр.
-    QLineEdit* DBEdit5; // Исполнитель
-    QLabel* Label6;     // Спецификация:
+    QGroupBox* headerGroup;
+    QLineEdit* numberBox; // Номер
+    QLineEdit* productionDateBox; // Дата пр-ва
+    QLineEdit* counterpartyBox; // Контрагент
+    QLineEdit* shippingDateBox; // Дата отгр.
+    QLineEdit* personBox; // Исполнитель
+    QLabel* linesLabel;     // Спецификация:
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1;
-    QPushButton* Button3;
-    QLineEdit* Edit2; // without function
-    QPushButton* Button4;
+    platform::ui::Grid* linesGrid;
+    QPushButton* addButton;
+    QPushButton* deleteButton;
+    QLineEdit* searchBox; // without function
+    QPushButton* exitButton;
 
     // The lines of one order (parameter id_app_doc).
-    platform::db::Dataset app_spec;
+    platform::db::Dataset lines;
 
     // The order whose lines are shown, set by orders::showOrderLines.
-    int HeldOrderId = 0;
+    int orderId = 0;
 
 private:
     void showHeader();
     ui::RecordHeader header_{QStringLiteral("Заявка")};
 };
 
-extern ui::OnFirstUse<TForm42> Form42;
+extern ui::OnFirstUse<OrderLines> orderLinesScreen;
 
 namespace orders {
 

@@ -1,9 +1,9 @@
-#include "orders/Unit41.h"
+#include "orders/OrderList.h"
 
 #include "data/DataModule.h"
 #include "movements/CustomerOrders.h"
-#include "orders/Unit42.h"
-#include "orders/Unit43.h"
+#include "orders/OrderLines.h"
+#include "orders/OrderHeaderEditor.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
@@ -11,7 +11,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm41> Form41;
+ui::OnFirstUse<OrderList> orderList;
 
 namespace {
 
@@ -25,38 +25,39 @@ const QString kDeleteQuestion = QStringLiteral("Удалить заявку (б�
 
 } // namespace
 
-TForm41::TForm41(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), cnt_order_in(dataModule->connection)
+OrderList::OrderList(QWidget* parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), acceptedLineCount(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form41"));
     setWindowTitle(QStringLiteral("Заявки в производство (41)"));
-    cnt_order_in.setSql(QString::fromUtf8(kCountAcceptedLines));
+    acceptedLineCount.setSql(QString::fromUtf8(kCountAcceptedLines));
 
-    DBGridEh1 = new platform::ui::Grid(&dataModule->orders, {
+    ordersGrid = new platform::ui::Grid(&dataModule->orders, {
         {"id", "№ заявки", 70},
         {"s_person_caption", "Исполнитель", 230},
         {"s_jp_caption", "Контрагент", 430},
         {"d_mnf", "Дата пр-ва", 85},
         {"d_out", "Дата отгруз.", 90},
         {"d_date", "Дата заведения", 145}});
-    DBGridEh1->addEllipsisColumn();
+    ordersGrid->addEllipsisColumn();
 
-    ui::buildListScreen(*this, DBGridEh1, QSize(1100, 520), {Button1, Button2, Button3, Edit1, Button4});
+    ui::buildListScreen(*this, ordersGrid, QSize(1100, 520), {addButton, changeButton, deleteButton, searchBox, exitButton});
 
     // A double click opens the order's lines here, not the header editor.
-    QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, Button2, nullptr);
-    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm41::DBGridEh1DblClick);
-    connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, &TForm41::DBGridEh1DblClick);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm41::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm41::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm41::Button3Click);
+    QObject::disconnect(ordersGrid, &platform::ui::Grid::rowDoubleClicked, changeButton, nullptr);
+    connectHandler(ordersGrid, &platform::ui::Grid::rowDoubleClicked, this, &OrderList::openLines);
+    connectHandler(ordersGrid, &platform::ui::Grid::ellipsisClicked, this, &OrderList::openLines);
+    connectHandler(addButton, &QPushButton::clicked, this, &OrderList::addOrder);
+    connectHandler(changeButton, &QPushButton::clicked, this, &OrderList::changeOrder);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &OrderList::deleteOrder);
 }
 
-void TForm41::Button1Click()
+void OrderList::addOrder()
 {
     orders::editNewOrderHeader();
 }
 
-void TForm41::Button2Click()
+void OrderList::changeOrder()
 {
     auto& list = dataModule->orders;
     if (!list.active() || list.isEmpty())
@@ -66,17 +67,17 @@ void TForm41::Button2Click()
                              list.field("id_jp").asInt(), list.field("s_jp_caption").asString().trimmed()});
 }
 
-void TForm41::Button3Click()
+void OrderList::deleteOrder()
 {
     // The order's lines go with it (the database cascades).
     auto& orders = dataModule->orders;
-    ui::deleteDocument(orders, {&cnt_order_in, QStringLiteral("id_app_doc"), kDeleteQuestion, kHasAcceptedLines, [&](qint64 id) {
+    ui::deleteDocument(orders, {&acceptedLineCount, QStringLiteral("id_app_doc"), kDeleteQuestion, kHasAcceptedLines, [&](qint64 id) {
                                     return movements::deleteOrder(orders.connection(), id, {{&orders, false, true}})
                                            == movements::OrderDeletion::HasAcceptedLines;
                                 }});
 }
 
-void TForm41::DBGridEh1DblClick()
+void OrderList::openLines()
 {
     auto& list = dataModule->orders;
     if (!list.active() || list.isEmpty())
@@ -88,13 +89,13 @@ namespace orders {
 
 void showOrders()
 {
-    Form41->Tag = 0;
+    orderList->Tag = 0;
     dataModule->orders.open();
     dataModule->orders.setSort("d_date DESC, s_person_caption ASC");
     // A list opened from the menu shows its add and delete buttons again (a picker may have hidden them).
-    Form41->Button1->setVisible(true);
-    Form41->Button3->setVisible(true);
-    Form41->showModal();
+    orderList->addButton->setVisible(true);
+    orderList->deleteButton->setVisible(true);
+    orderList->showModal();
     dataModule->orders.close();
 }
 
