@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "data/DataModule.h"
-#include "items/Unit3.h"
-#include "items/Unit4.h"
+#include "items/ItemList.h"
+#include "items/ProcessList.h"
 #include "orders/OrderList.h"
 #include "platform/db/Command.h"
 #include "platform/ui/Application.h"

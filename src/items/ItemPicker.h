@@ -44,7 +44,7 @@ struct ItemPickerList {
 // The search box opens empty and focused; what is typed there searches within the filter.
 // The destructor puts everything back as it was: buttons, caption, Tag, the statement text, the
 // filter and whether the dataset was open, and lets the list forget what the pick left. The
-// item lists use it in their own modules (items::pick... in Unit3.h and Unit303.h); the list must
+// item lists use it in their own modules (items::pick... in ItemList.h and SecondItemList.h); the list must
 // not be on screen already.
 class ItemPicker {
 public:

@@ -1,7 +1,7 @@
 #include "items/Offers.h"
 
-#include "items/Unit3.h"
-#include "items/Unit4.h"
+#include "items/ItemList.h"
+#include "items/ProcessList.h"
 
 namespace items {
 

@@ -3,11 +3,11 @@
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
 #include "hostile/Sweep.h"
-#include "items/Unit10.h"
-#include "items/Unit3.h"
-#include "items/Unit33.h"
-#include "items/Unit4.h"
-#include "items/Unit7.h"
+#include "items/OperationEditor.h"
+#include "items/ItemList.h"
+#include "items/ProcessEditor.h"
+#include "items/ProcessList.h"
+#include "items/ItemEditor.h"
 #include "reference/Unit14.h"
 #include "reference/Unit2.h"
 #include "reference/Unit26.h"
@@ -105,11 +105,11 @@ ReferenceBoxes referenceBoxes(const ReadBack& read)
          {"ОГРН", Kind::Text, member<TForm14>(&TForm14::Edit4), read(kCounterparty, "s_ogrn"), false}},
         {{"Наименование", Kind::Text, member<TForm58>(&TForm58::Edit2), read(kRole, "s_caption")},
          {"Ситемное имя", Kind::Text, member<TForm58>(&TForm58::Edit1), read(kRole, "s_name")}},
-        {{"Наименование", Kind::Text, member<TForm7>(&TForm7::Edit1), read(kItem, "marka")},
-         {"Длина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit3), read(kItem, "width")},
-         {"Толщина (мм)", Kind::Decimal, member<TForm7>(&TForm7::Edit4), read(kItem, "thick")},
-         {"Масса", Kind::Decimal, member<TForm7>(&TForm7::Edit2), read(kItem, "massa")},
-         {"Расход краски", Kind::Decimal, member<TForm7>(&TForm7::Edit5), read(kItem, "ral_cons")}},
+        {{"Наименование", Kind::Text, member<ItemEditor>(&ItemEditor::nameBox), read(kItem, "marka")},
+         {"Длина (мм)", Kind::Decimal, member<ItemEditor>(&ItemEditor::lengthBox), read(kItem, "width")},
+         {"Толщина (мм)", Kind::Decimal, member<ItemEditor>(&ItemEditor::thicknessBox), read(kItem, "thick")},
+         {"Масса", Kind::Decimal, member<ItemEditor>(&ItemEditor::massBox), read(kItem, "massa")},
+         {"Расход краски", Kind::Decimal, member<ItemEditor>(&ItemEditor::paintUseBox), read(kItem, "ral_cons")}},
     };
 }
 
@@ -171,27 +171,27 @@ TEST_F(HostileReferenceTest, EveryBoxStoresWhatIsTypedOrRefusesWithoutWriting)
         {"ТМЦ", {kItem},
          boxes.item,
          {},
-         change<TForm3, TForm7>(mainWindowScreen->itemsCommand, dm->items, ids.at(kItem), &TForm3::Button2, &TForm7::Button1)},
+         change<ItemList, ItemEditor>(mainWindowScreen->itemsCommand, dm->items, ids.at(kItem), &ItemList::changeButton, &ItemEditor::saveButton)},
         {"техпроцесс", {process},
-         {{"Наименование ТП:", Kind::Text, member<TForm33>(&TForm33::Edit3), column(process, "s_caption", 7)}},
+         {{"Наименование ТП:", Kind::Text, member<ProcessEditor>(&ProcessEditor::nameBox), column(process, "s_caption", 7)}},
          {},
-         change<TForm4, TForm33>(mainWindowScreen->processesCommand, dm->processes, 7, &TForm4::Button2, &TForm33::Button6)},
+         change<ProcessList, ProcessEditor>(mainWindowScreen->processesCommand, dm->processes, 7, &ProcessList::changeButton, &ProcessEditor::saveButton)},
         {"операция техпроцесса", {operation},
-         {{"№ по порядку", Kind::Integer, member<TForm10>(&TForm10::Edit1), column(operation, "orderby", 8)},
-          {"Цена", Kind::Decimal, member<TForm10>(&TForm10::Edit3), column(operation, "price", 8)}},
+         {{"№ по порядку", Kind::Integer, member<OperationEditor>(&OperationEditor::numberBox), column(operation, "orderby", 8)},
+          {"Цена", Kind::Decimal, member<OperationEditor>(&OperationEditor::priceBox), column(operation, "price", 8)}},
          {},
          [this, dm](const Enter& enter) {
-             host.once<TForm4>([&](TForm4& list) {
+             host.once<ProcessList>([&](ProcessList& list) {
                  EXPECT_TRUE(dm->processes.locate("id", 4));
-                 host.once<TForm33>([&](TForm33& editor) {
+                 host.once<ProcessEditor>([&](ProcessEditor& editor) {
                      ASSERT_TRUE(dm->operations.locate("id", 8));
-                     host.once<TForm10>([&](TForm10& card) {
+                     host.once<OperationEditor>([&](OperationEditor& card) {
                          enter(card);
-                         card.Button3->click();
+                         card.saveButton->click();
                      });
-                     editor.DBGrid1->doubleClickRow(dm->operations.recNo() - 1);
+                     editor.operationsGrid->doubleClickRow(dm->operations.recNo() - 1);
                  });
-                 list.Button2->click();
+                 list.changeButton->click();
              });
              mainWindowScreen->processesCommand->trigger();
          }},
@@ -249,10 +249,10 @@ TEST_F(HostileReferenceTest, EveryBoxOfANewRecordStoresWhatIsTypedOrRefusesWitho
         {"новая ТМЦ", {kItem},
          boxes.item,
          {},
-         add<TForm3, TForm7>(mainWindowScreen->itemsCommand, &TForm3::Button1, &TForm7::Button1, [](TForm7& card) {
-             card.Edit1->setText("Уголок 40х40");
-             card.cb_operation_state->setKeyValue(2);
-             card.cb_msm->setKeyValue(4);
+         add<ItemList, ItemEditor>(mainWindowScreen->itemsCommand, &ItemList::addButton, &ItemEditor::saveButton, [](ItemEditor& card) {
+             card.nameBox->setText("Уголок 40х40");
+             card.typeBox->setKeyValue(2);
+             card.unitBox->setKeyValue(4);
          })},
     };
     hostile::report("new reference records and items", hostile::sweep(cards, prompter, *db));

@@ -3,8 +3,8 @@
 // refuses without writing anything.
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "items/Unit3.h"
-#include "items/Unit7.h"
+#include "items/ItemList.h"
+#include "items/ItemEditor.h"
 #include "support/AppFixture.h"
 
 #include <functional>
@@ -15,26 +15,26 @@ class ItemEditorTest : public testsupport::DemoAppTest {
 protected:
     platform::db::Dataset& items() { return dataModule->items; }
 
-    void withList(const std::function<void(TForm3&)>& drive)
+    void withList(const std::function<void(ItemList&)>& drive)
     {
-        host.once<TForm3>([drive](TForm3& list) { drive(list); });
+        host.once<ItemList>([drive](ItemList& list) { drive(list); });
         mainWindowScreen->itemsCommand->trigger();
     }
     // Adds an item through the editor, which the script fills.
-    void add(const std::function<void(TForm7&)>& fill)
+    void add(const std::function<void(ItemEditor&)>& fill)
     {
-        withList([&](TForm3& list) {
-            host.once<TForm7>([&](TForm7& editor) { fill(editor); });
-            list.Button1->click();
+        withList([&](ItemList& list) {
+            host.once<ItemEditor>([&](ItemEditor& editor) { fill(editor); });
+            list.addButton->click();
         });
     }
     // Changes one item through the editor.
-    void change(int id, const std::function<void(TForm7&)>& fill)
+    void change(int id, const std::function<void(ItemEditor&)>& fill)
     {
-        withList([&](TForm3& list) {
+        withList([&](ItemList& list) {
             ASSERT_TRUE(items().locate("id", id));
-            host.once<TForm7>([&](TForm7& editor) { fill(editor); });
-            list.Button2->click();
+            host.once<ItemEditor>([&](ItemEditor& editor) { fill(editor); });
+            list.changeButton->click();
         });
     }
     int count() const { return value("select count(*) from cmn_inventory_items.inventory_items").toInt(); }
@@ -70,20 +70,20 @@ TEST_F(ItemEditorTest, AddSavesTheTrimmedNameTheNumbersAndThePaintFlagOfTheConsu
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        add([&](TForm7& editor) {
+        add([&](ItemEditor& editor) {
             EXPECT_EQ(editor.windowTitle(), "Ведение (7)");
             EXPECT_EQ(editor.Tag, 1);
-            for (QLineEdit* box : {editor.Edit1, editor.Edit2, editor.Edit3, editor.Edit4, editor.Edit5})
+            for (QLineEdit* box : {editor.nameBox, editor.massBox, editor.lengthBox, editor.thicknessBox, editor.paintUseBox})
                 EXPECT_TRUE(box->text().isEmpty());
-            EXPECT_FALSE(editor.combo_nomenclature->hasValue()) << "the menu's list presets no kind";
-            editor.Edit1->setText(c.name);
-            editor.Edit2->setText(c.massa);
-            editor.Edit3->setText(c.width);
-            editor.Edit4->setText("4");
-            editor.Edit5->setText(c.ralCons);
-            editor.cb_operation_state->setKeyValue(2);
-            editor.cb_msm->setKeyValue(4);
-            editor.Button1->click();
+            EXPECT_FALSE(editor.nomenclatureKindBox->hasValue()) << "the menu's list presets no kind";
+            editor.nameBox->setText(c.name);
+            editor.massBox->setText(c.massa);
+            editor.lengthBox->setText(c.width);
+            editor.thicknessBox->setText("4");
+            editor.paintUseBox->setText(c.ralCons);
+            editor.typeBox->setKeyValue(2);
+            editor.unitBox->setKeyValue(4);
+            editor.saveButton->click();
             EXPECT_FALSE(editor.isVisible());
             EXPECT_TRUE(items().locate("marka", QString(c.name).trimmed())) << "the list shows the new item";
         });
@@ -94,18 +94,18 @@ TEST_F(ItemEditorTest, AddSavesTheTrimmedNameTheNumbersAndThePaintFlagOfTheConsu
 
 TEST_F(ItemEditorTest, AddPresetsNoKindButTheTypeAndUnitShownLast)
 {
-    withList([&](TForm3& list) {
+    withList([&](ItemList& list) {
         ASSERT_TRUE(items().locate("id", 17)); // Болт М8х20: raw material (type 0), pieces
-        host.closeWith<TForm7>(platform::ui::mrCancel);
-        list.Button2->click();
-        host.once<TForm7>([&](TForm7& editor) {
-            EXPECT_FALSE(editor.combo_nomenclature->hasValue());
-            EXPECT_EQ(editor.cb_operation_state->currentText(), "Сырьё");
-            EXPECT_EQ(editor.cb_msm->currentText(), "шт");
-            editor.Edit1->setText("Шайба М8");
-            editor.Button1->click();
+        host.closeWith<ItemEditor>(platform::ui::mrCancel);
+        list.changeButton->click();
+        host.once<ItemEditor>([&](ItemEditor& editor) {
+            EXPECT_FALSE(editor.nomenclatureKindBox->hasValue());
+            EXPECT_EQ(editor.typeBox->currentText(), "Сырьё");
+            EXPECT_EQ(editor.unitBox->currentText(), "шт");
+            editor.nameBox->setText("Шайба М8");
+            editor.saveButton->click();
         });
-        list.Button1->click();
+        list.addButton->click();
     });
     EXPECT_EQ(stored(), "Шайба М8|0|0|4|0|0|0|false|0");
 }
@@ -128,20 +128,20 @@ TEST_F(ItemEditorTest, ChangeShowsTheItemAndUpdatesIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        change(c.id, [&](TForm7& editor) {
+        change(c.id, [&](ItemEditor& editor) {
             EXPECT_EQ(editor.Tag, 2);
-            const QStringList shown{editor.Edit1->text(),
-                                    withPoint(editor.Edit2),
-                                    withPoint(editor.Edit3),
-                                    withPoint(editor.Edit4),
-                                    withPoint(editor.Edit5),
-                                    editor.combo_nomenclature->currentText(),
-                                    editor.cb_operation_state->currentText(),
-                                    editor.cb_msm->currentText()};
+            const QStringList shown{editor.nameBox->text(),
+                                    withPoint(editor.massBox),
+                                    withPoint(editor.lengthBox),
+                                    withPoint(editor.thicknessBox),
+                                    withPoint(editor.paintUseBox),
+                                    editor.nomenclatureKindBox->currentText(),
+                                    editor.typeBox->currentText(),
+                                    editor.unitBox->currentText()};
             EXPECT_EQ(shown.join('|'), c.shown);
-            editor.Edit1->setText(" Полка ПЛ-800М ");
-            editor.Edit5->setText(c.ralCons);
-            editor.Button1->click();
+            editor.nameBox->setText(" Полка ПЛ-800М ");
+            editor.paintUseBox->setText(c.ralCons);
+            editor.saveButton->click();
             EXPECT_FALSE(editor.isVisible());
         });
         EXPECT_EQ(stored(QString::number(c.id)), c.stored) << "the name is saved trimmed";
@@ -153,37 +153,37 @@ TEST_F(ItemEditorTest, RefusedSavesShowWhyAndWriteNothing)
     struct Case {
         const char* name;
         bool change; // change item 15, else add
-        std::function<void(TForm7&)> fill;
+        std::function<void(ItemEditor&)> fill;
         const char* message;
     };
     const Case cases[] = {
-        {"empty name", false, [](TForm7& e) { e.Edit1->clear(); }, "Все поля должны быть заполнены!"},
-        {"blank name", true, [](TForm7& e) { e.Edit1->setText("   "); }, "Все поля должны быть заполнены!"},
-        {"mass 1,2,3 on add", false, [](TForm7& e) { e.Edit2->setText("1,2,3"); },
+        {"empty name", false, [](ItemEditor& e) { e.nameBox->clear(); }, "Все поля должны быть заполнены!"},
+        {"blank name", true, [](ItemEditor& e) { e.nameBox->setText("   "); }, "Все поля должны быть заполнены!"},
+        {"mass 1,2,3 on add", false, [](ItemEditor& e) { e.massBox->setText("1,2,3"); },
          "Неверное число в поле «Масса»: 1,2,3"},
-        {"mass 1,2,3 on change", true, [](TForm7& e) { e.Edit2->setText("1,2,3"); },
+        {"mass 1,2,3 on change", true, [](ItemEditor& e) { e.massBox->setText("1,2,3"); },
          "Неверное число в поле «Масса»: 1,2,3"},
-        {"paint 1..2", true, [](TForm7& e) { e.Edit5->setText("1..2"); },
+        {"paint 1..2", true, [](ItemEditor& e) { e.paintUseBox->setText("1..2"); },
          "Неверное число в поле «Расход краски»: 1..2"},
-        {"length ,", false, [](TForm7& e) { e.Edit3->setText(","); }, "Неверное число в поле «Длина (мм)»: ,"},
-        {"no type", false, [](TForm7& e) { e.cb_operation_state->setKeyValue(-1); }, "Не выбран тип ТМЦ!"},
-        {"no unit", false, [](TForm7& e) { e.cb_msm->setKeyValue(-1); }, "Не выбрана единица измерения!"},
+        {"length ,", false, [](ItemEditor& e) { e.lengthBox->setText(","); }, "Неверное число в поле «Длина (мм)»: ,"},
+        {"no type", false, [](ItemEditor& e) { e.typeBox->setKeyValue(-1); }, "Не выбран тип ТМЦ!"},
+        {"no unit", false, [](ItemEditor& e) { e.unitBox->setKeyValue(-1); }, "Не выбрана единица измерения!"},
     };
     const QString before = stored("15");
     const int itemsBefore = count();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto script = [&](TForm7& editor) {
+        const auto script = [&](ItemEditor& editor) {
             if (!c.change) {
-                editor.Edit1->setText("Новая позиция");
-                editor.cb_operation_state->setKeyValue(2);
-                editor.cb_msm->setKeyValue(4);
+                editor.nameBox->setText("Новая позиция");
+                editor.typeBox->setKeyValue(2);
+                editor.unitBox->setKeyValue(4);
             }
             c.fill(editor);
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError(c.message));
             EXPECT_TRUE(editor.isVisible()) << "the editor stays open";
-            editor.Button2->click();
+            editor.cancelButton->click();
         };
         if (c.change)
             change(15, script);

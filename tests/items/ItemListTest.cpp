@@ -2,10 +2,10 @@
 // button, and each pick mode handing back what its caller expects (first and second list).
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "items/Unit3.h"
+#include "items/ItemList.h"
 #include "platform/db/Error.h"
-#include "items/Unit303.h"
-#include "items/Unit7.h"
+#include "items/SecondItemList.h"
+#include "items/ItemEditor.h"
 #include "reference/Unit28.h"
 #include "reference/Unit29.h"
 #include "support/AppFixture.h"
@@ -101,9 +101,9 @@ class ItemListTest : public testsupport::DemoAppTest {
 protected:
     platform::db::Dataset& items() { return dataModule->items; }
 
-    void withList(const std::function<void(TForm3&)>& drive)
+    void withList(const std::function<void(ItemList&)>& drive)
     {
-        host.once<TForm3>([drive](TForm3& list) { drive(list); });
+        host.once<ItemList>([drive](ItemList& list) { drive(list); });
         mainWindowScreen->itemsCommand->trigger();
     }
     // The rows of the shared item query (one per item and process).
@@ -121,24 +121,24 @@ protected:
         EXPECT_FALSE(items().active());
         EXPECT_FALSE(items().filtered());
         EXPECT_TRUE(items().filter().isEmpty());
-        EXPECT_FALSE(Form3->Button1->isHidden());
-        EXPECT_FALSE(Form3->Button3->isHidden());
-        EXPECT_EQ(Form3->Button2->text(), "Изменить");
-        EXPECT_EQ(Form3->Tag, 0);
+        EXPECT_FALSE(itemList->addButton->isHidden());
+        EXPECT_FALSE(itemList->deleteButton->isHidden());
+        EXPECT_EQ(itemList->changeButton->text(), "Изменить");
+        EXPECT_EQ(itemList->Tag, 0);
     }
 };
 
 TEST_F(ItemListTest, MenuOpensTheListSortedByNameWithEveryItemAndClosesItAfterwards)
 {
-    withList([&](TForm3& list) {
+    withList([&](ItemList& list) {
         EXPECT_EQ(list.windowTitle(), "ТМЦ (3)");
         const QStringList titles{"Наименование", "Вид номенклатуры", "Себес.", "Ед. изм.", "Длина", "Толщина",
                                  "Масса", "Краска", "Расх. кр.", "Тип ТМЦ", "ТП", ""};
-        ASSERT_EQ(list.DBGridEh1->model()->columnCount(), titles.size());
+        ASSERT_EQ(list.itemsGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(title(list.DBGridEh1, c), titles[c]) << "column " << c;
-        EXPECT_TRUE(list.DBGridEh1->gridColumn(11).ellipsis);
-        EXPECT_TRUE(list.Button2->isDefault());
+            EXPECT_EQ(title(list.itemsGrid, c), titles[c]) << "column " << c;
+        EXPECT_TRUE(list.itemsGrid->gridColumn(11).ellipsis);
+        EXPECT_TRUE(list.changeButton->isDefault());
         EXPECT_EQ(items().sort(), "marka, s_nom ASC");
         EXPECT_EQ(items().recordCount(), rows());
         ASSERT_TRUE(items().locate("id", 12));
@@ -146,15 +146,15 @@ TEST_F(ItemListTest, MenuOpensTheListSortedByNameWithEveryItemAndClosesItAfterwa
         EXPECT_EQ(items().field("s_ral").asString(), "+");
         EXPECT_EQ(items().field("tp_cnt").asInt(), 1);
         EXPECT_EQ(items().field("s_caption_gds").asString(), "Заготовка корпуса ШР-1");
-        list.HeldNomKind = 3;
+        list.newItemKind = 3;
     });
     EXPECT_FALSE(items().active());
-    EXPECT_EQ(Form3->HeldNomKind, -1) << "closing the list forgets the held kind";
+    EXPECT_EQ(itemList->newItemKind, -1) << "closing the list forgets the held kind";
 }
 
 TEST_F(ItemListTest, SearchFindsTheTextAnywhereInTheNameAndArrowsMoveTheList)
 {
-    withList([&](TForm3& list) {
+    withList([&](ItemList& list) {
         struct Case {
             const char* typed;
             QString where;
@@ -168,30 +168,30 @@ TEST_F(ItemListTest, SearchFindsTheTextAnywhereInTheNameAndArrowsMoveTheList)
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
-            list.Edit1->setText(c.typed);
+            list.searchBox->setText(c.typed);
             EXPECT_EQ(items().recordCount(), rows(c.where));
-            EXPECT_EQ(list.DBGridEh1->model()->rowCount(), rows(c.where));
+            EXPECT_EQ(list.itemsGrid->model()->rowCount(), rows(c.where));
         }
         EXPECT_TRUE(prompter.noMessages());
 
-        list.Edit1->setText("Лист");
+        list.searchBox->setText("Лист");
         ASSERT_GE(items().recordCount(), 3);
-        pressKey(list.Edit1, Qt::Key_Down);
-        pressKey(list.Edit1, Qt::Key_Down);
+        pressKey(list.searchBox, Qt::Key_Down);
+        pressKey(list.searchBox, Qt::Key_Down);
         EXPECT_EQ(items().recNo(), 3);
-        pressKey(list.Edit1, Qt::Key_Up);
+        pressKey(list.searchBox, Qt::Key_Up);
         EXPECT_EQ(items().recNo(), 2);
-        EXPECT_EQ(list.DBGridEh1->currentRow(), 1);
+        EXPECT_EQ(list.itemsGrid->currentRow(), 1);
         // Other keys keep their effect in the box.
-        EXPECT_EQ(list.Edit1->cursorPosition(), 4);
-        pressKey(list.Edit1, Qt::Key_Left);
-        EXPECT_EQ(list.Edit1->cursorPosition(), 3);
+        EXPECT_EQ(list.searchBox->cursorPosition(), 4);
+        pressKey(list.searchBox, Qt::Key_Left);
+        EXPECT_EQ(list.searchBox->cursorPosition(), 3);
     });
 }
 
 TEST_F(ItemListTest, TitleClicksToggleTheNameAndKindSorts)
 {
-    withList([&](TForm3& list) {
+    withList([&](ItemList& list) {
         struct Click {
             int column;
             const char* sort;
@@ -202,42 +202,42 @@ TEST_F(ItemListTest, TitleClicksToggleTheNameAndKindSorts)
             {2, "s_nom, marka ASC"}, // other titles do nothing
         };
         for (const Click& c : clicks) {
-            list.DBGridEh1->clickTitle(c.column);
+            list.itemsGrid->clickTitle(c.column);
             EXPECT_EQ(items().sort(), c.sort) << "after a click on column " << c.column;
         }
         // The sort is real: the descending order starts where the ascending one ends.
-        list.DBGridEh1->clickTitle(0);
+        list.itemsGrid->clickTitle(0);
         ASSERT_EQ(items().sort(), "marka DESC, s_nom ASC");
         items().first();
         const QString firstDescending = items().field("marka").asString();
-        list.DBGridEh1->clickTitle(0);
+        list.itemsGrid->clickTitle(0);
         items().last();
         EXPECT_EQ(items().field("marka").asString(), firstDescending);
-        EXPECT_EQ(list.DBGridEh1->currentRow(), items().recordCount() - 1);
+        EXPECT_EQ(list.itemsGrid->currentRow(), items().recordCount() - 1);
     });
 }
 
 TEST_F(ItemListTest, EditorSaveKeepsTheSortAndSearchThenTheListResortsAndReturnsToTheRow)
 {
-    withList([&](TForm3& list) {
-        list.Edit1->setText("лист");
-        list.DBGridEh1->clickTitle(0);
+    withList([&](ItemList& list) {
+        list.searchBox->setText("лист");
+        list.itemsGrid->clickTitle(0);
         ASSERT_GE(items().recordCount(), 3);
         items().setRecNo(2);
         const qint64 id = items().field("id").asInt64();
-        host.once<TForm7>([&](TForm7& editor) {
+        host.once<ItemEditor>([&](ItemEditor& editor) {
             EXPECT_EQ(editor.Tag, 2);
-            editor.Edit4->setText("1,8");
-            editor.Button1->click();
+            editor.thicknessBox->setText("1,8");
+            editor.saveButton->click();
             EXPECT_FALSE(editor.isVisible());
             EXPECT_EQ(items().sort(), "marka DESC, s_nom ASC") << "the save reopens the list keeping its sort";
         });
-        list.Button2->click();
+        list.changeButton->click();
         EXPECT_EQ(items().sort(), "marka, s_nom ASC") << "back on the list it is sorted by name again";
         EXPECT_TRUE(items().filtered());
         EXPECT_EQ(items().recordCount(), rows("marka like '%Лист%'"));
         EXPECT_EQ(items().recNo(), 2);
-        EXPECT_EQ(list.DBGridEh1->currentRow(), 1);
+        EXPECT_EQ(list.itemsGrid->currentRow(), 1);
         EXPECT_EQ(value(QString("select thick from cmn_inventory_items.inventory_items where id = %1").arg(id)), "1.8");
     });
 }
@@ -246,30 +246,30 @@ TEST_F(ItemListTest, DeleteAsksAndOnYesDeletesOrShowsTheDatabaseRefusal)
 {
     sql("insert into cmn_inventory_items.inventory_items (marka, id_type, id_msm) values ('Удаляемый А', 0, 1), "
         "('Удаляемый Б', 0, 1)");
-    withList([&](TForm3& list) {
-        list.Edit1->setText("Удаляемый");
+    withList([&](ItemList& list) {
+        list.searchBox->setText("Удаляемый");
         ASSERT_EQ(items().recordCount(), 2);
         items().setRecNo(2);
         prompter.answerNo("Удалить строку?");
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(prompter.last().title, "Удаление");
         EXPECT_EQ(items().recordCount(), 2);
         EXPECT_EQ(items().recNo(), 2);
 
         prompter.answerYes();
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(items().recordCount(), 1) << "the search filter survives the reopen";
         prompter.answerYes();
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(items().recordCount(), 0) << "the last row is gone and nothing is positioned";
-        list.Button3->click(); // an empty list: nothing to ask
+        list.deleteButton->click(); // an empty list: nothing to ask
         EXPECT_EQ(prompter.count(), 3);
 
-        list.Edit1->clear();
+        list.searchBox->clear();
         ASSERT_TRUE(items().locate("id", 1)); // the material of two processes
         const int row = items().recNo();
         prompter.answerYes();
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
         EXPECT_EQ(items().recNo(), row);
     });
@@ -280,8 +280,8 @@ TEST_F(ItemListTest, DeleteAsksAndOnYesDeletesOrShowsTheDatabaseRefusal)
 TEST_F(ItemListTest, ItemWithTwoProcessesIsListedOncePerProcess)
 {
     sql("insert into mnf_proc_tech.proc_tech (s_caption, id_inventory_items, id_gds) values ('Из трубы', 12, 3)");
-    withList([&](TForm3& list) {
-        list.Edit1->setText("Шкаф распределительный");
+    withList([&](ItemList& list) {
+        list.searchBox->setText("Шкаф распределительный");
         ASSERT_EQ(items().recordCount(), 2);
         QSet<QString> materials;
         for (int row = 0; row < 2; ++row) {
@@ -296,8 +296,8 @@ TEST_F(ItemListTest, ItemWithTwoProcessesIsListedOncePerProcess)
 TEST_F(ItemListTest, EllipsisOpensTheProcessesOfTheItem)
 {
     ProcessListStandIn processes;
-    Form3->ProcessList = &processes;
-    withList([&](TForm3& list) {
+    itemList->processListStandIn = &processes;
+    withList([&](ItemList& list) {
         ASSERT_TRUE(items().locate("id", 12));
         host.once<ProcessListStandIn>([&](ProcessListStandIn& shown) {
             EXPECT_EQ(shown.Tag, 2);
@@ -308,12 +308,12 @@ TEST_F(ItemListTest, EllipsisOpensTheProcessesOfTheItem)
             EXPECT_EQ(pt.recordCount(), 1);
             EXPECT_EQ(pt.field("id").asInt(), 4);
         });
-        list.DBGridEh1->clickEllipsis(items().recNo() - 1, 11);
+        list.itemsGrid->clickEllipsis(items().recNo() - 1, 11);
         EXPECT_EQ(processes.Tag, 0);
         EXPECT_FALSE(dataModule->processes.active());
         EXPECT_FALSE(dataModule->processes.filtered());
     });
-    Form3->ProcessList = nullptr;
+    itemList->processListStandIn = nullptr;
 }
 
 // The item's processes are shown on the shared process list with a filter of the item; a failure
@@ -324,15 +324,15 @@ TEST_F(ItemListTest, FailureWhileTheProcessesAreShownLeavesTheSharedListAsItWas)
     struct FailingProcessList : ProcessListStandIn {
         void setHeldItem(qint64, const QString&) override { throw platform::Error("сбой показа техпроцессов"); }
     } processes;
-    Form3->ProcessList = &processes;
+    itemList->processListStandIn = &processes;
     auto& pt = dataModule->processes;
     const QString sql = pt.sql();
-    withList([&](TForm3& list) {
+    withList([&](ItemList& list) {
         ASSERT_TRUE(items().locate("id", 12));
-        list.DBGridEh1->clickEllipsis(items().recNo() - 1, 11);
+        list.itemsGrid->clickEllipsis(items().recNo() - 1, 11);
         EXPECT_TRUE(prompter.lastIsError("сбой показа техпроцессов"));
     });
-    Form3->ProcessList = nullptr;
+    itemList->processListStandIn = nullptr;
     EXPECT_FALSE(pt.active());
     EXPECT_FALSE(pt.filtered());
     EXPECT_EQ(pt.filter(), "");
@@ -371,20 +371,20 @@ TEST_F(ItemListTest, EachPickModeHandsBackWhatItsCallerExpects)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PickCallerStandIn caller;
-        host.once<TForm3>([&](TForm3& list) {
+        host.once<ItemList>([&](ItemList& list) {
             EXPECT_EQ(list.Tag, c.mode);
-            EXPECT_TRUE(list.Button1->isHidden());
-            EXPECT_TRUE(list.Button3->isHidden());
-            EXPECT_EQ(list.Button2->text(), "Выбрать");
+            EXPECT_TRUE(list.addButton->isHidden());
+            EXPECT_TRUE(list.deleteButton->isHidden());
+            EXPECT_EQ(list.changeButton->text(), "Выбрать");
             EXPECT_EQ(items().recordCount(),
                       value("select count(*) from (" + itemPickerSql(c.tail) + ") q where " + c.rowsWhere).toInt());
             ASSERT_TRUE(items().locate("id", c.pick));
-            list.DBGridEh1->doubleClickRow(items().recNo() - 1);
+            list.itemsGrid->doubleClickRow(items().recNo() - 1);
             EXPECT_FALSE(list.isVisible());
         });
-        const int result = Form3->showAsPicker(c.mode, itemPickerSql(c.tail), c.filter);
+        const int result = itemList->showAsPicker(c.mode, itemPickerSql(c.tail), c.filter);
         EXPECT_EQ(result, mrOk);
-        caller.take(c.mode, Form3->Chosen);
+        caller.take(c.mode, itemList->pickedItem);
         EXPECT_EQ(caller.handedBack(), c.handedBack);
         expectPutBack();
     }
@@ -396,33 +396,33 @@ TEST_F(ItemListTest, EachPickModeHandsBackWhatItsCallerExpects)
 TEST_F(ItemListTest, OrderLinePickSearchesWithinItemsWithAProcessAndRefusesOneWithout)
 {
     PickCallerStandIn caller;
-    host.once<TForm3>([&](TForm3& list) {
+    host.once<ItemList>([&](ItemList& list) {
         const int offered = items().recordCount();
         EXPECT_FALSE(items().locate("id", 16)) << "items without a process are not offered";
-        testsupport::typeText(list.Edit1, QStringLiteral("КК-100"));
+        testsupport::typeText(list.searchBox, QStringLiteral("КК-100"));
         EXPECT_EQ(items().recordCount(), 0) << "the search looks within the items with a process";
-        QTest::keyClick(list.Edit1, Qt::Key_A, Qt::ControlModifier);
-        testsupport::typeText(list.Edit1, QStringLiteral("Шкаф"));
+        QTest::keyClick(list.searchBox, Qt::Key_A, Qt::ControlModifier);
+        testsupport::typeText(list.searchBox, QStringLiteral("Шкаф"));
         EXPECT_EQ(items().recordCount(),
                   value("select count(*) from (" + itemPickerSql(kPickTailOrderLine) +
                         ") q where tp_cnt > 0 and marka like '%Шкаф%'").toInt());
         ASSERT_TRUE(items().locate("id", 12));
         sql("update mnf_proc_tech.proc_tech set id_inventory_items = 16 where id_inventory_items = 12");
-        list.Button2->click();
+        list.changeButton->click();
         EXPECT_TRUE(prompter.lastIsError("Техпроцесс не найден!"));
         EXPECT_TRUE(list.isVisible());
         EXPECT_EQ(items().field("id").asInt(), 12);
-        QTest::keyClick(list.Edit1, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(list.Edit1, Qt::Key_Backspace);
+        QTest::keyClick(list.searchBox, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list.searchBox, Qt::Key_Backspace);
         EXPECT_EQ(items().recordCount(), offered) << "an emptied box offers what the picker offers";
-        list.Button8->click();
+        list.exitButton->click();
     });
-    Form3->showAsPicker(TForm3::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine);
-    caller.take(TForm3::kModeOrderLine, Form3->Chosen);
+    itemList->showAsPicker(ItemList::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine);
+    caller.take(ItemList::kModeOrderLine, itemList->pickedItem);
     EXPECT_EQ(caller.itemId, -1);
     EXPECT_TRUE(caller.itemBox.text().isEmpty());
     expectPutBack();
-    EXPECT_TRUE(Form3->Edit1->text().isEmpty());
+    EXPECT_TRUE(itemList->searchBox->text().isEmpty());
 }
 
 TEST_F(ItemListTest, PickerPutsBackAListTheCallerHadOpen)
@@ -432,13 +432,13 @@ TEST_F(ItemListTest, PickerPutsBackAListTheCallerHadOpen)
     items().setFiltered(true);
     items().open();
     const int kindRows = items().recordCount();
-    host.closeWith<TForm3>(platform::ui::mrCancel);
-    Form3->showAsPicker(TForm3::kModePurchase, itemPickerSql(kPickTailPurchase));
+    host.closeWith<ItemList>(platform::ui::mrCancel);
+    itemList->showAsPicker(ItemList::kModePurchase, itemPickerSql(kPickTailPurchase));
     EXPECT_EQ(items().sql(), DataModule::itemsSql());
     EXPECT_TRUE(items().active());
     EXPECT_EQ(items().filter(), "id_nom=1");
     EXPECT_EQ(items().recordCount(), kindRows);
-    EXPECT_EQ(Form3->Tag, 0);
+    EXPECT_EQ(itemList->Tag, 0);
     items().close();
     items().setFiltered(false);
     items().setFilter({});
@@ -447,24 +447,24 @@ TEST_F(ItemListTest, PickerPutsBackAListTheCallerHadOpen)
 TEST_F(ItemListTest, SecondListPicksTheMaterialOfANewProcess)
 {
     PickCallerStandIn caller;
-    host.once<TForm303>([&](TForm303& list) {
+    host.once<SecondItemList>([&](SecondItemList& list) {
         EXPECT_EQ(list.windowTitle(), "ТМЦ (3)");
-        EXPECT_EQ(list.Button2->text(), "Выбрать");
-        EXPECT_EQ(list.inventory_items.sort(), "marka, s_nom ASC");
-        EXPECT_EQ(list.inventory_items.recordCount(),
+        EXPECT_EQ(list.chooseButton->text(), "Выбрать");
+        EXPECT_EQ(list.inventoryItems.sort(), "marka, s_nom ASC");
+        EXPECT_EQ(list.inventoryItems.recordCount(),
                   rows("ii.id_type <> 1 and ii.id_type <> 3"));
-        list.Edit1->setText("08пс 2,0");
-        ASSERT_EQ(list.inventory_items.recordCount(), 1);
-        list.DBGridEh1->clickTitle(1);
-        EXPECT_EQ(list.inventory_items.sort(), "s_nom DESC, marka ASC");
-        list.Button2->click();
+        list.searchBox->setText("08пс 2,0");
+        ASSERT_EQ(list.inventoryItems.recordCount(), 1);
+        list.itemsGrid->clickTitle(1);
+        EXPECT_EQ(list.inventoryItems.sort(), "s_nom DESC, marka ASC");
+        list.chooseButton->click();
     });
-    caller.take(TForm303::kModeMaterial, Form303->showAsPicker(itemPickerSql(kPickTailNewProcessMaterial)));
+    caller.take(SecondItemList::kModeMaterial, secondItemList->showAsPicker(itemPickerSql(kPickTailNewProcessMaterial)));
     EXPECT_EQ(caller.handedBack(),
               "product '' -1; material 'Лист 08пс 2,0 мм' 2; item '' -1 unit -1 '' paint -1 process material -1");
-    EXPECT_FALSE(Form303->inventory_items.active());
-    EXPECT_EQ(Form303->Button2->text(), "Изменить");
-    EXPECT_FALSE(Form303->Chosen.has_value()) << "the list keeps nothing of the pick";
+    EXPECT_FALSE(secondItemList->inventoryItems.active());
+    EXPECT_EQ(secondItemList->chooseButton->text(), "Изменить");
+    EXPECT_FALSE(secondItemList->pickedItem.has_value()) << "the list keeps nothing of the pick";
 }
 
 // Renders the item list, the item editor, the kinds list and card and the second list (set
@@ -477,11 +477,11 @@ TEST_F(ItemListTest, Screenshot)
     const auto shot = [&dir](QWidget* screen, const char* name) {
         EXPECT_TRUE(testsupport::saveScreenshot(screen, QDir(dir).filePath(name)));
     };
-    withList([&](TForm3& list) {
+    withList([&](ItemList& list) {
         ASSERT_TRUE(items().locate("id", 12));
         shot(&list, "item_list.png");
-        host.once<TForm7>([&](TForm7& editor) { shot(&editor, "item_editor.png"); });
-        list.Button2->click();
+        host.once<ItemEditor>([&](ItemEditor& editor) { shot(&editor, "item_editor.png"); });
+        list.changeButton->click();
     });
     host.once<TForm28>([&](TForm28& kinds) {
         shot(&kinds, "nomenclature.png");
@@ -489,8 +489,8 @@ TEST_F(ItemListTest, Screenshot)
         kinds.Button2->click();
     });
     mainWindowScreen->nomenclatureKindsCommand->trigger();
-    host.once<TForm303>([&](TForm303& second) { shot(&second, "second_list.png"); });
-    Form303->showAsPicker(itemPickerSql(kPickTailNewProcessMaterial));
+    host.once<SecondItemList>([&](SecondItemList& second) { shot(&second, "second_list.png"); });
+    secondItemList->showAsPicker(itemPickerSql(kPickTailNewProcessMaterial));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // list opened on one kind (its items only, new items get the kind, nothing left behind).
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "items/Unit3.h"
-#include "items/Unit7.h"
+#include "items/ItemList.h"
+#include "items/ItemEditor.h"
 #include "reference/Unit28.h"
 #include "reference/Unit29.h"
 #include "support/AppFixture.h"
@@ -167,24 +167,24 @@ TEST_F(NomenclatureTest, EllipsisShowsOnlyTheKindsItemsAndNewItemsThereGetTheKin
 {
     withList([&](TForm28& list) {
         ASSERT_TRUE(kinds().locate("id", 4)); // Метизы
-        host.once<TForm3>([&](TForm3& items3) {
+        host.once<ItemList>([&](ItemList& items3) {
             EXPECT_EQ(items3.Tag, 0);
-            EXPECT_EQ(items3.HeldNomKind, 4);
+            EXPECT_EQ(items3.newItemKind, 4);
             EXPECT_EQ(items().recordCount(), itemRows(4));
             for (int row = 0; row < items().recordCount(); ++row)
                 EXPECT_EQ(items().fieldAt(row, "id_nom").asInt(), 4);
-            host.once<TForm7>([&](TForm7& editor) {
-                EXPECT_EQ(editor.combo_nomenclature->keyValue(), 4);
-                EXPECT_EQ(editor.combo_nomenclature->currentText(), "Метизы");
-                editor.Edit1->setText("Гайка М8");
-                editor.cb_operation_state->setKeyValue(2);
-                editor.cb_msm->setKeyValue(4);
-                editor.Button1->click();
+            host.once<ItemEditor>([&](ItemEditor& editor) {
+                EXPECT_EQ(editor.nomenclatureKindBox->keyValue(), 4);
+                EXPECT_EQ(editor.nomenclatureKindBox->currentText(), "Метизы");
+                editor.nameBox->setText("Гайка М8");
+                editor.typeBox->setKeyValue(2);
+                editor.unitBox->setKeyValue(4);
+                editor.saveButton->click();
             });
-            items3.Button1->click();
+            items3.addButton->click();
             EXPECT_EQ(items().recordCount(), itemRows(4)) << "the new item is listed under its kind";
             EXPECT_TRUE(items().locate("marka", "Гайка М8"));
-            items3.Button8->click();
+            items3.exitButton->click();
         });
         list.DBGridEh1->clickEllipsis(kinds().recNo() - 1, 2);
     });
@@ -192,18 +192,18 @@ TEST_F(NomenclatureTest, EllipsisShowsOnlyTheKindsItemsAndNewItemsThereGetTheKin
     EXPECT_FALSE(items().active());
     EXPECT_FALSE(items().filtered());
     EXPECT_TRUE(items().filter().isEmpty());
-    EXPECT_EQ(Form3->HeldNomKind, -1);
+    EXPECT_EQ(itemList->newItemKind, -1);
 
     // The menu's item list afterwards: every item, and no kind preset on add.
-    host.once<TForm3>([&](TForm3& items3) {
+    host.once<ItemList>([&](ItemList& items3) {
         EXPECT_EQ(items().recordCount(), value("select count(*) from cmn_inventory_items.inventory_items ii left join "
                                                "mnf_proc_tech.proc_tech pt2 on ii.id = pt2.id_inventory_items")
                                              .toInt());
-        host.once<TForm7>([&](TForm7& editor) {
-            EXPECT_FALSE(editor.combo_nomenclature->hasValue());
-            editor.Button2->click();
+        host.once<ItemEditor>([&](ItemEditor& editor) {
+            EXPECT_FALSE(editor.nomenclatureKindBox->hasValue());
+            editor.cancelButton->click();
         });
-        items3.Button1->click();
+        items3.addButton->click();
     });
     mainWindowScreen->itemsCommand->trigger();
 }

@@ -15,7 +15,7 @@ protected:
     // The price as shown (the workstation's decimal mark) read with a point.
     static QString shownPrice(const QString& text) { return QString(text).replace(QLatin1Char(','), QLatin1Char('.')); }
     // "Итого:" of the editor.
-    static QString total(TForm33& editor) { return shownPrice(editor.price->text()); }
+    static QString total(ProcessEditor& editor) { return shownPrice(editor.totalPriceText->text()); }
 };
 
 TEST_F(OperationEditorTest, NewOperationIsProposedTheHighestNumberPlusOne)
@@ -35,18 +35,18 @@ TEST_F(OperationEditorTest, NewOperationIsProposedTheHighestNumberPlusOne)
         SCOPED_TRACE(c.process);
         if (*c.before)
             sql(c.before);
-        withProcess(c.process, [&](TForm33& editor) {
-            host.once<TForm10>([&](TForm10& operation) {
+        withProcess(c.process, [&](ProcessEditor& editor) {
+            host.once<OperationEditor>([&](OperationEditor& operation) {
                 EXPECT_EQ(operation.windowTitle(), "Операция (10)");
-                EXPECT_EQ(operation.Tag, TForm10::kModeInsert);
-                EXPECT_EQ(operation.Edit1->text(), c.proposed);
-                EXPECT_TRUE(operation.Edit2->text().isEmpty());
-                EXPECT_TRUE(operation.Edit3->text().isEmpty());
-                EXPECT_FALSE(operation.cb_operation_state->hasValue());
-                EXPECT_EQ(operation.HeldOperationTypeId, 0) << "a new operation starts without a type";
-                operation.Button5->click();
+                EXPECT_EQ(operation.Tag, OperationEditor::kModeInsert);
+                EXPECT_EQ(operation.numberBox->text(), c.proposed);
+                EXPECT_TRUE(operation.operationTypeBox->text().isEmpty());
+                EXPECT_TRUE(operation.priceBox->text().isEmpty());
+                EXPECT_FALSE(operation.resultBox->hasValue());
+                EXPECT_EQ(operation.operationTypeId, 0) << "a new operation starts without a type";
+                operation.cancelButton->click();
             });
-            editor.Button1->click();
+            editor.addButton->click();
         });
     }
 }
@@ -56,9 +56,9 @@ TEST_F(OperationEditorTest, NewOperationIsProposedTheHighestNumberPlusOne)
 TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheProcessProduct)
 {
     sql("insert into mnf_operation.operation_state (id, s_caption) values (2, 'Брак')");
-    withProcess(8, [&](TForm33& editor) {
-        EXPECT_TRUE(editor.price->text().isEmpty()) << "no operations: no total";
-        host.once<TForm10>([&](TForm10& operation) {
+    withProcess(8, [&](ProcessEditor& editor) {
+        EXPECT_TRUE(editor.totalPriceText->text().isEmpty()) << "no operations: no total";
+        host.once<OperationEditor>([&](OperationEditor& operation) {
             host.once<TForm8>([&](TForm8& types) {
                 EXPECT_NE(types.Tag, 0);
                 EXPECT_FALSE(types.Chosen.id.has_value()) << "nothing is handed back before the pick";
@@ -70,19 +70,19 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
                 ASSERT_TRUE(dataModule->operationTypes.locate("id", 4));
                 types.Button2->click();
             });
-            operation.Button4->click();
-            EXPECT_EQ(operation.Edit2->text(), "Покраска");
-            EXPECT_EQ(operation.HeldOperationTypeId, 4);
+            operation.pickOperationTypeButton->click();
+            EXPECT_EQ(operation.operationTypeBox->text(), "Покраска");
+            EXPECT_EQ(operation.operationTypeId, 4);
 
-            ASSERT_EQ(operation.cb_operation_state->count(), 2);
-            EXPECT_EQ(operation.cb_operation_state->itemText(0), "Готовая продукция");
-            EXPECT_EQ(operation.cb_operation_state->itemText(1), "Заготовки");
-            testsupport::chooseInDropDownWithKeys(operation.cb_operation_state, 0);
-            operation.Edit3->setText("12,5");
-            operation.Button3->click();
+            ASSERT_EQ(operation.resultBox->count(), 2);
+            EXPECT_EQ(operation.resultBox->itemText(0), "Готовая продукция");
+            EXPECT_EQ(operation.resultBox->itemText(1), "Заготовки");
+            testsupport::chooseInDropDownWithKeys(operation.resultBox, 0);
+            operation.priceBox->setText("12,5");
+            operation.saveButton->click();
             EXPECT_FALSE(operation.isVisible());
         });
-        editor.Button1->click();
+        editor.addButton->click();
         ASSERT_EQ(operations().recordCount(), 1);
         EXPECT_EQ(operations().field("s_type").asString(), "Покраска");
         EXPECT_EQ(operations().field("s_state").asString(), "Готовая продукция");
@@ -102,24 +102,24 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
 // elsewhere); the editor stays open.
 TEST_F(OperationEditorTest, OperationAddedToAProcessDeletedAtTheSameMomentSaysTheProcessIsGone)
 {
-    withProcess(8, [&](TForm33& editor) {
-        host.once<TForm10>([&](TForm10& operation) {
+    withProcess(8, [&](ProcessEditor& editor) {
+        host.once<OperationEditor>([&](OperationEditor& operation) {
             host.once<TForm8>([&](TForm8& types) {
                 ASSERT_TRUE(dataModule->operationTypes.locate("id", 4));
                 types.Button2->click();
             });
-            operation.Button4->click();
-            testsupport::chooseInDropDownWithKeys(operation.cb_operation_state, 0);
-            operation.Edit3->setText("12,5");
+            operation.pickOperationTypeButton->click();
+            testsupport::chooseInDropDownWithKeys(operation.resultBox, 0);
+            operation.priceBox->setText("12,5");
             testsupport::OtherWorkstation other(*db);
             other.hold("delete from mnf_proc_tech.proc_tech where id = 8");
             other.commitWhenSomeoneWaits();
-            operation.Button3->click();
+            operation.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError("Техпроцесс удален другим пользователем."));
             EXPECT_TRUE(operation.isVisible());
             EXPECT_EQ(other.finish(), "");
         });
-        editor.Button1->click();
+        editor.addButton->click();
     });
     EXPECT_EQ(value("select count(*) from mnf_operation.operation where id_proc_tech = 8"), "0");
     EXPECT_EQ(value("select count(*) from mnf_proc_tech.proc_tech where id = 8"), "0");
@@ -127,23 +127,23 @@ TEST_F(OperationEditorTest, OperationAddedToAProcessDeletedAtTheSameMomentSaysTh
 
 TEST_F(OperationEditorTest, ChangeShowsTheOperationAndUpdatesItInPlace)
 {
-    withProcess(4, [&](TForm33& editor) {
+    withProcess(4, [&](ProcessEditor& editor) {
         EXPECT_EQ(total(editor), "114.50");
         ASSERT_TRUE(operations().locate("orderby", 2)); // Покраска, finished product, 38.50
         const int row = operations().recNo();
-        host.once<TForm10>([&](TForm10& operation) {
-            EXPECT_EQ(operation.Tag, TForm10::kModeUpdate);
-            EXPECT_EQ(operation.Edit1->text(), "2");
-            EXPECT_EQ(operation.Edit2->text(), "Покраска");
-            EXPECT_EQ(shownPrice(operation.Edit3->text()), "38.5");
-            EXPECT_EQ(operation.cb_operation_state->currentText(), "Готовая продукция") << "result 0 is shown";
-            EXPECT_EQ(operation.cb_operation_state->keyValue(), 0);
-            operation.Edit1->setText("7");
-            testsupport::chooseInDropDownWithKeys(operation.cb_operation_state, 1);
-            operation.Edit3->setText("40.25");
-            operation.Button3->click();
+        host.once<OperationEditor>([&](OperationEditor& operation) {
+            EXPECT_EQ(operation.Tag, OperationEditor::kModeUpdate);
+            EXPECT_EQ(operation.numberBox->text(), "2");
+            EXPECT_EQ(operation.operationTypeBox->text(), "Покраска");
+            EXPECT_EQ(shownPrice(operation.priceBox->text()), "38.5");
+            EXPECT_EQ(operation.resultBox->currentText(), "Готовая продукция") << "result 0 is shown";
+            EXPECT_EQ(operation.resultBox->keyValue(), 0);
+            operation.numberBox->setText("7");
+            testsupport::chooseInDropDownWithKeys(operation.resultBox, 1);
+            operation.priceBox->setText("40.25");
+            operation.saveButton->click();
         });
-        editor.DBGrid1->doubleClickRow(row - 1);
+        editor.operationsGrid->doubleClickRow(row - 1);
         EXPECT_EQ(operations().recNo(), row);
         EXPECT_EQ(total(editor), "116.25");
     });
@@ -155,10 +155,10 @@ TEST_F(OperationEditorTest, DeleteAsksAndOnYesDeletesTheOperation)
     const QString question = QStringLiteral("Удалить строку (будет удалена вся спецификация ТП)?");
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        withProcess(7, [&](TForm33& editor) {
+        withProcess(7, [&](ProcessEditor& editor) {
             ASSERT_TRUE(operations().locate("orderby", 2));
             yes ? prompter.answerYes(question) : prompter.answerNo(question);
-            editor.Button3->click();
+            editor.deleteButton->click();
             EXPECT_EQ(prompter.last().title, "Удаление");
             EXPECT_EQ(operations().recNo(), 2);
             EXPECT_EQ(operations().field("orderby").asInt(), yes ? 3 : 2);
@@ -172,29 +172,29 @@ TEST_F(OperationEditorTest, RefusedSavesSayWhyAndWriteNothing)
 {
     struct Case {
         const char* name;
-        std::function<void(TForm10&)> spoil;
+        std::function<void(OperationEditor&)> spoil;
         QString message;
     };
     const Case cases[] = {
-        {"no number", [](TForm10& o) { o.Edit1->setText("  "); }, kFilled},
-        {"no type", [](TForm10& o) { o.Edit2->clear(); }, kFilled},
-        {"no result", [](TForm10& o) { o.ShowResult(-1); }, kFilled},
-        {"number not a number", [](TForm10& o) { o.Edit1->setText("1,2,3"); },
+        {"no number", [](OperationEditor& o) { o.numberBox->setText("  "); }, kFilled},
+        {"no type", [](OperationEditor& o) { o.operationTypeBox->clear(); }, kFilled},
+        {"no result", [](OperationEditor& o) { o.showResult(-1); }, kFilled},
+        {"number not a number", [](OperationEditor& o) { o.numberBox->setText("1,2,3"); },
          QStringLiteral("Неверное число в поле «№ по порядку»: 1,2,3")},
-        {"price not a number", [](TForm10& o) { o.Edit3->setText("1,2,3"); },
+        {"price not a number", [](OperationEditor& o) { o.priceBox->setText("1,2,3"); },
          QStringLiteral("Неверное число в поле «Цена»: 1,2,3")},
     };
     const std::string before = operationsOf(4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        withProcess(4, [&](TForm33& editor) {
-            host.once<TForm10>([&](TForm10& operation) {
+        withProcess(4, [&](ProcessEditor& editor) {
+            host.once<OperationEditor>([&](OperationEditor& operation) {
                 c.spoil(operation);
-                operation.Button3->click();
+                operation.saveButton->click();
                 EXPECT_TRUE(prompter.lastIsError(c.message));
                 EXPECT_TRUE(operation.isVisible());
             });
-            editor.Button2->click();
+            editor.changeButton->click();
         });
     }
     EXPECT_EQ(operationsOf(4), before);

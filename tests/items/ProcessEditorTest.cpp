@@ -3,8 +3,8 @@
 // before product and material are known, and two workstations creating processes at once.
 #include "items/ProcessScreens.h"
 
-#include "items/Unit3.h"
-#include "items/Unit303.h"
+#include "items/ItemList.h"
+#include "items/SecondItemList.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "support/Screenshot.h"
@@ -26,20 +26,20 @@ protected:
     platform::db::Dataset& items() { return dataModule->items; }
 
     // The process list as the item list's "..." opens it on one item (the item list beneath).
-    void withProcessesOfItem(int itemId, const std::function<void(TForm4&)>& drive)
+    void withProcessesOfItem(int itemId, const std::function<void(ProcessList&)>& drive)
     {
-        host.once<TForm3>([&](TForm3& list) {
+        host.once<ItemList>([&](ItemList& list) {
             ASSERT_TRUE(items().locate("id", itemId));
-            host.once<TForm4>([&](TForm4& processes) { drive(processes); });
-            list.DBGridEh1->clickEllipsis(items().recNo() - 1, 11);
+            host.once<ProcessList>([&](ProcessList& processes) { drive(processes); });
+            list.itemsGrid->clickEllipsis(items().recNo() - 1, 11);
         });
         mainWindowScreen->itemsCommand->trigger();
     }
-    void withNewProcessOfItem(int itemId, const std::function<void(TForm33&)>& drive)
+    void withNewProcessOfItem(int itemId, const std::function<void(ProcessEditor&)>& drive)
     {
-        withProcessesOfItem(itemId, [&](TForm4& list) {
-            host.once<TForm33>([&](TForm33& editor) { drive(editor); });
-            list.Button1->click();
+        withProcessesOfItem(itemId, [&](ProcessList& list) {
+            host.once<ProcessEditor>([&](ProcessEditor& editor) { drive(editor); });
+            list.addButton->click();
         });
     }
     // Every listed row of a picker's dataset satisfies the condition on the item type.
@@ -59,37 +59,37 @@ TEST_F(ProcessEditorTest, HeaderSaveBranchesInEachMode)
     struct Case {
         const char* name;
         Mode mode;
-        std::function<void(TForm33&)> fill;
+        std::function<void(ProcessEditor&)> fill;
         Reply reply;
         bool refused;       // "Все поля должны быть заполнены."
         bool saveAndExit;   // "Сохранить и выйти" rather than "Сохранить"
         const char* stored; // the header written (process 4, or the new one); nullptr: no new process
     };
     const char* const demo4 = "Изготовление шкафа ШР-1|12|9";
-    auto name = [](const char* text) { return [text](TForm33& e) { e.Edit3->setText(text); }; };
+    auto name = [](const char* text) { return [text](ProcessEditor& e) { e.nameBox->setText(text); }; };
     auto full = [](const char* text) {
-        return [text](TForm33& e) {
+        return [text](ProcessEditor& e) {
             chooseItems(e, 16, kShelf, 2, "Лист 08пс 2,0 мм");
-            e.Edit3->setText(text);
+            e.nameBox->setText(text);
         };
     };
     auto material = [](const char* text) {
-        return [text](TForm33& e) {
-            e.Edit4->setText("Лист оцинкованный 0,7 мм");
-            e.HeldMaterialId = 4;
-            e.Edit3->setText(text);
+        return [text](ProcessEditor& e) {
+            e.materialBox->setText("Лист оцинкованный 0,7 мм");
+            e.materialId = 4;
+            e.nameBox->setText(text);
         };
     };
-    auto nothing = [](TForm33&) {};
+    auto nothing = [](ProcessEditor&) {};
     const Case cases[] = {
         {"new: nothing typed", Mode::New, nothing, Reply::None, false, false, nullptr},
         {"existing: nothing changed", Mode::Existing, nothing, Reply::None, false, false, demo4},
         {"existing: name blank", Mode::Existing, name("   "), Reply::None, true, false, demo4},
         {"existing: name empty, save and exit", Mode::Existing, name(""), Reply::None, true, true, demo4},
         {"new: no material", Mode::New,
-         [](TForm33& e) {
+         [](ProcessEditor& e) {
              chooseItems(e, 16, kShelf, 0, "");
-             e.Edit3->setText("Короб");
+             e.nameBox->setText("Короб");
          },
          Reply::None, true, false, nullptr},
         {"new of item: no material", Mode::NewOfItem, name("Короб"), Reply::None, true, false, nullptr},
@@ -97,9 +97,9 @@ TEST_F(ProcessEditorTest, HeaderSaveBranchesInEachMode)
         {"new: No", Mode::New, full("Короб"), Reply::No, false, false, nullptr},
         {"new of item: No", Mode::NewOfItem, material("Короб"), Reply::No, false, false, nullptr},
         {"existing: Yes", Mode::Existing,
-         [](TForm33& e) {
+         [](ProcessEditor& e) {
              chooseItems(e, 15, "Полка ПЛ-800", 4, "Лист оцинкованный 0,7 мм");
-             e.Edit3->setText("  Полка из шкафа ");
+             e.nameBox->setText("  Полка из шкафа ");
          },
          Reply::Yes, false, false, "Полка из шкафа|15|4"},
         {"existing: Yes, save and exit", Mode::Existing, name("Шкаф 'ШР-1'"), Reply::Yes, false, true,
@@ -119,24 +119,24 @@ TEST_F(ProcessEditorTest, HeaderSaveBranchesInEachMode)
             prompter.answerNo(kSaveQuestion);
         const int before = processCount();
         qint64 created = 0;
-        auto drive = [&](TForm33& editor) {
+        auto drive = [&](ProcessEditor& editor) {
             const int mode = editor.Tag;
             EXPECT_EQ(mode, c.mode == Mode::Existing ? 0 : c.mode == Mode::New ? 1 : 11);
-            EXPECT_EQ(editor.Button1->isEnabled(), c.mode == Mode::Existing);
+            EXPECT_EQ(editor.addButton->isEnabled(), c.mode == Mode::Existing);
             c.fill(editor);
-            (c.saveAndExit ? editor.Button4 : editor.Button6)->click();
+            (c.saveAndExit ? editor.saveAndCloseButton : editor.saveButton)->click();
             EXPECT_EQ(editor.isVisible(), !c.saveAndExit);
             const bool saved = c.reply == Reply::Yes;
-            for (QPushButton* button : {editor.Button1, editor.Button2, editor.Button3, editor.Button4})
+            for (QPushButton* button : {editor.addButton, editor.changeButton, editor.deleteButton, editor.saveAndCloseButton})
                 EXPECT_EQ(button->isEnabled(), saved || c.mode == Mode::Existing);
             if (c.mode != Mode::Existing) {
-                created = editor.HeldProcessId;
+                created = editor.processId;
                 EXPECT_EQ(editor.Tag, saved ? 0 : mode);
-                EXPECT_EQ(editor.GroupBox1->title(),
+                EXPECT_EQ(editor.headerGroup->title(),
                           saved ? QStringLiteral("Техпроцесс № %1").arg(created) : QStringLiteral("Техпроцесс № "));
                 if (saved) {
                     EXPECT_EQ(operations().param("id_proc_tech").toWire(), std::to_string(created));
-                    EXPECT_EQ(editor.full_price.param("id_pt").toWire(), std::to_string(created));
+                    EXPECT_EQ(editor.totalPrice.param("id_pt").toWire(), std::to_string(created));
                 }
             }
         };
@@ -172,16 +172,16 @@ TEST_F(ProcessEditorTest, HeaderSaveBranchesInEachMode)
 TEST_F(ProcessEditorTest, HeaderChangedAtAnotherWorkstationIsNotWrittenOver)
 {
     testsupport::OtherWorkstation other(*db);
-    withProcess(4, [&](TForm33& editor) {
-        editor.Edit3->setText("Шкаф, вариант 2");
+    withProcess(4, [&](ProcessEditor& editor) {
+        editor.nameBox->setText("Шкаф, вариант 2");
         other.connection().exec("update mnf_proc_tech.proc_tech set s_caption = 'Шкаф ШР-1 (новый)' where id = 4");
         prompter.answerYes(kSaveQuestion);
         prompter.answerYes("Запись изменена другим пользователем. Показать текущие значения?");
-        editor.Button4->click();
+        editor.saveAndCloseButton->click();
         EXPECT_TRUE(editor.isVisible()) << "the editor stays open";
         EXPECT_EQ(header(4), "Шкаф ШР-1 (новый)|12|9") << "the other change is kept";
-        EXPECT_EQ(editor.Edit3->text(), "Шкаф ШР-1 (новый)");
-        editor.Button4->click();
+        EXPECT_EQ(editor.nameBox->text(), "Шкаф ШР-1 (новый)");
+        editor.saveAndCloseButton->click();
         EXPECT_FALSE(editor.isVisible());
     });
     EXPECT_EQ(prompter.count(), 2);
@@ -192,96 +192,96 @@ TEST_F(ProcessEditorTest, HeaderChangedAtAnotherWorkstationIsNotWrittenOver)
 TEST_F(ProcessEditorTest, NewProcessOfAnItemHasItAsProductAndPicksAMaterialFromTheSecondList)
 {
     qint64 created = 0;
-    withProcessesOfItem(16, [&](TForm4& list) {
+    withProcessesOfItem(16, [&](ProcessList& list) {
         EXPECT_EQ(processes().recordCount(), 0) << "item 16 has no process yet";
-        host.once<TForm33>([&](TForm33& editor) {
-            EXPECT_EQ(editor.Tag, TForm33::kModeNewOfItem);
-            EXPECT_EQ(editor.Edit2->text(), kShelf);
-            EXPECT_EQ(editor.HeldProductId, 16);
-            host.once<TForm303>([&](TForm303& second) {
-                EXPECT_TRUE(Form3->isVisible()) << "the item list is beneath";
-                EXPECT_EQ(second.Tag, TForm303::kModeMaterial);
-                EXPECT_EQ(second.Button2->text(), "Выбрать");
-                EXPECT_TRUE(second.inventory_items.sql().endsWith(kPickTailNewProcessMaterial));
-                EXPECT_TRUE(everyType(second.inventory_items, [](int type) { return type != 1 && type != 3; }));
-                ASSERT_TRUE(second.inventory_items.locate("id", 4));
-                second.Button2->click();
+        host.once<ProcessEditor>([&](ProcessEditor& editor) {
+            EXPECT_EQ(editor.Tag, ProcessEditor::kModeNewOfItem);
+            EXPECT_EQ(editor.productBox->text(), kShelf);
+            EXPECT_EQ(editor.productId, 16);
+            host.once<SecondItemList>([&](SecondItemList& second) {
+                EXPECT_TRUE(itemList->isVisible()) << "the item list is beneath";
+                EXPECT_EQ(second.Tag, SecondItemList::kModeMaterial);
+                EXPECT_EQ(second.chooseButton->text(), "Выбрать");
+                EXPECT_TRUE(second.inventoryItems.sql().endsWith(kPickTailNewProcessMaterial));
+                EXPECT_TRUE(everyType(second.inventoryItems, [](int type) { return type != 1 && type != 3; }));
+                ASSERT_TRUE(second.inventoryItems.locate("id", 4));
+                second.chooseButton->click();
             });
-            editor.Button7->click();
-            EXPECT_EQ(editor.Edit4->text(), "Лист оцинкованный 0,7 мм");
-            EXPECT_EQ(editor.HeldMaterialId, 4);
-            editor.Edit3->setText("Изготовление короба КК-100");
+            editor.pickMaterialButton->click();
+            EXPECT_EQ(editor.materialBox->text(), "Лист оцинкованный 0,7 мм");
+            EXPECT_EQ(editor.materialId, 4);
+            editor.nameBox->setText("Изготовление короба КК-100");
             prompter.answerYes(kSaveQuestion);
-            editor.Button6->click();
-            created = editor.HeldProcessId;
-            editor.Button4->click();
+            editor.saveButton->click();
+            created = editor.processId;
+            editor.saveAndCloseButton->click();
         });
-        list.Button1->click();
+        list.addButton->click();
         EXPECT_EQ(processes().recordCount(), 1) << "the list shows the item's new process";
         EXPECT_EQ(processes().field("id").asInt64(), created);
     });
     EXPECT_EQ(header(created), "Изготовление короба КК-100|16|4");
-    EXPECT_FALSE(Form303->Chosen.has_value()) << "the list keeps nothing of the pick";
+    EXPECT_FALSE(secondItemList->pickedItem.has_value()) << "the list keeps nothing of the pick";
 }
 
 TEST_F(ProcessEditorTest, PickersFromTheMenuUseTheItemListAndPutItBack)
 {
-    withProcess(4, [&](TForm33& editor) {
-        host.once<TForm3>([&](TForm3& list) {
-            EXPECT_EQ(list.Tag, TForm3::kModeProduct);
-            EXPECT_EQ(list.Button2->text(), "Выбрать");
-            EXPECT_TRUE(list.Button1->isHidden());
-            EXPECT_TRUE(list.Button3->isHidden());
+    withProcess(4, [&](ProcessEditor& editor) {
+        host.once<ItemList>([&](ItemList& list) {
+            EXPECT_EQ(list.Tag, ItemList::kModeProduct);
+            EXPECT_EQ(list.changeButton->text(), "Выбрать");
+            EXPECT_TRUE(list.addButton->isHidden());
+            EXPECT_TRUE(list.deleteButton->isHidden());
             EXPECT_TRUE(everyType(items(), [](int type) { return type != 0; })) << "raw materials are no products";
             ASSERT_TRUE(items().locate("id", 15));
-            list.Button2->click();
+            list.changeButton->click();
         });
-        editor.Button5->click();
-        host.once<TForm3>([&](TForm3& list) {
-            EXPECT_EQ(list.Tag, TForm3::kModeMaterial);
+        editor.pickProductButton->click();
+        host.once<ItemList>([&](ItemList& list) {
+            EXPECT_EQ(list.Tag, ItemList::kModeMaterial);
             EXPECT_TRUE(items().sql().endsWith(kPickTailMaterial));
             ASSERT_TRUE(items().locate("id", 4));
-            list.DBGridEh1->doubleClickRow(items().recNo() - 1);
+            list.itemsGrid->doubleClickRow(items().recNo() - 1);
         });
-        editor.Button7->click();
-        EXPECT_EQ(editor.Edit2->text(), "Полка ПЛ-800");
-        EXPECT_EQ(editor.Edit4->text(), "Лист оцинкованный 0,7 мм");
+        editor.pickMaterialButton->click();
+        EXPECT_EQ(editor.productBox->text(), "Полка ПЛ-800");
+        EXPECT_EQ(editor.materialBox->text(), "Лист оцинкованный 0,7 мм");
         prompter.answerYes(kSaveQuestion);
-        editor.Button6->click();
+        editor.saveButton->click();
     });
     EXPECT_EQ(header(4), "Изготовление шкафа ШР-1|15|4");
     EXPECT_EQ(items().sql(), DataModule::itemsSql());
     EXPECT_FALSE(items().active());
-    EXPECT_FALSE(Form3->Button1->isHidden());
-    EXPECT_EQ(Form3->Button2->text(), "Изменить");
-    EXPECT_EQ(Form3->Tag, 0);
+    EXPECT_FALSE(itemList->addButton->isHidden());
+    EXPECT_EQ(itemList->changeButton->text(), "Изменить");
+    EXPECT_EQ(itemList->Tag, 0);
 }
 
 // Reached through the item list, which cannot be shown twice, both pickers use the second list.
 TEST_F(ProcessEditorTest, PickersOverTheItemListUseTheSecondList)
 {
-    withProcessesOfItem(12, [&](TForm4& list) {
-        host.once<TForm33>([&](TForm33& editor) {
-            host.once<TForm303>([&](TForm303& second) {
-                EXPECT_TRUE(everyType(second.inventory_items, [](int type) { return type != 0; }));
-                ASSERT_TRUE(second.inventory_items.locate("id", 19));
-                second.Button2->click();
+    withProcessesOfItem(12, [&](ProcessList& list) {
+        host.once<ProcessEditor>([&](ProcessEditor& editor) {
+            host.once<SecondItemList>([&](SecondItemList& second) {
+                EXPECT_TRUE(everyType(second.inventoryItems, [](int type) { return type != 0; }));
+                ASSERT_TRUE(second.inventoryItems.locate("id", 19));
+                second.chooseButton->click();
             });
-            editor.Button5->click();
-            host.once<TForm303>([&](TForm303& second) {
-                EXPECT_TRUE(second.inventory_items.sql().endsWith(kPickTailMaterial));
-                ASSERT_TRUE(second.inventory_items.locate("id", 10));
-                second.Button2->click();
+            editor.pickProductButton->click();
+            host.once<SecondItemList>([&](SecondItemList& second) {
+                EXPECT_TRUE(second.inventoryItems.sql().endsWith(kPickTailMaterial));
+                ASSERT_TRUE(second.inventoryItems.locate("id", 10));
+                second.chooseButton->click();
             });
-            editor.Button7->click();
-            EXPECT_EQ(editor.Edit2->text(), "Шкаф ШР-1 в сборе с панелью");
-            EXPECT_EQ(editor.HeldProductId, 19);
-            EXPECT_EQ(editor.Edit4->text(), "Заготовка двери ШР-1");
-            EXPECT_EQ(editor.HeldMaterialId, 10);
+            editor.pickMaterialButton->click();
+            EXPECT_EQ(editor.productBox->text(), "Шкаф ШР-1 в сборе с панелью");
+            EXPECT_EQ(editor.productId, 19);
+            EXPECT_EQ(editor.materialBox->text(), "Заготовка двери ШР-1");
+            EXPECT_EQ(editor.materialId, 10);
         });
-        list.Button2->click();
+        list.changeButton->click();
     });
-    EXPECT_EQ(host.shows<TForm3>(), 1);
+    EXPECT_EQ(host.shows<ItemList>(), 1);
     EXPECT_EQ(header(4), "Изготовление шкафа ШР-1|12|9") << "nothing saved";
 }
 
@@ -299,13 +299,13 @@ TEST_F(ProcessEditorTest, OperationsNeedTheProductAndTheMaterialFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int id = value(c.insert).toInt();
-        withProcess(id, [&](TForm33& editor) {
-            editor.Button1->click();
+        withProcess(id, [&](ProcessEditor& editor) {
+            editor.addButton->click();
             EXPECT_TRUE(prompter.lastIsError("Необходимо выбрать издение и материал."));
         });
         EXPECT_EQ(operationsOf(id), "");
     }
-    EXPECT_EQ(host.shows<TForm10>(), 0);
+    EXPECT_EQ(host.shows<OperationEditor>(), 0);
 }
 
 // Two workstations save a new process at the same moment: the other one takes its number after
@@ -344,13 +344,13 @@ TEST_F(ProcessEditorTest, TwoWorkstationsCreatingProcessesAtOnceEachGetTheirOwnN
         }
     });
     qint64 ownId = 0;
-    withNewProcess([&](TForm33& editor) {
+    withNewProcess([&](ProcessEditor& editor) {
         chooseItems(editor, 16, kShelf, 2, "Лист 08пс 2,0 мм");
-        editor.Edit3->setText("Первая станция");
+        editor.nameBox->setText("Первая станция");
         prompter.answerYes(kSaveQuestion);
-        editor.Button6->click();
-        ownId = editor.HeldProcessId;
-        EXPECT_EQ(editor.GroupBox1->title(), QStringLiteral("Техпроцесс № %1").arg(ownId));
+        editor.saveButton->click();
+        ownId = editor.processId;
+        EXPECT_EQ(editor.headerGroup->title(), QStringLiteral("Техпроцесс № %1").arg(ownId));
         EXPECT_EQ(operations().param("id_proc_tech").toWire(), std::to_string(ownId));
     });
     second.join();
@@ -367,14 +367,14 @@ TEST_F(ProcessEditorTest, Screenshot)
     const QString dir = qEnvironmentVariable("VELTRO_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "VELTRO_SCREENSHOT_DIR not set";
-    withProcess(4, [&](TForm33& editor) {
+    withProcess(4, [&](ProcessEditor& editor) {
         EXPECT_TRUE(testsupport::saveScreenshot(&editor, QDir(dir).filePath("process_editor.png")));
-        host.once<TForm10>([&](TForm10& operation) {
+        host.once<OperationEditor>([&](OperationEditor& operation) {
             EXPECT_TRUE(testsupport::saveScreenshot(&operation, QDir(dir).filePath("operation_editor.png")));
         });
-        editor.Button2->click();
+        editor.changeButton->click();
     });
-    withList([&](TForm4& list) { EXPECT_TRUE(testsupport::saveScreenshot(&list, QDir(dir).filePath("process_list.png"))); });
+    withList([&](ProcessList& list) { EXPECT_TRUE(testsupport::saveScreenshot(&list, QDir(dir).filePath("process_list.png"))); });
 }
 
 } // namespace

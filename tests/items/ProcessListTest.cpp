@@ -4,7 +4,7 @@
 #include "support/UserActions.h"
 #include "items/ProcessScreens.h"
 
-#include "items/Unit3.h"
+#include "items/ItemList.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,18 +35,18 @@ protected:
 
 TEST_F(ProcessListTest, MenuListsEveryProcessPricedAsTheSumOfItsOperations)
 {
-    withList([&](TForm4& list) {
+    withList([&](ProcessList& list) {
         EXPECT_EQ(list.windowTitle(), "Техпроцессы (4)");
         const QStringList titles{"Номер", "Изделие", "Материал", "Наименование", "Цена"};
-        ASSERT_EQ(list.DBGrid1->model()->columnCount(), titles.size());
+        ASSERT_EQ(list.processesGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(title(list.DBGrid1, c), titles[c]);
+            EXPECT_EQ(title(list.processesGrid, c), titles[c]);
         EXPECT_EQ(processes().recordCount(), processCount());
         EXPECT_EQ(listedPrice(4), "114.50");
-        EXPECT_EQ(cell(list.DBGrid1, processes().recNo() - 1, 1), "Шкаф распределительный ШР-1");
-        EXPECT_EQ(cell(list.DBGrid1, processes().recNo() - 1, 2), "Заготовка корпуса ШР-1");
+        EXPECT_EQ(cell(list.processesGrid, processes().recNo() - 1, 1), "Шкаф распределительный ШР-1");
+        EXPECT_EQ(cell(list.processesGrid, processes().recNo() - 1, 2), "Заготовка корпуса ШР-1");
         EXPECT_EQ(listedPrice(8), "0.00") << "a process without operations costs 0";
-        EXPECT_EQ(cell(list.DBGrid1, processes().recNo() - 1, 4), "0,00") << "a price, with two decimals";
+        EXPECT_EQ(cell(list.processesGrid, processes().recNo() - 1, 4), "0,00") << "a price, with two decimals";
     });
     EXPECT_FALSE(processes().active());
 }
@@ -55,26 +55,26 @@ TEST_F(ProcessListTest, MenuListsEveryProcessPricedAsTheSumOfItsOperations)
 // and the list stands on the edited process again.
 TEST_F(ProcessListTest, PriceIsFreshAfterTheEditorCloses)
 {
-    withList([&](TForm4& list) {
+    withList([&](ProcessList& list) {
         ASSERT_TRUE(processes().locate("id", 8));
         const int row = processes().recNo();
-        host.once<TForm33>([&](TForm33& editor) {
+        host.once<ProcessEditor>([&](ProcessEditor& editor) {
             addOperation(editor, 1, "Резка", 1, "7,5");
             addOperation(editor, 2, "Гибка", 1, "2.25");
-            editor.Button8->click(); // "Отмена": the operations are written already
+            editor.cancelButton->click(); // "Отмена": the operations are written already
         });
-        list.Button2->click();
+        list.changeButton->click();
         EXPECT_EQ(processes().recNo(), row);
         EXPECT_EQ(processes().field("full_price").asDecimal(2), "9.75");
 
-        host.once<TForm33>([&](TForm33& editor) {
+        host.once<ProcessEditor>([&](ProcessEditor& editor) {
             for (int i = 0; i < 2; ++i) {
                 prompter.answerYes();
-                editor.Button3->click();
+                editor.deleteButton->click();
             }
-            editor.Button8->click();
+            editor.cancelButton->click();
         });
-        list.DBGrid1->doubleClickRow(row - 1);
+        list.processesGrid->doubleClickRow(row - 1);
         EXPECT_EQ(processes().field("id").asInt(), 8);
         EXPECT_EQ(processes().field("full_price").asDecimal(2), "0.00");
     });
@@ -86,12 +86,12 @@ TEST_F(ProcessListTest, DeleteAsksAndOnYesDeletesTheProcessWithItsOperations)
     const QString question = QStringLiteral("Удалить строку (будет удалена вся спецификация ТП)?");
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        withList([&](TForm4& list) {
+        withList([&](ProcessList& list) {
             ASSERT_TRUE(processes().locate("id", 7));
             const int row = processes().recNo();
             const int next = processes().fieldAt(row, "id").asInt();
             yes ? prompter.answerYes(question) : prompter.answerNo(question);
-            list.Button3->click();
+            list.deleteButton->click();
             EXPECT_EQ(prompter.last().title, "Удаление");
             EXPECT_EQ(processes().recNo(), row);
             EXPECT_EQ(processes().field("id").asInt(), yes ? next : 7);
@@ -114,21 +114,21 @@ TEST_F(ProcessListTest, SearchMatchesTheBeginningOfTheProductName)
         {"Заготовка", {1, 2, 3}},
         {"Кронштейн's", {}},    // a quote is just a character
     };
-    withList([&](TForm4& list) {
+    withList([&](ProcessList& list) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
-            list.Edit1->setText(c.typed);
+            list.searchBox->setText(c.typed);
             EXPECT_EQ(listedIds(), c.ids);
         }
         // Nothing listed: "Изменить" and "Удалить" do nothing (no editor, no question).
-        list.Button2->click();
-        list.Button3->click();
+        list.changeButton->click();
+        list.deleteButton->click();
 
-        list.Edit1->setText("Заготовка");
-        pressKey(list.Edit1, Qt::Key_Down);
+        list.searchBox->setText("Заготовка");
+        pressKey(list.searchBox, Qt::Key_Down);
         EXPECT_EQ(processes().recNo(), 2);
-        EXPECT_EQ(list.DBGrid1->currentRow(), 1);
-        list.Edit1->clear();
+        EXPECT_EQ(list.processesGrid->currentRow(), 1);
+        list.searchBox->clear();
         EXPECT_EQ(processes().recordCount(), processCount());
     });
     EXPECT_TRUE(prompter.noMessages());
@@ -138,17 +138,17 @@ TEST_F(ProcessListTest, SearchMatchesTheBeginningOfTheProductName)
 // processes whose product begins with that text instead of the item's.
 TEST_F(ProcessListTest, ActivationAppliesALeftSearchTextOverTheItemFilter)
 {
-    withList([&](TForm4& list) { list.Edit1->setText("Шкаф"); });
-    host.once<TForm3>([&](TForm3& items) {
+    withList([&](ProcessList& list) { list.searchBox->setText("Шкаф"); });
+    host.once<ItemList>([&](ItemList& items) {
         ASSERT_TRUE(dataModule->items.locate("id", 9)); // its process is 1
-        host.once<TForm4>([&](TForm4& list) {
-            EXPECT_EQ(list.Tag, TForm4::kModeOfItem);
+        host.once<ProcessList>([&](ProcessList& list) {
+            EXPECT_EQ(list.Tag, ProcessList::kModeOfItem);
             EXPECT_EQ(listedIds(), (QSet<int>{4, 9}));
         });
-        items.DBGridEh1->clickEllipsis(dataModule->items.recNo() - 1, 11);
+        items.itemsGrid->clickEllipsis(dataModule->items.recNo() - 1, 11);
     });
     mainWindowScreen->itemsCommand->trigger();
-    EXPECT_EQ(Form4->Tag, 0);
+    EXPECT_EQ(processList->Tag, 0);
 }
 
 TEST_F(ProcessListTest, TitleClicksToggleTheirSorts)
@@ -168,10 +168,10 @@ TEST_F(ProcessListTest, TitleClicksToggleTheirSorts)
         {2, "full_price DESC, s_ii, id ASC", 6}, // "Материал" does nothing
         {4, "full_price, s_ii, id ASC", 8},
     };
-    withList([&](TForm4& list) {
+    withList([&](ProcessList& list) {
         for (const Click& c : clicks) {
             SCOPED_TRACE(c.sort);
-            list.DBGrid1->clickTitle(c.column);
+            list.processesGrid->clickTitle(c.column);
             EXPECT_EQ(processes().sort(), c.sort);
             EXPECT_EQ(processes().fieldAt(0, "id").asInt(), c.firstId);
         }

@@ -4,9 +4,9 @@
 
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "items/Unit10.h"
-#include "items/Unit33.h"
-#include "items/Unit4.h"
+#include "items/OperationEditor.h"
+#include "items/ProcessEditor.h"
+#include "items/ProcessList.h"
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
 
@@ -30,50 +30,50 @@ protected:
     platform::db::Dataset& operations() { return dataModule->operations; }
 
     // The process list as the main menu opens it.
-    void withList(const std::function<void(TForm4&)>& drive)
+    void withList(const std::function<void(ProcessList&)>& drive)
     {
-        host.once<TForm4>([drive](TForm4& list) { drive(list); });
+        host.once<ProcessList>([drive](ProcessList& list) { drive(list); });
         mainWindowScreen->processesCommand->trigger();
     }
     // The process editor on an existing process ("Изменить" in the list).
-    void withProcess(int processId, const std::function<void(TForm33&)>& drive)
+    void withProcess(int processId, const std::function<void(ProcessEditor&)>& drive)
     {
-        withList([&](TForm4& list) {
+        withList([&](ProcessList& list) {
             ASSERT_TRUE(processes().locate("id", processId)) << "process " << processId << " not listed";
-            host.once<TForm33>([drive](TForm33& editor) { drive(editor); });
-            list.Button2->click();
+            host.once<ProcessEditor>([drive](ProcessEditor& editor) { drive(editor); });
+            list.changeButton->click();
         });
     }
     // The process editor on a new process ("Добавить" in the list).
-    void withNewProcess(const std::function<void(TForm33&)>& drive)
+    void withNewProcess(const std::function<void(ProcessEditor&)>& drive)
     {
-        withList([&](TForm4& list) {
-            host.once<TForm33>([drive](TForm33& editor) { drive(editor); });
-            list.Button1->click();
+        withList([&](ProcessList& list) {
+            host.once<ProcessEditor>([drive](ProcessEditor& editor) { drive(editor); });
+            list.addButton->click();
         });
     }
     // A product and a material as the pickers would hand them back.
-    static void chooseItems(TForm33& editor, qint64 productId, const QString& product, qint64 materialId,
+    static void chooseItems(ProcessEditor& editor, qint64 productId, const QString& product, qint64 materialId,
                             const QString& material)
     {
-        editor.Edit2->setText(product);
-        editor.HeldProductId = productId;
-        editor.Edit4->setText(material);
-        editor.HeldMaterialId = materialId;
+        editor.productBox->setText(product);
+        editor.productId = productId;
+        editor.materialBox->setText(material);
+        editor.materialId = materialId;
     }
 
     // "Добавить" in the editor, and in the operation editor a type and result as chosen, a price
     // as typed, "Записать".
-    void addOperation(TForm33& editor, int typeId, const QString& typeCaption, qint64 result, const QString& price)
+    void addOperation(ProcessEditor& editor, int typeId, const QString& typeCaption, qint64 result, const QString& price)
     {
-        host.once<TForm10>([=](TForm10& operation) {
-            operation.Edit2->setText(typeCaption);
-            operation.HeldOperationTypeId = typeId;
-            operation.ShowResult(result);
-            operation.Edit3->setText(price);
-            operation.Button3->click();
+        host.once<OperationEditor>([=](OperationEditor& operation) {
+            operation.operationTypeBox->setText(typeCaption);
+            operation.operationTypeId = typeId;
+            operation.showResult(result);
+            operation.priceBox->setText(price);
+            operation.saveButton->click();
         });
-        editor.Button1->click();
+        editor.addButton->click();
     }
 
     // What the database holds (as std::string, so that a failure prints it readably).

@@ -108,31 +108,31 @@ TEST_F(OrderLineEditorTest, ProductWithoutProcessIsNotFoundBySearchAndOneThatLos
 {
     const QString sharedSql = dataModule->items.sql();
     withEditorOn(7, [&](OrderLineEditor& editor) {
-        host.once<TForm3>([&](TForm3& list) {
+        host.once<ItemList>([&](ItemList& list) {
             auto& items = dataModule->items;
             EXPECT_FALSE(items.locate("id", kCableDuct)) << "offered although it has no process";
             EXPECT_FALSE(items.locate("id", 1)) << "a raw material is offered";
             EXPECT_TRUE(items.locate("id", kShelf));
-            testsupport::typeText(list.Edit1, QStringLiteral("Короб"));
+            testsupport::typeText(list.searchBox, QStringLiteral("Короб"));
             EXPECT_FALSE(items.locate("id", kCableDuct)) << "the search looks within the products with a process";
             // A product whose process is deleted while the picker is open is refused.
-            QTest::keyClick(list.Edit1, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(list.Edit1, Qt::Key_Backspace);
+            QTest::keyClick(list.searchBox, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(list.searchBox, Qt::Key_Backspace);
             ASSERT_TRUE(items.locate("id", kShelf));
             sql("update mnf_proc_tech.proc_tech set id_inventory_items = " + QString::number(kCableDuct) +
                 " where id_inventory_items = " + QString::number(kShelf));
-            list.Button2->click();
+            list.changeButton->click();
             EXPECT_TRUE(prompter.lastIsError("Техпроцесс не найден!"));
             EXPECT_TRUE(list.isVisible());
-            list.Button8->click();
+            list.exitButton->click();
         });
         editor.pickProductButton->click();
         EXPECT_EQ(editor.productNameBox->text(), "");
         EXPECT_EQ(editor.productId, 0);
         EXPECT_EQ(editor.costText->text(), "");
         // The item list is itself again.
-        EXPECT_EQ(Form3->Button2->text(), "Изменить");
-        EXPECT_TRUE(Form3->Button1->isVisibleTo(Form3));
+        EXPECT_EQ(itemList->changeButton->text(), "Изменить");
+        EXPECT_TRUE(itemList->addButton->isVisibleTo(itemList));
         EXPECT_FALSE(dataModule->items.filtered());
         EXPECT_FALSE(dataModule->items.active());
         EXPECT_EQ(dataModule->items.sql(), sharedSql);

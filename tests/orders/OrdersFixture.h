@@ -5,7 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "items/Unit3.h"
+#include "items/ItemList.h"
 #include "orders/OrderList.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderHeaderEditor.h"
@@ -88,11 +88,11 @@ protected:
     // The next product pick (item list in mode 5) chooses this item.
     void scriptProductPick(int itemId)
     {
-        host.once<TForm3>([itemId](TForm3& list) {
-            EXPECT_EQ(list.Tag, TForm3::kModeOrderLine);
-            EXPECT_EQ(list.Button2->text(), "Выбрать");
+        host.once<ItemList>([itemId](ItemList& list) {
+            EXPECT_EQ(list.Tag, ItemList::kModeOrderLine);
+            EXPECT_EQ(list.changeButton->text(), "Выбрать");
             ASSERT_TRUE(dataModule->items.locate("id", itemId)) << "item " << itemId << " not offered";
-            list.Button2->click();
+            list.changeButton->click();
         });
     }
 

@@ -5,7 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "items/Unit3.h"
+#include "items/ItemList.h"
 #include "purchasing/Unit60.h"
 #include "purchasing/Unit61.h"
 #include "purchasing/Unit62.h"
@@ -120,11 +120,11 @@ protected:
     // The next material pick (item list in mode 63) chooses this item.
     void scriptMaterialPick(int itemId)
     {
-        host.once<TForm3>([itemId](TForm3& list) {
-            EXPECT_EQ(list.Tag, TForm3::kModePurchase);
-            EXPECT_EQ(list.Button2->text(), "Выбрать");
+        host.once<ItemList>([itemId](ItemList& list) {
+            EXPECT_EQ(list.Tag, ItemList::kModePurchase);
+            EXPECT_EQ(list.changeButton->text(), "Выбрать");
             ASSERT_TRUE(dataModule->items.locate("id", itemId)) << "item " << itemId << " not offered";
-            list.Button2->click();
+            list.changeButton->click();
         });
     }
 

@@ -2,12 +2,12 @@
 
 #include "app/MainWindow.h"
 #include "app/LoginWindow.h"
-#include "items/Unit10.h"
-#include "items/Unit3.h"
-#include "items/Unit303.h"
-#include "items/Unit33.h"
-#include "items/Unit4.h"
-#include "items/Unit7.h"
+#include "items/OperationEditor.h"
+#include "items/ItemList.h"
+#include "items/SecondItemList.h"
+#include "items/ProcessEditor.h"
+#include "items/ProcessList.h"
+#include "items/ItemEditor.h"
 #include "orders/OrderList.h"
 #include "orders/OrderLines.h"
 #include "orders/OrderHeaderEditor.h"
@@ -60,12 +60,12 @@ void makeEveryScreen()
 {
     mainWindowScreen.get();
     loginWindowScreen.get();
-    Form10.get();
-    Form3.get();
-    Form303.get();
-    Form33.get();
-    Form4.get();
-    Form7.get();
+    operationEditor.get();
+    itemList.get();
+    secondItemList.get();
+    processEditor.get();
+    processList.get();
+    itemEditor.get();
     orderList.get();
     orderLinesScreen.get();
     orderHeaderEditor.get();

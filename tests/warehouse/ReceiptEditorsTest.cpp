@@ -109,16 +109,16 @@ TEST_F(ReceiptEditorsTest, ItemPickerOffersEverythingButBlanksAndPutsTheListBack
     const QString ownSql = items.sql();
     withLinesOf(kOrderWaiting, [&](TForm38& lines) {
         withLineEditor(lines, [&](TForm40& editor) {
-            host.once<TForm3>([&](TForm3& list) {
-                EXPECT_EQ(list.Tag, TForm3::kModeReceipt);
-                EXPECT_FALSE(list.Button1->isVisible());
-                EXPECT_FALSE(list.Button3->isVisible());
-                EXPECT_TRUE(list.Button2->isDefault());
+            host.once<ItemList>([&](ItemList& list) {
+                EXPECT_EQ(list.Tag, ItemList::kModeReceipt);
+                EXPECT_FALSE(list.addButton->isVisible());
+                EXPECT_FALSE(list.deleteButton->isVisible());
+                EXPECT_TRUE(list.changeButton->isDefault());
                 EXPECT_EQ(items.recordCount(), 16) << "19 items less the three blanks";
                 EXPECT_FALSE(items.locate("id", kBlank));
                 EXPECT_TRUE(items.locate("id", kCableDuct)) << "products are offered";
                 ASSERT_TRUE(items.locate("id", 7));
-                list.Button2->click();
+                list.changeButton->click();
             });
             testsupport::click(editor.Edit2);
             EXPECT_EQ(editor.Edit2->text(), "RAL 3005");
@@ -129,9 +129,9 @@ TEST_F(ReceiptEditorsTest, ItemPickerOffersEverythingButBlanksAndPutsTheListBack
     });
     EXPECT_EQ(items.sql(), ownSql);
     EXPECT_FALSE(items.active());
-    EXPECT_EQ(Form3->Tag, 0);
-    EXPECT_EQ(Form3->Button2->text(), "Изменить");
-    EXPECT_FALSE(Form3->Button1->isHidden());
+    EXPECT_EQ(itemList->Tag, 0);
+    EXPECT_EQ(itemList->changeButton->text(), "Изменить");
+    EXPECT_FALSE(itemList->addButton->isHidden());
 }
 
 // The receipt line's picker shows each item's type and cost, and opens with an empty search box:
@@ -142,28 +142,28 @@ TEST_F(ReceiptEditorsTest, ItemPickerShowsTypesAndCostsAndOpensWithAnEmptySearch
     auto& items = dataModule->items;
     withLinesOf(kOrderWaiting, [&](TForm38& lines) {
         withLineEditor(lines, [&](TForm40& editor) {
-            host.once<TForm3>([&](TForm3& list) {
-                testsupport::typeText(list.Edit1, QStringLiteral("Болт"));
+            host.once<ItemList>([&](ItemList& list) {
+                testsupport::typeText(list.searchBox, QStringLiteral("Болт"));
                 EXPECT_EQ(items.recordCount(), 1);
-                QTest::keyClick(list.Button8, Qt::Key_Space);
+                QTest::keyClick(list.exitButton, Qt::Key_Space);
             });
             editor.Button5->click();
-            host.once<TForm3>([&](TForm3& list) {
-                EXPECT_TRUE(list.Edit1->text().isEmpty());
+            host.once<ItemList>([&](ItemList& list) {
+                EXPECT_TRUE(list.searchBox->text().isEmpty());
                 EXPECT_EQ(items.recordCount(), 16) << "the whole list is offered";
                 ASSERT_TRUE(items.locate("id", 7));
                 const int row = items.recNo() - 1;
-                const auto column = [&](const char* field) { return list.DBGridEh1->columnOfField(QString::fromLatin1(field)); };
-                EXPECT_EQ(testsupport::cell(list.DBGridEh1, row, column("s_type")),
+                const auto column = [&](const char* field) { return list.itemsGrid->columnOfField(QString::fromLatin1(field)); };
+                EXPECT_EQ(testsupport::cell(list.itemsGrid, row, column("s_type")),
                           value("select t.s_caption from cmn_inventory_items.ii_type t join cmn_inventory_items.inventory_items ii "
                                 "on ii.id_type = t.id where ii.id = 7"));
-                EXPECT_EQ(testsupport::cell(list.DBGridEh1, row, column("cost_price")), QStringLiteral("87,40"));
-                QTest::keyClick(list.Button8, Qt::Key_Space);
+                EXPECT_EQ(testsupport::cell(list.itemsGrid, row, column("cost_price")), QStringLiteral("87,40"));
+                QTest::keyClick(list.exitButton, Qt::Key_Space);
             });
             editor.Button5->click();
         });
     });
-    EXPECT_TRUE(Form3->Edit1->text().isEmpty());
+    EXPECT_TRUE(itemList->searchBox->text().isEmpty());
 }
 
 // Stock plus receipt is 0: nothing can be averaged; the line stays as it was and so does the stock.

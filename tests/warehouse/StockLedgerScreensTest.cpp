@@ -213,7 +213,7 @@ TEST_F(StockLedgerScreensTest, FinishedGoodsListAndItemListOpenTheLedgerOfTheirI
         QTest::mouseClick(child<QPushButton>(list, "itemLedgerButton"), Qt::LeftButton);
     });
     mainWindowScreen->finishedStockCommand->trigger();
-    host.once<TForm3>([&](TForm3& list) {
+    host.once<ItemList>([&](ItemList& list) {
         ASSERT_TRUE(dataModule->items.locate("id", kBolt));
         QTest::mouseClick(child<QPushButton>(list, "itemLedgerButton"), Qt::LeftButton);
     });

@@ -5,7 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "items/Unit3.h"
+#include "items/ItemList.h"
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
 #include "warehouse/Unit36.h"
@@ -92,11 +92,11 @@ protected:
     // The next item pick (item list in mode 4) chooses this item.
     void scriptItemPick(int itemId)
     {
-        host.once<TForm3>([itemId](TForm3& list) {
-            EXPECT_EQ(list.Tag, TForm3::kModeReceipt);
-            EXPECT_EQ(list.Button2->text(), "Выбрать");
+        host.once<ItemList>([itemId](ItemList& list) {
+            EXPECT_EQ(list.Tag, ItemList::kModeReceipt);
+            EXPECT_EQ(list.changeButton->text(), "Выбрать");
             ASSERT_TRUE(dataModule->items.locate("id", itemId)) << "item " << itemId << " not offered";
-            list.Button2->click();
+            list.changeButton->click();
         });
     }
 

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QString>
 
-class TForm33 : public ui::Screen {
+class ProcessEditor : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the entry points below.
@@ -20,55 +20,55 @@ public:
     static constexpr int kModeNew = 1;
     static constexpr int kModeNewOfItem = 11; // a new process started from the item list, its product given
 
-    explicit TForm33(QWidget* parent = nullptr);
+    explicit ProcessEditor(QWidget* parent = nullptr);
 
-    void Button1Click(); // "Добавить": a new operation
-    void Button2Click(); // "Изменить" (also a double click): the current operation
-    void Button3Click(); // "Удалить": the current operation
-    void Button4Click(); // "Сохранить и выйти": saves the header, then closes (unless another workstation changed the process)
-    void Button5Click(); // "..." beside the product: the product picker
-    void Button6Click(); // "Сохранить": saves the header
-    void Button7Click(); // "..." beside the material: the material picker
+    void addOperation(); // "Добавить": a new operation
+    void changeOperation(); // "Изменить" (also a double click): the current operation
+    void deleteOperation(); // "Удалить": the current operation
+    void saveAndClose(); // "Сохранить и выйти": saves the header, then closes (unless another workstation changed the process)
+    void pickProduct(); // "..." beside the product: the product picker
+    void save(); // "Сохранить": saves the header
+    void pickMaterial(); // "..." beside the material: the material picker
 
     // Saves the header as "Сохранить" does (asks first; tells what is missing). False only when the
     // process changed at another workstation meanwhile and nothing was written.
-    bool SaveHeader();
+    bool saveHeader();
     // "Добавить", "Изменить", "Удалить" and "Сохранить и выйти": off for a process not saved yet.
-    void EnableOperationButtons(bool enabled);
+    void enableOperationButtons(bool enabled);
     // "Техпроцесс № " followed by the held process number once the process exists.
-    void ShowProcessNumber();
+    void showProcessNumber();
 
-    QGroupBox* GroupBox1;
-    QLineEdit* Edit2;     // Изделие (shown only; picked)
-    QPushButton* Button5; // ...
-    QLineEdit* Edit3;     // Наименование ТП
-    QLineEdit* Edit4;     // Исходный ТМЦ (shown only; picked)
-    QPushButton* Button7; // ...
-    QPushButton* Button6; // Сохранить
-    platform::ui::DataText* price; // Итого: full_price
+    QGroupBox* headerGroup;
+    QLineEdit* productBox;     // Изделие (shown only; picked)
+    QPushButton* pickProductButton; // ...
+    QLineEdit* nameBox;     // Наименование ТП
+    QLineEdit* materialBox;     // Исходный ТМЦ (shown only; picked)
+    QPushButton* pickMaterialButton; // ...
+    QPushButton* saveButton; // Сохранить
+    platform::ui::DataText* totalPriceText; // Итого: totalPrice
 
-    platform::ui::Grid* DBGrid1; // the shared operation dataset
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QLineEdit* Edit1; // no function
-    QPushButton* Button4;
-    QPushButton* Button8; // Отмена
+    platform::ui::Grid* operationsGrid; // the shared operation dataset
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QPushButton* deleteButton;
+    QLineEdit* searchBox; // no function
+    QPushButton* saveAndCloseButton;
+    QPushButton* cancelButton; // Отмена
 
     // The sum of the operation prices of one process (parameter id_pt); no value without operations.
-    platform::db::Dataset full_price;
+    platform::db::Dataset totalPrice;
 
     // What the editor holds: the product, the process (0 until saved) and the material ids, and
     // the three header texts as last loaded or saved (to tell whether anything changed).
-    qint64 HeldProductId = 0;
-    qint64 HeldProcessId = 0;
-    qint64 HeldMaterialId = 0;
-    QString SavedProduct;
-    QString SavedName;
-    QString SavedMaterial;
+    qint64 productId = 0;
+    qint64 processId = 0;
+    qint64 materialId = 0;
+    QString savedProduct;
+    QString savedName;
+    QString savedMaterial;
 
 private:
-    // The material an item picker handed back, when it did: its name in Edit4, its id held.
+    // The material an item picker handed back, when it did: its name in materialBox, its id held.
     void takeMaterial(const std::optional<ui::PickedItem>& material);
     bool headerUnchanged() const;
     void insertHeader(const QString& name);
@@ -77,7 +77,7 @@ private:
     void refreshPrice();
 };
 
-extern ui::OnFirstUse<TForm33> Form33;
+extern ui::OnFirstUse<ProcessEditor> processEditor;
 
 namespace items {
 

@@ -9,38 +9,38 @@
 #include <QPushButton>
 #include <QString>
 
-class TForm4 : public ui::Screen, public ItemProcessesList {
+class ProcessList : public ui::Screen, public ItemProcessesList {
     Q_OBJECT
 public:
     // Open modes (Tag).
     static constexpr int kModeList = 0;   // main menu: all processes
     static constexpr int kModeOfItem = 2; // item list: the processes of one item, new ones get it as product
 
-    explicit TForm4(QWidget* parent = nullptr);
+    explicit ProcessList(QWidget* parent = nullptr);
     // Focuses the search box when it is visible and applies a search text left in it again.
     void FormActivate() override;
 
-    void Button1Click(); // "Добавить": a new process in the editor
-    void Button2Click(); // "Изменить" (also a double click): the current process in the editor
-    void Button3Click(); // "Удалить": the process and, in the database, its operations
+    void addProcess(); // "Добавить": a new process in the editor
+    void changeProcess(); // "Изменить" (also a double click): the current process in the editor
+    void deleteProcess(); // "Удалить": the process and, in the database, its operations
 
-    platform::ui::Grid* DBGrid1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QLineEdit* Edit1; // search by the beginning of the product name
-    QPushButton* Button9;
+    platform::ui::Grid* processesGrid;
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QPushButton* deleteButton;
+    QLineEdit* searchBox; // search by the beginning of the product name
+    QPushButton* exitButton;
 
     // The held item (mode 2): the product of a process added there.
-    qint64 HeldItemId = 0;
-    QString HeldItemName;
+    qint64 heldItemId = 0;
+    QString heldItemName;
 
     // ItemProcessesList: how the item list's ellipsis button opens this list.
     platform::ui::Form& processesForm() override { return *this; }
     void setHeldItem(qint64 itemId, const QString& itemName) override;
 };
 
-extern ui::OnFirstUse<TForm4> Form4;
+extern ui::OnFirstUse<ProcessList> processList;
 
 namespace items {
 

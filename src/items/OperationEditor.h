@@ -10,47 +10,47 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm10 : public ui::Screen {
+class OperationEditor : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the entry points below.
     static constexpr int kModeUpdate = 0;
     static constexpr int kModeInsert = 1;
 
-    explicit TForm10(QWidget* parent = nullptr);
+    explicit OperationEditor(QWidget* parent = nullptr);
     // Puts the focus on "Записать".
     void FormActivate() override;
 
-    void Button3Click(); // "Записать"
-    void Button4Click(); // "..." beside the type: the operation type picker
+    void save(); // "Записать"
+    void pickOperationType(); // "..." beside the type: the operation type picker
 
     // Shows the result with this id in the combo (-1: nothing chosen).
-    void ShowResult(qint64 stateId);
+    void showResult(qint64 stateId);
 
-    QLineEdit* Edit1; // № по порядку (digits only)
-    QLineEdit* Edit2; // Операция (shown only; picked)
-    QPushButton* Button4;
-    platform::ui::LookupCombo* cb_operation_state; // Вид: results 0 and 1 only
-    QLineEdit* Edit3; // Цена
-    QPushButton* Button3; // Записать
-    QPushButton* Button5; // Отмена
+    QLineEdit* numberBox; // № по порядку (digits only)
+    QLineEdit* operationTypeBox; // Операция (shown only; picked)
+    QPushButton* pickOperationTypeButton;
+    platform::ui::LookupCombo* resultBox; // Вид: results 0 and 1 only
+    QLineEdit* priceBox; // Цена
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
     // The results an operation can have (filtered to 0 and 1), and the next free number of a
     // process (parameter id_pt).
-    platform::db::Dataset operation_state;
-    platform::db::Dataset max_num;
+    platform::db::Dataset operationResults;
+    platform::db::Dataset nextNumber;
 
     // The operation type chosen for the operation (0: none yet).
-    int HeldOperationTypeId = 0;
+    int operationTypeId = 0;
     // The process's product and, for a new operation, the process: set by the entry points below.
-    qint64 HeldProductId = 0;
-    qint64 HeldProcessId = 0;
+    qint64 productId = 0;
+    qint64 processId = 0;
 
 private:
     ui::CardFields fields_;
 };
 
-extern ui::OnFirstUse<TForm10> Form10;
+extern ui::OnFirstUse<OperationEditor> operationEditor;
 
 namespace items {
 

@@ -11,35 +11,35 @@
 
 #include <optional>
 
-class TForm303 : public ui::Screen {
+class SecondItemList : public ui::Screen {
     Q_OBJECT
 public:
     static constexpr int kModeMaterial = 3; // process editor: the material
 
-    explicit TForm303(QWidget* parent = nullptr);
+    explicit SecondItemList(QWidget* parent = nullptr);
     void FormActivate() override;
     void FormClose() override;
 
-    void Button2Click(); // "Выбрать" in mode 3; also a double click
+    void chooseItem(); // "Выбрать" in mode 3; also a double click
 
     // Shows this list as the material picker (mode 3) running `sql`: the item chosen, nothing when
     // none was.
     std::optional<ui::PickedItem> showAsPicker(const QString& sql);
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button2;
-    QLineEdit* Edit1; // search
-    QPushButton* Button8;
+    platform::ui::Grid* itemsGrid;
+    QPushButton* chooseButton;
+    QLineEdit* searchBox; // search
+    QPushButton* exitButton;
 
     // The list's own items; the caller installs its statement before showing the list.
-    platform::db::Dataset inventory_items;
+    platform::db::Dataset inventoryItems;
 
     // What the pick in mode 3 handed back (the item's id and trimmed name) until showAsPicker
     // returns it.
-    std::optional<ui::PickedItem> Chosen;
+    std::optional<ui::PickedItem> pickedItem;
 };
 
-extern ui::OnFirstUse<TForm303> Form303;
+extern ui::OnFirstUse<SecondItemList> secondItemList;
 
 namespace items {
 

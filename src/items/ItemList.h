@@ -15,7 +15,7 @@
 
 #include <optional>
 
-class TForm3 : public ui::Screen {
+class ItemList : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag).
@@ -26,44 +26,44 @@ public:
     static constexpr int kModeOrderLine = 5;   // order line editor: a product with a process
     static constexpr int kModePurchase = 63;   // purchase line editor: a raw material
 
-    explicit TForm3(QWidget* parent = nullptr);
+    explicit ItemList(QWidget* parent = nullptr);
     void FormActivate() override;
     void FormClose() override;
 
-    void Button1Click(); // "Добавить"
-    void Button2Click(); // "Изменить", or "Выбрать" in pick mode; also a double click
-    void Button3Click(); // "Удалить"
-    void ProcessesClick(); // the ellipsis button of a row: the item's processes
+    void addItem(); // "Добавить"
+    void changeOrChoose(); // "Изменить", or "Выбрать" in pick mode; also a double click
+    void deleteItem(); // "Удалить"
+    void openProcesses(); // the ellipsis button of a row: the item's processes
 
     // Shows this list as the item picker in `mode`; its modal result, what was picked left in
-    // Chosen. The list must not be on screen already (the second list picks over it).
+    // pickedItem. The list must not be on screen already (the second list picks over it).
     int showAsPicker(int mode, const QString& sql, const QString& filter = {});
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QLineEdit* Edit1; // search
-    QPushButton* Button8;
+    platform::ui::Grid* itemsGrid;
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QPushButton* deleteButton;
+    QLineEdit* searchBox; // search
+    QPushButton* exitButton;
 
     // Counts the processes of one item (parameter id_ii).
-    platform::db::Dataset pt_cnt;
+    platform::db::Dataset processCount;
 
     // The nomenclature kind a new item gets, -1 for none: set by the nomenclature kinds list,
     // reset whenever this list closes.
-    int HeldNomKind = -1;
+    int newItemKind = -1;
 
     // What the last pick handed back, as the mode's caller takes it: in modes 2 and 3 the id and
     // the trimmed name; in mode 4 also the trimmed unit and its id; in modes 5 and 63 also the unit
     // as stored, the paint flag and the material of the item's process. Reset by showAsPicker.
-    std::optional<ui::PickedItem> Chosen;
+    std::optional<ui::PickedItem> pickedItem;
 
     // What a picker offers before anything is typed (a filter; empty for everything): the search
     // narrows within it. Set by showAsPicker.
-    QString PickFilter;
+    QString pickFilter;
 
     // The list the ellipsis opens instead of the process list (a stand-in), when set.
-    ItemProcessesList* ProcessList = nullptr;
+    ItemProcessesList* processListStandIn = nullptr;
 
 private:
     void changeItem();
@@ -73,7 +73,7 @@ private:
     bool hasProcess(qint64 itemId);
 };
 
-extern ui::OnFirstUse<TForm3> Form3;
+extern ui::OnFirstUse<ItemList> itemList;
 
 namespace items {
 

@@ -1,9 +1,9 @@
-#include "items/Unit33.h"
+#include "items/ProcessEditor.h"
 
 #include "data/DataModule.h"
-#include "items/Unit10.h"
-#include "items/Unit3.h"
-#include "items/Unit303.h"
+#include "items/OperationEditor.h"
+#include "items/ItemList.h"
+#include "items/SecondItemList.h"
 #include "platform/db/RowVersion.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
@@ -20,7 +20,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm33> Form33;
+ui::OnFirstUse<ProcessEditor> processEditor;
 
 namespace {
 
@@ -56,118 +56,119 @@ QPushButton* ellipsisButton()
 
 } // namespace
 
-TForm33::TForm33(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), full_price(dataModule->connection)
+ProcessEditor::ProcessEditor(QWidget* parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), totalPrice(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form33"));
     setWindowTitle(QStringLiteral("Список операций (33)"));
-    full_price.setSql(QString::fromUtf8(kFullPrice));
+    totalPrice.setSql(QString::fromUtf8(kFullPrice));
 
     // The header.
-    GroupBox1 = new QGroupBox(kProcessCaption);
-    Edit2 = new QLineEdit;
-    Edit2->setEnabled(false);
-    Button5 = ellipsisButton();
-    Edit3 = new QLineEdit;
-    ui::setColumnLength(Edit3, kNameLength);
-    Edit4 = new QLineEdit;
-    Edit4->setEnabled(false);
-    Button7 = ellipsisButton();
-    Button6 = new QPushButton(QStringLiteral("Сохранить"));
-    price = new platform::ui::DataText;
-    price->setSource(&full_price, QStringLiteral("full_price"));
-    price->setMinimumWidth(90);
-    auto* header = new QGridLayout(GroupBox1);
+    headerGroup = new QGroupBox(kProcessCaption);
+    productBox = new QLineEdit;
+    productBox->setEnabled(false);
+    pickProductButton = ellipsisButton();
+    nameBox = new QLineEdit;
+    ui::setColumnLength(nameBox, kNameLength);
+    materialBox = new QLineEdit;
+    materialBox->setEnabled(false);
+    pickMaterialButton = ellipsisButton();
+    saveButton = new QPushButton(QStringLiteral("Сохранить"));
+    totalPriceText = new platform::ui::DataText;
+    totalPriceText->setSource(&totalPrice, QStringLiteral("full_price"));
+    totalPriceText->setMinimumWidth(90);
+    auto* header = new QGridLayout(headerGroup);
     header->setContentsMargins(6, 4, 6, 4);
     header->setVerticalSpacing(3);
     header->addWidget(new QLabel(QStringLiteral("Изделие:")), 0, 0);
-    header->addWidget(Edit2, 0, 1);
-    header->addWidget(Button5, 0, 2);
+    header->addWidget(productBox, 0, 1);
+    header->addWidget(pickProductButton, 0, 2);
     auto* nameLabel = new QLabel(QStringLiteral("Наименование ТП:"));
-    nameLabel->setBuddy(Edit3); // a refusal of the name names the box
+    nameLabel->setBuddy(nameBox); // a refusal of the name names the box
     header->addWidget(nameLabel, 1, 0);
-    header->addWidget(Edit3, 1, 1, 1, 2);
+    header->addWidget(nameBox, 1, 1, 1, 2);
     header->addWidget(new QLabel(QStringLiteral("Исходный ТМЦ:")), 2, 0);
-    header->addWidget(Edit4, 2, 1);
-    header->addWidget(Button7, 2, 2);
+    header->addWidget(materialBox, 2, 1);
+    header->addWidget(pickMaterialButton, 2, 2);
     auto* totals = new QHBoxLayout;
-    totals->addWidget(Button6);
+    totals->addWidget(saveButton);
     totals->addStretch();
     totals->addWidget(new QLabel(QStringLiteral("Итого:")));
     totals->addSpacing(4);
-    totals->addWidget(price);
+    totals->addWidget(totalPriceText);
     header->addLayout(totals, 3, 0, 1, 3);
 
     // The operations and the bottom panel.
-    DBGrid1 = new platform::ui::Grid(&dataModule->operations, {
+    operationsGrid = new platform::ui::Grid(&dataModule->operations, {
         {"orderby", "Номер п.п.", 80},
         {"s_type", "Операция", 240},
         {"s_state", "Результат", 170},
         {"price", "Цена", 90}});
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGrid1, QSize(680, 500));
-    Button1 = panel.add;
-    Button2 = panel.change;
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Edit1->setMinimumWidth(60);
-    Button8 = panel.exit;
-    Button8->setText(QStringLiteral("Отмена"));
-    Button4 = new QPushButton(QStringLiteral("Сохранить и выйти"));
+    const ui::ListPanel panel = ui::buildListScreen(*this, operationsGrid, QSize(680, 500));
+    addButton = panel.add;
+    changeButton = panel.change;
+    deleteButton = panel.remove;
+    searchBox = panel.search;
+    searchBox->setMinimumWidth(60);
+    cancelButton = panel.exit;
+    cancelButton->setText(QStringLiteral("Отмена"));
+    saveAndCloseButton = new QPushButton(QStringLiteral("Сохранить и выйти"));
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    layout->insertWidget(0, GroupBox1);
+    layout->insertWidget(0, headerGroup);
     if (auto* bottom = qobject_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout()))
-        bottom->insertWidget(bottom->indexOf(Button8), Button4);
+        bottom->insertWidget(bottom->indexOf(cancelButton), saveAndCloseButton);
 
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm33::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm33::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm33::Button3Click);
-    connectHandler(Button4, &QPushButton::clicked, this, &TForm33::Button4Click);
-    connectHandler(Button5, &QPushButton::clicked, this, &TForm33::Button5Click);
-    connectHandler(Button6, &QPushButton::clicked, this, &TForm33::Button6Click);
-    connectHandler(Button7, &QPushButton::clicked, this, &TForm33::Button7Click);
+    connectHandler(addButton, &QPushButton::clicked, this, &ProcessEditor::addOperation);
+    connectHandler(changeButton, &QPushButton::clicked, this, &ProcessEditor::changeOperation);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &ProcessEditor::deleteOperation);
+    connectHandler(saveAndCloseButton, &QPushButton::clicked, this, &ProcessEditor::saveAndClose);
+    connectHandler(pickProductButton, &QPushButton::clicked, this, &ProcessEditor::pickProduct);
+    connectHandler(saveButton, &QPushButton::clicked, this, &ProcessEditor::save);
+    connectHandler(pickMaterialButton, &QPushButton::clicked, this, &ProcessEditor::pickMaterial);
 }
 
-void TForm33::EnableOperationButtons(bool enabled)
+void ProcessEditor::enableOperationButtons(bool enabled)
 {
-    for (QPushButton* button : {Button1, Button2, Button3, Button4})
+    for (QPushButton* button : {addButton, changeButton, deleteButton, saveAndCloseButton})
         button->setEnabled(enabled);
 }
 
-void TForm33::ShowProcessNumber()
+void ProcessEditor::showProcessNumber()
 {
-    GroupBox1->setTitle(HeldProcessId == 0 ? kProcessCaption : kProcessCaption + QString::number(HeldProcessId));
+    headerGroup->setTitle(processId == 0 ? kProcessCaption : kProcessCaption + QString::number(processId));
 }
 
 // ---------------------------------------------------------------------------------------------
 // The header.
 
-void TForm33::Button6Click()
+void ProcessEditor::save()
 {
-    SaveHeader();
+    saveHeader();
 }
 
-void TForm33::Button4Click()
+void ProcessEditor::saveAndClose()
 {
-    if (SaveHeader())
+    if (saveHeader())
         closeModal(platform::ui::mrOk);
 }
 
-bool TForm33::headerUnchanged() const
+bool ProcessEditor::headerUnchanged() const
 {
-    return Edit2->text() == SavedProduct && Edit3->text() == SavedName && Edit4->text() == SavedMaterial
-           && HeldProcessId != 0;
+    return productBox->text() == savedProduct && nameBox->text() == savedName && materialBox->text() == savedMaterial
+           && processId != 0;
 }
 
-bool TForm33::SaveHeader()
+bool ProcessEditor::saveHeader()
 {
     auto& processes = dataModule->processes;
     const int recNo = processes.recNo();
-    if (Edit2->text().isEmpty() && Edit3->text().isEmpty() && Edit4->text().isEmpty())
+    if (productBox->text().isEmpty() && nameBox->text().isEmpty() && materialBox->text().isEmpty())
         return true; // nothing typed
     if (!headerUnchanged()) {
-        const QString name = Edit3->text().trimmed();
-        if (Edit2->text().trimmed().isEmpty() || name.isEmpty() || Edit4->text().trimmed().isEmpty()) {
+        const QString name = nameBox->text().trimmed();
+        if (productBox->text().trimmed().isEmpty() || name.isEmpty() || materialBox->text().trimmed().isEmpty()) {
             platform::ui::Prompter::error(platform::ui::kErrorTitle, kAllFilled);
-        } else if (!ui::readText(Edit3)) {
+        } else if (!ui::readText(nameBox)) {
             // too long for the column: said so, nothing written
         } else if (platform::ui::Prompter::question(kSaveTitle, kSaveQuestion)) {
             if (Tag == kModeExisting) {
@@ -176,10 +177,10 @@ bool TForm33::SaveHeader()
             } else {
                 insertHeader(name);
             }
-            SavedProduct = Edit2->text();
-            SavedName = Edit3->text();
-            SavedMaterial = Edit4->text();
-            EnableOperationButtons(true);
+            savedProduct = productBox->text();
+            savedName = nameBox->text();
+            savedMaterial = materialBox->text();
+            enableOperationButtons(true);
         }
     }
     if (processes.active() && !processes.isEmpty())
@@ -187,7 +188,7 @@ bool TForm33::SaveHeader()
     return true;
 }
 
-void TForm33::insertHeader(const QString& name)
+void ProcessEditor::insertHeader(const QString& name)
 {
     // The new process's number comes back from its insert, in the round trip that reopens the list.
     std::shared_ptr<const platform::db::Result> inserted;
@@ -195,28 +196,28 @@ void TForm33::insertHeader(const QString& name)
         dataModule->processes,
         [&](platform::db::UnitOfWork& work) {
             inserted = work.query(QString::fromLatin1(kInsertProcess), {{QStringLiteral("s_caption"), name},
-                                                                        {QStringLiteral("id_inventory_items"), HeldProductId},
-                                                                        {QStringLiteral("id_gds"), HeldMaterialId}});
+                                                                        {QStringLiteral("id_inventory_items"), productId},
+                                                                        {QStringLiteral("id_gds"), materialId}});
         },
         false);
-    HeldProcessId = inserted->integer(0, "id");
-    ShowProcessNumber();
+    processId = inserted->integer(0, "id");
+    showProcessNumber();
     // From now on the operations and the total are those of the new process.
-    dataModule->operations.setParam(QStringLiteral("id_proc_tech"), HeldProcessId);
-    full_price.setParam(QStringLiteral("id_pt"), HeldProcessId);
+    dataModule->operations.setParam(QStringLiteral("id_proc_tech"), processId);
+    totalPrice.setParam(QStringLiteral("id_pt"), processId);
     Tag = kModeExisting;
 }
 
-bool TForm33::updateHeader(const QString& name)
+bool ProcessEditor::updateHeader(const QString& name)
 {
     auto& processes = dataModule->processes;
     platform::db::Params params{{QStringLiteral("s_caption"), name},
-                                {QStringLiteral("id_inventory_items"), HeldProductId},
-                                {QStringLiteral("id_gds"), HeldMaterialId},
-                                {QStringLiteral("id"), HeldProcessId}};
+                                {QStringLiteral("id_inventory_items"), productId},
+                                {QStringLiteral("id_gds"), materialId},
+                                {QStringLiteral("id"), processId}};
     // Only while the process is as the process list showed it when the editor opened on it.
     const bool versioned =
-        processes.active() && !processes.isEmpty() && processes.field(QStringLiteral("id")).asInt64() == HeldProcessId;
+        processes.active() && !processes.isEmpty() && processes.field(QStringLiteral("id")).asInt64() == processId;
     const QString sql = versioned ? platform::db::guardedWrite(QString::fromLatin1(kUpdateProcess),
                                                                platform::db::rowVersion(processes), params)
                                   : QString::fromLatin1(kUpdateProcess);
@@ -225,19 +226,19 @@ bool TForm33::updateHeader(const QString& name)
         processes, [&](platform::db::UnitOfWork& work) { written = work.query(sql, params); }, false);
     if (!versioned || !written || written->affectedRows() != 0)
         return true;
-    if (!processes.locate(QStringLiteral("id"), HeldProcessId)) {
+    if (!processes.locate(QStringLiteral("id"), processId)) {
         platform::ui::Prompter::warning(platform::ui::kWarningTitle, ui::kRowDeletedElsewhere);
         return false;
     }
     if (platform::ui::Prompter::question(platform::ui::kWarningTitle, ui::kRowChangedElsewhere)) {
-        HeldProductId = processes.field(QStringLiteral("id_inventory_items")).asInt64();
-        HeldMaterialId = processes.field(QStringLiteral("id_gds")).asInt64();
-        SavedProduct = processes.field(QStringLiteral("s_ii")).asString();
-        SavedName = processes.field(QStringLiteral("s_caption")).asString();
-        SavedMaterial = processes.field(QStringLiteral("s_gds")).asString();
-        Edit2->setText(SavedProduct);
-        Edit3->setText(SavedName);
-        Edit4->setText(SavedMaterial);
+        productId = processes.field(QStringLiteral("id_inventory_items")).asInt64();
+        materialId = processes.field(QStringLiteral("id_gds")).asInt64();
+        savedProduct = processes.field(QStringLiteral("s_ii")).asString();
+        savedName = processes.field(QStringLiteral("s_caption")).asString();
+        savedMaterial = processes.field(QStringLiteral("s_gds")).asString();
+        productBox->setText(savedProduct);
+        nameBox->setText(savedName);
+        materialBox->setText(savedMaterial);
     }
     return false;
 }
@@ -245,7 +246,7 @@ bool TForm33::updateHeader(const QString& name)
 // ---------------------------------------------------------------------------------------------
 // The pickers of the product and the material.
 
-void TForm33::Button5Click()
+void ProcessEditor::pickProduct()
 {
     // The item list is on screen beneath when this editor was reached from it: it cannot be shown
     // a second time, so the second list chooses.
@@ -255,11 +256,11 @@ void TForm33::Button5Click()
         items::itemListOnScreen() ? items::pickMaterialOnSecondList(sql) : items::pickProductForProcess(sql);
     if (!product)
         return;
-    Edit2->setText(product->name);
-    HeldProductId = product->id;
+    productBox->setText(product->name);
+    productId = product->id;
 }
 
-void TForm33::Button7Click()
+void ProcessEditor::pickMaterial()
 {
     if (Tag == kModeNewOfItem || items::itemListOnScreen()) {
         // A new process of an item: its material is no blank and no paint.
@@ -270,39 +271,39 @@ void TForm33::Button7Click()
     }
 }
 
-void TForm33::takeMaterial(const std::optional<ui::PickedItem>& material)
+void ProcessEditor::takeMaterial(const std::optional<ui::PickedItem>& material)
 {
     if (!material)
         return;
-    Edit4->setText(material->name);
-    HeldMaterialId = material->id;
+    materialBox->setText(material->name);
+    materialId = material->id;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The operations.
 
-void TForm33::refreshPrice()
+void ProcessEditor::refreshPrice()
 {
-    ui::reopen(full_price);
+    ui::reopen(totalPrice);
 }
 
-void TForm33::Button1Click()
+void ProcessEditor::addOperation()
 {
-    if (HeldProductId == 0 || HeldMaterialId == 0) {
+    if (productId == 0 || materialId == 0) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kChooseItems);
         return;
     }
-    items::addOperation(HeldProcessId, HeldProductId);
+    items::addOperation(processId, productId);
     refreshPrice();
 }
 
-void TForm33::Button2Click()
+void ProcessEditor::changeOperation()
 {
     auto& operations = dataModule->operations;
     if (!operations.active() || operations.isEmpty())
         return;
     const int recNo = operations.recNo();
-    items::changeOperation(HeldProductId, {operations.field("id_type").asInt(), operations.field("orderby").asString(),
+    items::changeOperation(productId, {operations.field("id_type").asInt(), operations.field("orderby").asString(),
                                            operations.field("s_type").asString(),
                                            platform::ui::editText(operations.field("price")),
                                            operations.field("id_state").asInt64()});
@@ -311,7 +312,7 @@ void TForm33::Button2Click()
     refreshPrice();
 }
 
-void TForm33::Button3Click()
+void ProcessEditor::deleteOperation()
 {
     auto& operations = dataModule->operations;
     if (!operations.active() || operations.isEmpty())
@@ -328,7 +329,7 @@ namespace {
 // The editor's operations and total of one process (0 for a process not saved yet).
 void openOperationsOf(qint64 processId)
 {
-    auto& total = Form33->full_price;
+    auto& total = processEditor->totalPrice;
     total.close();
     total.setParam(QStringLiteral("id_pt"), processId);
     total.open();
@@ -341,37 +342,37 @@ void openOperationsOf(qint64 processId)
 void closeOperations()
 {
     dataModule->operations.close();
-    Form33->full_price.close();
+    processEditor->totalPrice.close();
 }
 
 // A new process, of the given product when there is one.
 qint64 editNew(const QString* productName, qint64 productId)
 {
-    TForm33& editor = *Form33;
-    editor.Tag = TForm33::kModeNew;
+    ProcessEditor& editor = *processEditor;
+    editor.Tag = ProcessEditor::kModeNew;
     openOperationsOf(0); // an empty operation list
-    editor.EnableOperationButtons(false);
-    editor.HeldMaterialId = 0;
+    editor.enableOperationButtons(false);
+    editor.materialId = 0;
     if (productName) {
-        editor.HeldProductId = productId;
-        editor.Edit2->setText(*productName);
-        editor.SavedProduct = editor.SavedName = editor.SavedMaterial = *productName;
-        editor.Tag = TForm33::kModeNewOfItem;
+        editor.productId = productId;
+        editor.productBox->setText(*productName);
+        editor.savedProduct = editor.savedName = editor.savedMaterial = *productName;
+        editor.Tag = ProcessEditor::kModeNewOfItem;
     } else {
-        editor.HeldProductId = 0;
-        editor.Edit2->clear();
-        editor.SavedProduct.clear();
-        editor.SavedName.clear();
-        editor.SavedMaterial.clear();
+        editor.productId = 0;
+        editor.productBox->clear();
+        editor.savedProduct.clear();
+        editor.savedName.clear();
+        editor.savedMaterial.clear();
     }
-    editor.HeldProcessId = 0;
-    editor.ShowProcessNumber();
-    editor.Edit1->clear();
-    editor.Edit3->clear();
-    editor.Edit4->clear();
+    editor.processId = 0;
+    editor.showProcessNumber();
+    editor.searchBox->clear();
+    editor.nameBox->clear();
+    editor.materialBox->clear();
     editor.showModal();
     closeOperations();
-    return editor.HeldProcessId;
+    return editor.processId;
 }
 
 } // namespace
@@ -390,22 +391,22 @@ qint64 editNewProcessOf(qint64 productId, const QString& productName)
 
 void editProcess(const ProcessCard& process)
 {
-    TForm33& editor = *Form33;
-    editor.HeldProcessId = process.id;
-    editor.HeldProductId = process.productId;
-    editor.HeldMaterialId = process.materialId;
-    editor.Tag = TForm33::kModeExisting;
-    openOperationsOf(editor.HeldProcessId);
-    editor.ShowProcessNumber();
-    editor.SavedProduct = process.product;
-    editor.SavedName = process.name;
-    editor.SavedMaterial = process.material;
-    editor.Edit2->setText(editor.SavedProduct);
-    editor.Edit3->setText(editor.SavedName);
-    editor.Edit4->setText(editor.SavedMaterial);
-    editor.Edit1->clear();
+    ProcessEditor& editor = *processEditor;
+    editor.processId = process.id;
+    editor.productId = process.productId;
+    editor.materialId = process.materialId;
+    editor.Tag = ProcessEditor::kModeExisting;
+    openOperationsOf(editor.processId);
+    editor.showProcessNumber();
+    editor.savedProduct = process.product;
+    editor.savedName = process.name;
+    editor.savedMaterial = process.material;
+    editor.productBox->setText(editor.savedProduct);
+    editor.nameBox->setText(editor.savedName);
+    editor.materialBox->setText(editor.savedMaterial);
+    editor.searchBox->clear();
     // A new process left unsaved before must not leave its buttons off for this one.
-    editor.EnableOperationButtons(true);
+    editor.enableOperationButtons(true);
     editor.showModal();
     closeOperations();
 }

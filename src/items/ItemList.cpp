@@ -1,8 +1,8 @@
-#include "items/Unit3.h"
+#include "items/ItemList.h"
 
 #include "data/DataModule.h"
 #include "items/ItemListCommon.h"
-#include "items/Unit7.h"
+#include "items/ItemEditor.h"
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
@@ -14,7 +14,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm3> Form3;
+ui::OnFirstUse<ItemList> itemList;
 
 namespace {
 
@@ -44,60 +44,61 @@ std::function<ItemProcessesList&()> processesOfItem;
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent)
-    : Screen(parent), pt_cnt(dataModule->connection)
+ItemList::ItemList(QWidget* parent)
+    : Screen(parent), processCount(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("ТМЦ (3)"));
-    pt_cnt.setSql(QString::fromLatin1(kCountProcesses));
+    processCount.setSql(QString::fromLatin1(kCountProcesses));
 
     auto& items = dataModule->items;
-    DBGridEh1 = new platform::ui::Grid(&items, {
+    itemsGrid = new platform::ui::Grid(&items, {
         {"marka", "Наименование", 255},
         {"s_nom", "Вид номенклатуры", 200},
         {"cost_price", "Себес.", 75}});
-    itemlist::addItemColumns(DBGridEh1, 145);
-    DBGridEh1->addColumn(itemlist::centred(QStringLiteral("tp_cnt"), QStringLiteral("ТП"), 40));
-    DBGridEh1->addEllipsisColumn();
+    itemlist::addItemColumns(itemsGrid, 145);
+    itemsGrid->addColumn(itemlist::centred(QStringLiteral("tp_cnt"), QStringLiteral("ТП"), 40));
+    itemsGrid->addEllipsisColumn();
 
-    ui::buildListScreen(*this, DBGridEh1, QSize(1160, 600), {Button1, Button2, Button3, Edit1, Button8});
+    ui::buildListScreen(*this, itemsGrid, QSize(1160, 600), {addButton, changeButton, deleteButton, searchBox, exitButton});
     // Enter chooses: "Изменить" (or "Выбрать") is the default button of this list.
-    Button1->setDefault(false);
-    Button2->setDefault(true);
+    addButton->setDefault(false);
+    changeButton->setDefault(true);
 
-    itemlist::installItemListBehaviour(DBGridEh1, Edit1, items, &PickFilter);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm3::Button3Click);
-    connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, &TForm3::ProcessesClick);
-    ui::addItemLedgerButton(*this, Button3, [] {
+    itemlist::installItemListBehaviour(itemsGrid, searchBox, items, &pickFilter);
+    connectHandler(addButton, &QPushButton::clicked, this, &ItemList::addItem);
+    connectHandler(changeButton, &QPushButton::clicked, this, &ItemList::changeOrChoose);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &ItemList::deleteItem);
+    connectHandler(itemsGrid, &platform::ui::Grid::ellipsisClicked, this, &ItemList::openProcesses);
+    ui::addItemLedgerButton(*this, deleteButton, [] {
         auto& list = dataModule->items;
         return list.active() && !list.isEmpty() ? list.field(QStringLiteral("id")).asInt64() : 0;
     });
 }
 
-void TForm3::FormActivate()
+void ItemList::FormActivate()
 {
     itemlist::openSorted(dataModule->items);
-    if (Edit1->isVisible())
-        Edit1->setFocus();
+    if (searchBox->isVisible())
+        searchBox->setFocus();
 }
 
-void TForm3::FormClose()
+void ItemList::FormClose()
 {
     dataModule->items.close();
-    HeldNomKind = -1;
+    newItemKind = -1;
 }
 
-void TForm3::Button1Click()
+void ItemList::addItem()
 {
     auto& list = dataModule->items;
     const int recNo = list.recNo();
-    items::addItem(HeldNomKind);
+    items::addItem(newItemKind);
     if (list.active() && !list.isEmpty())
         list.setRecNo(recNo);
 }
 
-void TForm3::Button2Click()
+void ItemList::changeOrChoose()
 {
     auto& items = dataModule->items;
     if (!items.active() || items.isEmpty())
@@ -117,7 +118,7 @@ void TForm3::Button2Click()
         items.setRecNo(recNo);
 }
 
-void TForm3::changeItem()
+void ItemList::changeItem()
 {
     auto& list = dataModule->items;
     items::changeItem({list.field("marka").asString().trimmed(), numberText(list.field("massa")),
@@ -127,17 +128,17 @@ void TForm3::changeItem()
                        list.field("id_msm").asInt64()});
 }
 
-void TForm3::pickForProcess()
+void ItemList::pickForProcess()
 {
     auto& items = dataModule->items;
     ui::PickedItem item;
     item.id = items.field("id").asInt64();
     item.name = items.field("marka").asString().trimmed();
-    Chosen = item;
+    pickedItem = item;
     closeModal(platform::ui::mrOk);
 }
 
-void TForm3::pickForReceipt()
+void ItemList::pickForReceipt()
 {
     auto& items = dataModule->items;
     ui::PickedItem item;
@@ -145,11 +146,11 @@ void TForm3::pickForReceipt()
     item.name = items.field("marka").asString().trimmed();
     item.unit = items.field("s_identification").asString().trimmed();
     item.unitId = items.field("id_msm").asInt64();
-    Chosen = item;
+    pickedItem = item;
     closeModal(platform::ui::mrOk);
 }
 
-void TForm3::pickForLine(bool needsProcess)
+void ItemList::pickForLine(bool needsProcess)
 {
     auto& items = dataModule->items;
     const qint64 id = items.field("id").asInt64();
@@ -163,21 +164,21 @@ void TForm3::pickForLine(bool needsProcess)
     item.unit = items.field("s_identification").asString();
     item.paintFlag = items.field("ral").asInt();
     item.materialId = items.field("id_gds").asInt64();
-    Chosen = item;
+    pickedItem = item;
     closeModal(platform::ui::mrOk);
 }
 
-bool TForm3::hasProcess(qint64 itemId)
+bool ItemList::hasProcess(qint64 itemId)
 {
-    pt_cnt.close();
-    pt_cnt.setParam(QStringLiteral("id_ii"), itemId);
-    pt_cnt.open();
-    const int count = pt_cnt.field("cnt").asInt();
-    pt_cnt.close();
+    processCount.close();
+    processCount.setParam(QStringLiteral("id_ii"), itemId);
+    processCount.open();
+    const int count = processCount.field("cnt").asInt();
+    processCount.close();
     return count > 0;
 }
 
-void TForm3::Button3Click()
+void ItemList::deleteItem()
 {
     auto& items = dataModule->items;
     if (!items.active() || items.isEmpty())
@@ -185,7 +186,7 @@ void TForm3::Button3Click()
     ui::deleteCurrentRow(items, QString::fromLatin1(kDeleteItem));
 }
 
-void TForm3::ProcessesClick()
+void ItemList::openProcesses()
 {
     auto& items = dataModule->items;
     if (!items.active() || items.isEmpty())
@@ -196,22 +197,22 @@ void TForm3::ProcessesClick()
     processes->setFilter(QString::fromLatin1(kProcessesOfItem) + QString::number(id));
     processes->setFiltered(true);
     processes->open();
-    ItemProcessesList& processList = ProcessList ? *ProcessList : processesOfItem();
-    platform::ui::Form& list = processList.processesForm();
-    processList.setHeldItem(id, items.field("marka").asString().trimmed());
+    ItemProcessesList& itemProcesses = processListStandIn ? *processListStandIn : processesOfItem();
+    platform::ui::Form& list = itemProcesses.processesForm();
+    itemProcesses.setHeldItem(id, items.field("marka").asString().trimmed());
     list.Tag = 2;
     list.showModal();
     list.Tag = 0;
 }
 
-int TForm3::showAsPicker(int mode, const QString& sql, const QString& filter)
+int ItemList::showAsPicker(int mode, const QString& sql, const QString& filter)
 {
-    PickFilter = filter;
-    Chosen.reset();
-    ItemPicker picker({*this, dataModule->items, Button1, Button2, Button3, Edit1, [this] {
+    pickFilter = filter;
+    pickedItem.reset();
+    ItemPicker picker({*this, dataModule->items, addButton, changeButton, deleteButton, searchBox, [this] {
                            // The search typed in the picker goes with it (the list's own filter comes back with the loan).
-                           PickFilter.clear();
-                           Edit1->clear();
+                           pickFilter.clear();
+                           searchBox->clear();
                        }},
                       mode, sql, filter);
     return picker.show();
@@ -222,15 +223,15 @@ namespace items {
 void offerItemListPickers()
 {
     ui::pickers().itemForReceipt = [] {
-        Form3->showAsPicker(TForm3::kModeReceipt, QString::fromLatin1(kReceiptPickerSql));
-        return std::exchange(Form3->Chosen, std::nullopt);
+        itemList->showAsPicker(ItemList::kModeReceipt, QString::fromLatin1(kReceiptPickerSql));
+        return std::exchange(itemList->pickedItem, std::nullopt);
     };
     ui::pickers().itemForLine = [](int mode) {
-        if (mode == TForm3::kModeOrderLine)
-            Form3->showAsPicker(TForm3::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine);
+        if (mode == ItemList::kModeOrderLine)
+            itemList->showAsPicker(ItemList::kModeOrderLine, itemPickerSql(kPickTailOrderLine), kPickFilterOrderLine);
         else
-            Form3->showAsPicker(TForm3::kModePurchase, itemPickerSql(kPickTailPurchase));
-        return std::exchange(Form3->Chosen, std::nullopt);
+            itemList->showAsPicker(ItemList::kModePurchase, itemPickerSql(kPickTailPurchase));
+        return std::exchange(itemList->pickedItem, std::nullopt);
     };
     ui::pickers().itemsOfKind = [](int kind) {
         // The item list in list mode, showing the kind's items; new items get the kind.
@@ -238,9 +239,9 @@ void offerItemListPickers()
         items->open();
         items->setFilter(QString::fromLatin1(kItemsOfKind) + QString::number(kind));
         items->setFiltered(true);
-        Form3->HeldNomKind = kind;
-        Form3->Tag = TForm3::kModeList;
-        Form3->showModal();
+        itemList->newItemKind = kind;
+        itemList->Tag = ItemList::kModeList;
+        itemList->showModal();
     };
 }
 
@@ -251,29 +252,29 @@ void setProcessesOfItem(std::function<ItemProcessesList&()> processes)
 
 void showItems()
 {
-    Form3->Tag = TForm3::kModeList;
+    itemList->Tag = ItemList::kModeList;
     // A list opened from the menu shows its add and delete buttons again (a picker may have hidden them).
-    Form3->Button1->setVisible(true);
-    Form3->Button3->setVisible(true);
-    Form3->showModal();
+    itemList->addButton->setVisible(true);
+    itemList->deleteButton->setVisible(true);
+    itemList->showModal();
     dataModule->items.close();
 }
 
 bool itemListOnScreen()
 {
-    return Form3.made() && Form3->isVisible();
+    return itemList.made() && itemList->isVisible();
 }
 
 std::optional<ui::PickedItem> pickProductForProcess(const QString& sql)
 {
-    Form3->showAsPicker(TForm3::kModeProduct, sql);
-    return std::exchange(Form3->Chosen, std::nullopt);
+    itemList->showAsPicker(ItemList::kModeProduct, sql);
+    return std::exchange(itemList->pickedItem, std::nullopt);
 }
 
 std::optional<ui::PickedItem> pickMaterialForProcess(const QString& sql)
 {
-    Form3->showAsPicker(TForm3::kModeMaterial, sql);
-    return std::exchange(Form3->Chosen, std::nullopt);
+    itemList->showAsPicker(ItemList::kModeMaterial, sql);
+    return std::exchange(itemList->pickedItem, std::nullopt);
 }
 
 } // namespace items

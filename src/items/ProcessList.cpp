@@ -1,14 +1,14 @@
-#include "items/Unit4.h"
+#include "items/ProcessList.h"
 
 #include "data/DataModule.h"
-#include "items/Unit33.h"
+#include "items/ProcessEditor.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm4> Form4;
+ui::OnFirstUse<ProcessList> processList;
 
 namespace {
 
@@ -27,23 +27,24 @@ platform::db::Dataset& processes()
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent)
+ProcessList::ProcessList(QWidget* parent)
     : Screen(parent)
 {
+    setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Техпроцессы (4)"));
     auto& list = processes();
-    DBGrid1 = new platform::ui::Grid(&list, {
+    processesGrid = new platform::ui::Grid(&list, {
         {"id", "Номер", 60},
         {"s_ii", "Изделие", 240},
         {"s_gds", "Материал", 235},
         {"s_caption", "Наименование", 250},
         {"full_price", "Цена", 80}});
 
-    ui::buildListScreen(*this, DBGrid1, QSize(900, 520), {Button1, Button2, Button3, Edit1, Button9});
+    ui::buildListScreen(*this, processesGrid, QSize(900, 520), {addButton, changeButton, deleteButton, searchBox, exitButton});
 
-    ui::installSearch(Edit1, list, kSearchPrefix, kSearchSuffix, ui::SearchKeys::A);
+    ui::installSearch(searchBox, list, kSearchPrefix, kSearchSuffix, ui::SearchKeys::A);
     // A click on a title sorts by it: descending unless the list is sorted descending already.
-    ui::installTitleSort(DBGrid1, {
+    ui::installTitleSort(processesGrid, {
                                       {QStringLiteral("id"), QStringLiteral("id DESC, s_ii ASC"), QStringLiteral("id ASC")},
                                       {QStringLiteral("s_ii"), QStringLiteral("s_ii DESC, id ASC"), QStringLiteral("s_ii ASC")},
                                       {QStringLiteral("s_caption"), QStringLiteral("s_caption DESC, s_ii, id ASC"),
@@ -51,29 +52,29 @@ TForm4::TForm4(QWidget* parent)
                                       {QStringLiteral("full_price"), QStringLiteral("full_price DESC, s_ii, id ASC"),
                                        QStringLiteral("full_price, s_ii, id ASC")},
                                   });
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm4::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+    connectHandler(addButton, &QPushButton::clicked, this, &ProcessList::addProcess);
+    connectHandler(changeButton, &QPushButton::clicked, this, &ProcessList::changeProcess);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &ProcessList::deleteProcess);
 }
 
-void TForm4::FormActivate()
+void ProcessList::FormActivate()
 {
-    if (Edit1->isVisible())
-        Edit1->setFocus();
+    if (searchBox->isVisible())
+        searchBox->setFocus();
     // A search text left from an earlier use replaces any filter the opener set.
-    if (!Edit1->text().trimmed().isEmpty())
-        ui::applySearch(processes(), kSearchPrefix, kSearchSuffix, Edit1->text());
+    if (!searchBox->text().trimmed().isEmpty())
+        ui::applySearch(processes(), kSearchPrefix, kSearchSuffix, searchBox->text());
 }
 
-void TForm4::setHeldItem(qint64 itemId, const QString& itemName)
+void ProcessList::setHeldItem(qint64 itemId, const QString& itemName)
 {
-    HeldItemId = itemId;
-    HeldItemName = itemName;
+    heldItemId = itemId;
+    heldItemName = itemName;
 }
 
-void TForm4::Button1Click()
+void ProcessList::addProcess()
 {
-    const qint64 created = Tag == kModeOfItem ? items::editNewProcessOf(HeldItemId, HeldItemName) : items::editNewProcess();
+    const qint64 created = Tag == kModeOfItem ? items::editNewProcessOf(heldItemId, heldItemName) : items::editNewProcess();
     // Operations added to the new process change its price: show the list fresh, on that process.
     if (created != 0) {
         ui::refresh(processes());
@@ -81,7 +82,7 @@ void TForm4::Button1Click()
     }
 }
 
-void TForm4::Button2Click()
+void ProcessList::changeProcess()
 {
     auto& list = processes();
     if (!list.active() || list.isEmpty())
@@ -97,7 +98,7 @@ void TForm4::Button2Click()
         list.setRecNo(recNo);
 }
 
-void TForm4::Button3Click()
+void ProcessList::deleteProcess()
 {
     auto& list = processes();
     if (!list.active() || list.isEmpty())
@@ -110,17 +111,17 @@ namespace items {
 
 ItemProcessesList& processListOfItems()
 {
-    return *Form4;
+    return *processList;
 }
 
 void showProcesses()
 {
-    Form4->Tag = TForm4::kModeList;
+    processList->Tag = ProcessList::kModeList;
     dataModule->processes.open();
     // A list opened from the menu shows its add and delete buttons again (a picker may have hidden them).
-    Form4->Button1->setVisible(true);
-    Form4->Button3->setVisible(true);
-    Form4->showModal();
+    processList->addButton->setVisible(true);
+    processList->deleteButton->setVisible(true);
+    processList->showModal();
     dataModule->processes.close();
 }
 
