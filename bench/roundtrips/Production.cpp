@@ -9,7 +9,7 @@
 #include "production/Unit11.h"
 #include "production/Unit45.h"
 #include "production/Unit55.h"
-#include "reference/Unit5.h"
+#include "reference/WorkerList.h"
 
 namespace roundtrips {
 
@@ -69,9 +69,9 @@ void withBrigade(Plant& plant, const std::function<void(TForm11&)>& drive)
 // The worker picker hands back Лебедев.
 void scriptMemberPick(Plant& plant)
 {
-    plant.ui.host.once<TForm5>([](TForm5& list) {
+    plant.ui.host.once<WorkerList>([](WorkerList& list) {
         dataModule->workers.locate(QStringLiteral("id"), kLebedev);
-        list.DBGrid1->doubleClickRow(dataModule->workers.recNo() - 1);
+        list.workersGrid->doubleClickRow(dataModule->workers.recNo() - 1);
     });
 }
 

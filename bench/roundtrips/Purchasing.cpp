@@ -9,7 +9,7 @@
 #include "purchasing/Unit62.h"
 #include "purchasing/Unit63.h"
 #include "purchasing/Unit66.h"
-#include "reference/Unit34.h"
+#include "reference/CounterpartyList.h"
 
 namespace roundtrips {
 
@@ -78,9 +78,9 @@ void addPurchasingActions(std::vector<Action>& actions, Plant& plant)
     actions.push_back({"choose a request's supplier (TForm60 \"...\")", true, nullptr, [&plant] {
                            Measure m;
                            withRequestList(plant, 3, [&](TForm60& list) {
-                               plant.ui.host.once<TForm34>([&](TForm34& counterparties) {
+                               plant.ui.host.once<CounterpartyList>([&](CounterpartyList& counterparties) {
                                    dataModule->counterparties.locate(QStringLiteral("id"), kStalProfi);
-                                   m = measure([&] { counterparties.Button2->click(); });
+                                   m = measure([&] { counterparties.changeButton->click(); });
                                });
                                list.DBGridEh1->clickEllipsis(Form60->purchase_doc.recNo() - 1, kSupplierColumn);
                            });

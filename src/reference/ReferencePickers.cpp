@@ -1,8 +1,8 @@
 #include "reference/ReferencePickers.h"
 
-#include "reference/Unit34.h"
-#include "reference/Unit5.h"
-#include "reference/Unit8.h"
+#include "reference/CounterpartyList.h"
+#include "reference/WorkerList.h"
+#include "reference/OperationTypeList.h"
 
 namespace reference {
 

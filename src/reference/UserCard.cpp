@@ -29,24 +29,24 @@ UserCard::UserCard(platform::db::Dataset& users, QWidget* parent)
     people.setSql(QString::fromLatin1(kPeople));
 
     ui::CardBuilder card(*this, QStringLiteral("Логин программы"));
-    Login = card.addEdit(QStringLiteral("Логин"), kLoginLength);
-    Password = card.addEdit(QStringLiteral("Пароль"));
-    Password->setEchoMode(QLineEdit::Password);
-    PasswordAgain = card.addEdit(QStringLiteral("Пароль ещё раз"));
-    PasswordAgain->setEchoMode(QLineEdit::Password);
-    Group = card.add(QStringLiteral("Группа"), new QComboBox);
-    Group->addItem(QStringLiteral("Администратор"), QStringLiteral("veltro_administrator"));
-    Group->addItem(QStringLiteral("Мастер"), QStringLiteral("veltro_master"));
-    Group->addItem(QStringLiteral("Клерк"), QStringLiteral("veltro_clerk"));
-    Group->addItem(QStringLiteral("Экономист"), QStringLiteral("veltro_economist"));
-    Person = card.addLookup(QStringLiteral("Сотрудник"));
-    Person->setList(&people, QStringLiteral("id"), QStringLiteral("s_caption"));
+    loginBox = card.addEdit(QStringLiteral("Логин"), kLoginLength);
+    passwordBox = card.addEdit(QStringLiteral("Пароль"));
+    passwordBox->setEchoMode(QLineEdit::Password);
+    passwordAgainBox = card.addEdit(QStringLiteral("Пароль ещё раз"));
+    passwordAgainBox->setEchoMode(QLineEdit::Password);
+    groupBox = card.add(QStringLiteral("Группа"), new QComboBox);
+    groupBox->addItem(QStringLiteral("Администратор"), QStringLiteral("veltro_administrator"));
+    groupBox->addItem(QStringLiteral("Мастер"), QStringLiteral("veltro_master"));
+    groupBox->addItem(QStringLiteral("Клерк"), QStringLiteral("veltro_clerk"));
+    groupBox->addItem(QStringLiteral("Экономист"), QStringLiteral("veltro_economist"));
+    personBox = card.addLookup(QStringLiteral("Сотрудник"));
+    personBox->setList(&people, QStringLiteral("id"), QStringLiteral("s_caption"));
     form_ = qobject_cast<QFormLayout*>(card.group()->layout());
     const auto buttons = card.finish(QSize(380, 170));
-    Button1 = buttons.save;
-    Button2 = buttons.cancel;
+    saveButton = buttons.save;
+    cancelButton = buttons.cancel;
 
-    connectHandler(Button1, &QPushButton::clicked, this, &UserCard::Button1Click);
+    connectHandler(saveButton, &QPushButton::clicked, this, &UserCard::save);
 }
 
 void UserCard::showRow(QWidget* field, bool visible)
@@ -62,55 +62,55 @@ int UserCard::open(Mode mode, const QString& name, const QString& group)
     setWindowTitle(adding ? QStringLiteral("Новый пользователь")
                    : mode == Mode::Group ? QStringLiteral("Группа пользователя")
                                          : QStringLiteral("Пароль пользователя"));
-    Login->setText(name);
-    Login->setReadOnly(!adding);
-    Password->clear();
-    PasswordAgain->clear();
-    Group->setCurrentIndex(adding ? -1 : Group->findData(group));
-    showRow(Password, mode != Mode::Group);
-    showRow(PasswordAgain, mode != Mode::Group);
-    showRow(Group, mode != Mode::Password);
-    showRow(Person, adding);
+    loginBox->setText(name);
+    loginBox->setReadOnly(!adding);
+    passwordBox->clear();
+    passwordAgainBox->clear();
+    groupBox->setCurrentIndex(adding ? -1 : groupBox->findData(group));
+    showRow(passwordBox, mode != Mode::Group);
+    showRow(passwordAgainBox, mode != Mode::Group);
+    showRow(groupBox, mode != Mode::Password);
+    showRow(personBox, adding);
     if (adding) {
         ui::openSorted(people, QStringLiteral("s_caption ASC"));
-        Person->setCurrentIndex(-1);
+        personBox->setCurrentIndex(-1);
     }
     const int result = showModal();
     people.close();
     return result;
 }
 
-void UserCard::Button1Click()
+void UserCard::save()
 {
-    if (mode_ == Mode::Add && Login->text().trimmed().isEmpty()) {
+    if (mode_ == Mode::Add && loginBox->text().trimmed().isEmpty()) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, QStringLiteral("Введите логин."));
-        Login->setFocus();
+        loginBox->setFocus();
         return;
     }
-    if (mode_ != Mode::Password && Group->currentIndex() < 0) {
+    if (mode_ != Mode::Password && groupBox->currentIndex() < 0) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, QStringLiteral("Выберите группу."));
-        Group->setFocus();
+        groupBox->setFocus();
         return;
     }
     if (mode_ != Mode::Group) {
-        if (Password->text().isEmpty()) {
+        if (passwordBox->text().isEmpty()) {
             platform::ui::Prompter::error(platform::ui::kErrorTitle, QStringLiteral("Введите пароль."));
-            Password->setFocus();
+            passwordBox->setFocus();
             return;
         }
-        if (Password->text() != PasswordAgain->text()) {
+        if (passwordBox->text() != passwordAgainBox->text()) {
             platform::ui::Prompter::error(platform::ui::kErrorTitle, QStringLiteral("Пароли не совпадают."));
-            PasswordAgain->clear();
-            PasswordAgain->setFocus();
+            passwordAgainBox->clear();
+            passwordAgainBox->setFocus();
             return;
         }
     }
-    const QString name = Login->text().trimmed();
-    const QString group = Group->currentData().toString();
-    const QString password = Password->text();
+    const QString name = loginBox->text().trimmed();
+    const QString group = groupBox->currentData().toString();
+    const QString password = passwordBox->text();
     platform::db::Value person;
-    if (Person->hasValue())
-        person = Person->keyValue();
+    if (personBox->hasValue())
+        person = personBox->keyValue();
     // One call on the server: the login's role and its user row in one transaction, the list
     // read again in the same round trip.
     ui::writeAndReopen(users_, [&](platform::db::UnitOfWork& work) {

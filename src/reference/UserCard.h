@@ -23,15 +23,15 @@ public:
     // a group role) in the other modes; its modal result (mrOk once written).
     int open(Mode mode, const QString& name = {}, const QString& group = {});
 
-    void Button1Click(); // "Записать"
+    void save(); // "Записать"
 
-    QLineEdit* Login;
-    QLineEdit* Password;
-    QLineEdit* PasswordAgain;
-    QComboBox* Group;                   // item data: the group role
-    platform::ui::LookupCombo* Person;  // optional
-    QPushButton* Button1;               // Записать
-    QPushButton* Button2;               // Отмена
+    QLineEdit* loginBox;
+    QLineEdit* passwordBox;
+    QLineEdit* passwordAgainBox;
+    QComboBox* groupBox;                   // item data: the group role
+    platform::ui::LookupCombo* personBox;  // optional
+    QPushButton* saveButton;               // Записать
+    QPushButton* cancelButton;               // Отмена
 
     // The people to choose from: the employees by name.
     platform::db::Dataset people;

@@ -41,57 +41,57 @@ UsersScreen::UsersScreen(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Пользователи"));
     users.setSql(QString::fromUtf8(kUsers));
-    DBGrid1 = new platform::ui::Grid(&users, {
+    usersGrid = new platform::ui::Grid(&users, {
         {"s_name", "Логин", 150},
         {"group_caption", "Группа", 130},
         {"person_caption", "Сотрудник", 260},
         {"s_state", "Вход", 90}});
-    Button1 = new QPushButton(QStringLiteral("Добавить"));
-    Button2 = new QPushButton(QStringLiteral("Группа"));
-    Button3 = new QPushButton(QStringLiteral("Пароль"));
-    Button5 = new QPushButton(QStringLiteral("Отключить"));
-    ui::buildWorkListScreen(*this, DBGrid1, QSize(720, 420), {Button1, Button2, Button3, Button5}, {Edit1, Button4});
-    ui::installSearch(Edit1, users, QString::fromLatin1(kSearchPrefix), QString::fromLatin1(kSearchSuffix),
+    addButton = new QPushButton(QStringLiteral("Добавить"));
+    groupButton = new QPushButton(QStringLiteral("Группа"));
+    passwordButton = new QPushButton(QStringLiteral("Пароль"));
+    disableButton = new QPushButton(QStringLiteral("Отключить"));
+    ui::buildWorkListScreen(*this, usersGrid, QSize(720, 420), {addButton, groupButton, passwordButton, disableButton}, {searchBox, exitButton});
+    ui::installSearch(searchBox, users, QString::fromLatin1(kSearchPrefix), QString::fromLatin1(kSearchSuffix),
                       ui::SearchKeys::A);
-    Card = new UserCard(users, this);
+    card = new UserCard(users, this);
 
-    connectHandler(Button1, &QPushButton::clicked, this, &UsersScreen::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &UsersScreen::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &UsersScreen::Button3Click);
-    connectHandler(Button5, &QPushButton::clicked, this, &UsersScreen::Button5Click);
-    connectHandler(DBGrid1, &platform::ui::Grid::rowDoubleClicked, this, &UsersScreen::Button2Click);
+    connectHandler(addButton, &QPushButton::clicked, this, &UsersScreen::addUser);
+    connectHandler(groupButton, &QPushButton::clicked, this, &UsersScreen::changeGroup);
+    connectHandler(passwordButton, &QPushButton::clicked, this, &UsersScreen::changePassword);
+    connectHandler(disableButton, &QPushButton::clicked, this, &UsersScreen::disableUser);
+    connectHandler(usersGrid, &platform::ui::Grid::rowDoubleClicked, this, &UsersScreen::changeGroup);
 }
 
 void UsersScreen::show()
 {
     auto screen = std::make_unique<UsersScreen>();
     screen->FormCreate();
-    screen->Card->FormCreate();
+    screen->card->FormCreate();
     screen->users.open();
     screen->showModal();
     screen->users.close();
 }
 
-void UsersScreen::Button1Click()
+void UsersScreen::addUser()
 {
-    Card->open(UserCard::Mode::Add);
+    card->open(UserCard::Mode::Add);
 }
 
-void UsersScreen::Button2Click()
-{
-    if (!users.active() || users.isEmpty())
-        return;
-    Card->open(UserCard::Mode::Group, users.field("s_name").asString(), users.field("group_role").asString());
-}
-
-void UsersScreen::Button3Click()
+void UsersScreen::changeGroup()
 {
     if (!users.active() || users.isEmpty())
         return;
-    Card->open(UserCard::Mode::Password, users.field("s_name").asString());
+    card->open(UserCard::Mode::Group, users.field("s_name").asString(), users.field("group_role").asString());
 }
 
-void UsersScreen::Button5Click()
+void UsersScreen::changePassword()
+{
+    if (!users.active() || users.isEmpty())
+        return;
+    card->open(UserCard::Mode::Password, users.field("s_name").asString());
+}
+
+void UsersScreen::disableUser()
 {
     if (!users.active() || users.isEmpty())
         return;

@@ -17,20 +17,20 @@ public:
     // Creates the screen, shows it modally with the logins read afresh, and destroys it again.
     static void show();
 
-    void Button1Click(); // "Добавить"
-    void Button2Click(); // "Группа"
-    void Button3Click(); // "Пароль"
-    void Button5Click(); // "Отключить"
+    void addUser(); // "Добавить"
+    void changeGroup(); // "Группа"
+    void changePassword(); // "Пароль"
+    void disableUser(); // "Отключить"
 
     // The logins: id, s_name, group_caption, group_role, person_caption, s_state.
     platform::db::Dataset users;
 
-    platform::ui::Grid* DBGrid1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button5;
-    QLineEdit* Edit1;     // search by login
-    QPushButton* Button4; // Выход
-    UserCard* Card;
+    platform::ui::Grid* usersGrid;
+    QPushButton* addButton;
+    QPushButton* groupButton;
+    QPushButton* passwordButton;
+    QPushButton* disableButton;
+    QLineEdit* searchBox;     // search by login
+    QPushButton* exitButton; // Выход
+    UserCard* card;
 };

@@ -86,62 +86,62 @@ TEST_F(UsersScreenTest, AnAdministratorAddsMovesResetsAndDisablesALogin)
     login(admin, QStringLiteral("boss pw"), [&](MainWindow& main) {
         ASSERT_TRUE(main.usersCommand->isEnabled());
         host.once<UsersScreen>([&](UsersScreen& screen) {
-            EXPECT_EQ(rowOf(screen.DBGrid1, "master"), "Мастер | Кузнецов Игорь Петрович | разрешён");
-            EXPECT_EQ(rowOf(screen.DBGrid1, "econom"), "Экономист | Волкова Наталья Андреевна | разрешён");
+            EXPECT_EQ(rowOf(screen.usersGrid, "master"), "Мастер | Кузнецов Игорь Петрович | разрешён");
+            EXPECT_EQ(rowOf(screen.usersGrid, "econom"), "Экономист | Волкова Наталья Андреевна | разрешён");
 
             // A new clerk for a person: the passwords typed differ first, and nothing is written.
             host.once<UserCard>([&](UserCard& card) {
-                QTest::keyClicks(card.Login, clerk);
-                QTest::keyClicks(card.Password, password);
-                QTest::keyClicks(card.PasswordAgain, password + "x");
-                clickInDropDown(card.Group, dropDownRow(card.Group, QStringLiteral("Клерк")));
-                clickInDropDown(card.Person, dropDownRow(card.Person, QStringLiteral("Лебедев Сергей Николаевич")));
-                QTest::mouseClick(card.Button1, Qt::LeftButton);
+                QTest::keyClicks(card.loginBox, clerk);
+                QTest::keyClicks(card.passwordBox, password);
+                QTest::keyClicks(card.passwordAgainBox, password + "x");
+                clickInDropDown(card.groupBox, dropDownRow(card.groupBox, QStringLiteral("Клерк")));
+                clickInDropDown(card.personBox, dropDownRow(card.personBox, QStringLiteral("Лебедев Сергей Николаевич")));
+                QTest::mouseClick(card.saveButton, Qt::LeftButton);
                 EXPECT_TRUE(prompter.lastIsError(QStringLiteral("Пароли не совпадают.")));
                 EXPECT_EQ(value(QStringLiteral("select count(*) from pg_roles where rolname = '%1'").arg(clerk)), "0");
-                QTest::keyClicks(card.PasswordAgain, password);
-                QTest::mouseClick(card.Button1, Qt::LeftButton);
+                QTest::keyClicks(card.passwordAgainBox, password);
+                QTest::mouseClick(card.saveButton, Qt::LeftButton);
             });
-            QTest::mouseClick(screen.Button1, Qt::LeftButton);
+            QTest::mouseClick(screen.addButton, Qt::LeftButton);
             EXPECT_EQ(serverRole(clerk), "true veltro_clerk");
             EXPECT_EQ(userRow(clerk), "Лебедев Сергей Николаевич 6 true");
             EXPECT_TRUE(logsIn(clerk, password));
-            EXPECT_EQ(rowOf(screen.DBGrid1, clerk), "Клерк | Лебедев Сергей Николаевич | разрешён");
+            EXPECT_EQ(rowOf(screen.usersGrid, clerk), "Клерк | Лебедев Сергей Николаевич | разрешён");
             EXPECT_EQ(screen.users.field("s_name").asString(), clerk) << "the new login is the current row";
 
             // Moved to the economists, chosen with the keys.
-            selectRow(screen.DBGrid1, QStringLiteral("master"));
-            selectRow(screen.DBGrid1, clerk);
+            selectRow(screen.usersGrid, QStringLiteral("master"));
+            selectRow(screen.usersGrid, clerk);
             host.once<UserCard>([&](UserCard& card) {
-                EXPECT_EQ(card.Login->text(), clerk);
-                EXPECT_EQ(card.Group->currentText(), "Клерк");
-                EXPECT_FALSE(card.Password->isVisible());
-                chooseInDropDownWithKeys(card.Group, dropDownRow(card.Group, QStringLiteral("Экономист")));
-                QTest::mouseClick(card.Button1, Qt::LeftButton);
+                EXPECT_EQ(card.loginBox->text(), clerk);
+                EXPECT_EQ(card.groupBox->currentText(), "Клерк");
+                EXPECT_FALSE(card.passwordBox->isVisible());
+                chooseInDropDownWithKeys(card.groupBox, dropDownRow(card.groupBox, QStringLiteral("Экономист")));
+                QTest::mouseClick(card.saveButton, Qt::LeftButton);
             });
-            QTest::mouseClick(screen.Button2, Qt::LeftButton);
+            QTest::mouseClick(screen.groupButton, Qt::LeftButton);
             EXPECT_EQ(serverRole(clerk), "true veltro_economist");
 
             // A new password: the old one no longer logs in.
             host.once<UserCard>([&](UserCard& card) {
-                EXPECT_FALSE(card.Group->isVisible());
-                QTest::keyClicks(card.Password, "fresh 2");
-                QTest::keyClicks(card.PasswordAgain, "fresh 2");
-                QTest::keyClick(card.PasswordAgain, Qt::Key_Return);
+                EXPECT_FALSE(card.groupBox->isVisible());
+                QTest::keyClicks(card.passwordBox, "fresh 2");
+                QTest::keyClicks(card.passwordAgainBox, "fresh 2");
+                QTest::keyClick(card.passwordAgainBox, Qt::Key_Return);
             });
-            QTest::mouseClick(screen.Button3, Qt::LeftButton);
+            QTest::mouseClick(screen.passwordButton, Qt::LeftButton);
             EXPECT_TRUE(logsIn(clerk, "fresh 2"));
             EXPECT_FALSE(logsIn(clerk, password));
 
             // Disabled: the server refuses its login; the user row stays, closed.
             prompter.answerYes(QStringLiteral("Отключить логин «%1»? Он больше не сможет войти в программу; новый "
                                               "пароль включит его снова.").arg(clerk));
-            QTest::mouseClick(screen.Button5, Qt::LeftButton);
+            QTest::mouseClick(screen.disableButton, Qt::LeftButton);
             EXPECT_EQ(serverRole(clerk), "false veltro_economist");
             EXPECT_EQ(userRow(clerk), "Лебедев Сергей Николаевич 6 false");
             EXPECT_FALSE(logsIn(clerk, "fresh 2"));
-            EXPECT_EQ(rowOf(screen.DBGrid1, clerk), "Экономист | Лебедев Сергей Николаевич | отключён");
-            QTest::mouseClick(screen.Button4, Qt::LeftButton);
+            EXPECT_EQ(rowOf(screen.usersGrid, clerk), "Экономист | Лебедев Сергей Николаевич | отключён");
+            QTest::mouseClick(screen.exitButton, Qt::LeftButton);
         });
         main.usersCommand->trigger();
     });

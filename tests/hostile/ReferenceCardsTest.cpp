@@ -8,20 +8,20 @@
 #include "items/ProcessEditor.h"
 #include "items/ProcessList.h"
 #include "items/ItemEditor.h"
-#include "reference/Unit14.h"
-#include "reference/Unit2.h"
-#include "reference/Unit26.h"
-#include "reference/Unit27.h"
-#include "reference/Unit28.h"
-#include "reference/Unit29.h"
-#include "reference/Unit30.h"
-#include "reference/Unit31.h"
-#include "reference/Unit34.h"
-#include "reference/Unit35.h"
-#include "reference/Unit5.h"
-#include "reference/Unit58.h"
-#include "reference/Unit8.h"
-#include "reference/Unit9.h"
+#include "reference/CounterpartyCard.h"
+#include "reference/WorkerCard.h"
+#include "reference/PositionList.h"
+#include "reference/PositionCard.h"
+#include "reference/NomenclatureKindList.h"
+#include "reference/NomenclatureKindCard.h"
+#include "reference/DepartmentList.h"
+#include "reference/DepartmentCard.h"
+#include "reference/CounterpartyList.h"
+#include "reference/RoleAdministration.h"
+#include "reference/WorkerList.h"
+#include "reference/RoleCard.h"
+#include "reference/OperationTypeList.h"
+#include "reference/OperationTypeCard.h"
 #include "support/AppFixture.h"
 
 #include <map>
@@ -89,22 +89,22 @@ struct ReferenceBoxes {
 ReferenceBoxes referenceBoxes(const ReadBack& read)
 {
     return {
-        {{"Фамилия", Kind::Text, member<TForm2>(&TForm2::Edit1), read(kPerson, "s_second_name")},
-         {"Имя", Kind::Text, member<TForm2>(&TForm2::Edit2), read(kPerson, "s_first_name")},
-         {"Отчество", Kind::Text, member<TForm2>(&TForm2::Edit3), read(kPerson, "s_third_name")}},
-        {{"Наименование", Kind::Text, member<TForm27>(&TForm27::Edit1), read(kPosition, "s_caption")},
-         {"Описание", Kind::Text, member<TForm27>(&TForm27::Edit2), read(kPosition, "s_description")}},
-        {{"Наименование", Kind::Text, member<TForm29>(&TForm29::Edit1), read(kKind, "s_caption")}},
-        {{"Наименование", Kind::Text, member<TForm31>(&TForm31::Edit1), read(kDepartment, "s_caption")},
-         {"Описание", Kind::Text, member<TForm31>(&TForm31::Edit2), read(kDepartment, "s_description")}},
-        {{"Операция", Kind::Text, member<TForm9>(&TForm9::Edit1), read(kOperationType, "s_caption")},
-         {"Описание", Kind::Text, member<TForm9>(&TForm9::Edit2), read(kOperationType, "s_description")}},
-        {{"Полное ниамен.", Kind::Text, member<TForm14>(&TForm14::Edit1), read(kCounterparty, "s_full_caption"), false},
-         {"Наименование", Kind::Text, member<TForm14>(&TForm14::Edit2), read(kCounterparty, "s_caption"), false},
-         {"ИНН", Kind::Text, member<TForm14>(&TForm14::Edit3), read(kCounterparty, "s_inn"), false},
-         {"ОГРН", Kind::Text, member<TForm14>(&TForm14::Edit4), read(kCounterparty, "s_ogrn"), false}},
-        {{"Наименование", Kind::Text, member<TForm58>(&TForm58::Edit2), read(kRole, "s_caption")},
-         {"Ситемное имя", Kind::Text, member<TForm58>(&TForm58::Edit1), read(kRole, "s_name")}},
+        {{"Фамилия", Kind::Text, member<WorkerCard>(&WorkerCard::surnameBox), read(kPerson, "s_second_name")},
+         {"Имя", Kind::Text, member<WorkerCard>(&WorkerCard::firstNameBox), read(kPerson, "s_first_name")},
+         {"Отчество", Kind::Text, member<WorkerCard>(&WorkerCard::patronymicBox), read(kPerson, "s_third_name")}},
+        {{"Наименование", Kind::Text, member<PositionCard>(&PositionCard::nameBox), read(kPosition, "s_caption")},
+         {"Описание", Kind::Text, member<PositionCard>(&PositionCard::descriptionBox), read(kPosition, "s_description")}},
+        {{"Наименование", Kind::Text, member<NomenclatureKindCard>(&NomenclatureKindCard::nameBox), read(kKind, "s_caption")}},
+        {{"Наименование", Kind::Text, member<DepartmentCard>(&DepartmentCard::nameBox), read(kDepartment, "s_caption")},
+         {"Описание", Kind::Text, member<DepartmentCard>(&DepartmentCard::descriptionBox), read(kDepartment, "s_description")}},
+        {{"Операция", Kind::Text, member<OperationTypeCard>(&OperationTypeCard::nameBox), read(kOperationType, "s_caption")},
+         {"Описание", Kind::Text, member<OperationTypeCard>(&OperationTypeCard::descriptionBox), read(kOperationType, "s_description")}},
+        {{"Полное ниамен.", Kind::Text, member<CounterpartyCard>(&CounterpartyCard::fullNameBox), read(kCounterparty, "s_full_caption"), false},
+         {"Наименование", Kind::Text, member<CounterpartyCard>(&CounterpartyCard::shortNameBox), read(kCounterparty, "s_caption"), false},
+         {"ИНН", Kind::Text, member<CounterpartyCard>(&CounterpartyCard::innBox), read(kCounterparty, "s_inn"), false},
+         {"ОГРН", Kind::Text, member<CounterpartyCard>(&CounterpartyCard::ogrnBox), read(kCounterparty, "s_ogrn"), false}},
+        {{"Наименование", Kind::Text, member<RoleCard>(&RoleCard::nameBox), read(kRole, "s_caption")},
+         {"Ситемное имя", Kind::Text, member<RoleCard>(&RoleCard::systemNameBox), read(kRole, "s_name")}},
         {{"Наименование", Kind::Text, member<ItemEditor>(&ItemEditor::nameBox), read(kItem, "marka")},
          {"Длина (мм)", Kind::Decimal, member<ItemEditor>(&ItemEditor::lengthBox), read(kItem, "width")},
          {"Толщина (мм)", Kind::Decimal, member<ItemEditor>(&ItemEditor::thicknessBox), read(kItem, "thick")},
@@ -143,31 +143,31 @@ TEST_F(HostileReferenceTest, EveryBoxStoresWhatIsTypedOrRefusesWithoutWriting)
         {"работник", {kPerson},
          boxes.person,
          {},
-         change<TForm5, TForm2>(mainWindowScreen->personnelCommand, dm->workers, ids.at(kPerson), &TForm5::Button2, &TForm2::Button1)},
+         change<WorkerList, WorkerCard>(mainWindowScreen->personnelCommand, dm->workers, ids.at(kPerson), &WorkerList::changeButton, &WorkerCard::saveButton)},
         {"должность", {kPosition},
          boxes.position,
          {},
-         change<TForm26, TForm27>(mainWindowScreen->positionsCommand, dm->positions, ids.at(kPosition), &TForm26::Button2, &TForm27::Button1)},
+         change<PositionList, PositionCard>(mainWindowScreen->positionsCommand, dm->positions, ids.at(kPosition), &PositionList::changeButton, &PositionCard::saveButton)},
         {"вид номенклатуры", {kKind},
          boxes.kind,
          {},
-         change<TForm28, TForm29>(mainWindowScreen->nomenclatureKindsCommand, dm->nomenclature, ids.at(kKind), &TForm28::Button2, &TForm29::Button1)},
+         change<NomenclatureKindList, NomenclatureKindCard>(mainWindowScreen->nomenclatureKindsCommand, dm->nomenclature, ids.at(kKind), &NomenclatureKindList::changeButton, &NomenclatureKindCard::saveButton)},
         {"подразделение", {kDepartment},
          boxes.department,
          {},
-         change<TForm30, TForm31>(mainWindowScreen->departmentsCommand, dm->departments, ids.at(kDepartment), &TForm30::Button2, &TForm31::Button1)},
+         change<DepartmentList, DepartmentCard>(mainWindowScreen->departmentsCommand, dm->departments, ids.at(kDepartment), &DepartmentList::changeButton, &DepartmentCard::saveButton)},
         {"вид операции", {kOperationType},
          boxes.operationType,
          {},
-         change<TForm8, TForm9>(mainWindowScreen->operationTypesCommand, dm->operationTypes, ids.at(kOperationType), &TForm8::Button2, &TForm9::Button1)},
+         change<OperationTypeList, OperationTypeCard>(mainWindowScreen->operationTypesCommand, dm->operationTypes, ids.at(kOperationType), &OperationTypeList::changeButton, &OperationTypeCard::saveButton)},
         {"контрагент", {kCounterparty},
          boxes.counterparty,
          {},
-         change<TForm34, TForm14>(mainWindowScreen->counterpartiesCommand, dm->counterparties, ids.at(kCounterparty), &TForm34::Button2, &TForm14::Button5)},
+         change<CounterpartyList, CounterpartyCard>(mainWindowScreen->counterpartiesCommand, dm->counterparties, ids.at(kCounterparty), &CounterpartyList::changeButton, &CounterpartyCard::saveButton)},
         {"роль", {kRole},
          boxes.role,
          {},
-         change<TForm35, TForm58>(mainWindowScreen->roleAdministrationCommand, dm->roles, ids.at(kRole), &TForm35::Button2, &TForm58::Button5)},
+         change<RoleAdministration, RoleCard>(mainWindowScreen->roleAdministrationCommand, dm->roles, ids.at(kRole), &RoleAdministration::changeButton, &RoleCard::saveButton)},
         {"ТМЦ", {kItem},
          boxes.item,
          {},
@@ -207,44 +207,44 @@ TEST_F(HostileReferenceTest, EveryBoxOfANewRecordStoresWhatIsTypedOrRefusesWitho
         {"новый работник", {kPerson},
          boxes.person,
          {},
-         add<TForm5, TForm2>(mainWindowScreen->personnelCommand, &TForm5::Button1, &TForm2::Button1, [](TForm2& card) {
-             card.Edit1->setText("Иванов");
-             card.Edit2->setText("Иван");
-             card.Edit3->setText("Иванович");
-             card.LCB_staffpos->setKeyValue(6);
-             card.LCB_department->setKeyValue(4);
-             card.LCB_roles->setKeyValue(3);
+         add<WorkerList, WorkerCard>(mainWindowScreen->personnelCommand, &WorkerList::addButton, &WorkerCard::saveButton, [](WorkerCard& card) {
+             card.surnameBox->setText("Иванов");
+             card.firstNameBox->setText("Иван");
+             card.patronymicBox->setText("Иванович");
+             card.positionBox->setKeyValue(6);
+             card.departmentBox->setKeyValue(4);
+             card.roleBox->setKeyValue(3);
          })},
         {"новая должность", {kPosition},
          boxes.position,
          {},
-         add<TForm26, TForm27>(mainWindowScreen->positionsCommand, &TForm26::Button1, &TForm27::Button1,
-                               [](TForm27& card) { card.Edit1->setText("Шлифовщик"); })},
+         add<PositionList, PositionCard>(mainWindowScreen->positionsCommand, &PositionList::addButton, &PositionCard::saveButton,
+                               [](PositionCard& card) { card.nameBox->setText("Шлифовщик"); })},
         {"новый вид номенклатуры", {kKind},
          boxes.kind,
          {},
-         add<TForm28, TForm29>(mainWindowScreen->nomenclatureKindsCommand, &TForm28::Button5, &TForm29::Button1, [](TForm29&) {})},
+         add<NomenclatureKindList, NomenclatureKindCard>(mainWindowScreen->nomenclatureKindsCommand, &NomenclatureKindList::addButton, &NomenclatureKindCard::saveButton, [](NomenclatureKindCard&) {})},
         {"новое подразделение", {kDepartment},
          boxes.department,
          {},
-         add<TForm30, TForm31>(mainWindowScreen->departmentsCommand, &TForm30::Button5, &TForm31::Button1,
-                               [](TForm31& card) { card.Edit1->setText("Участок сборки"); })},
+         add<DepartmentList, DepartmentCard>(mainWindowScreen->departmentsCommand, &DepartmentList::addButton, &DepartmentCard::saveButton,
+                               [](DepartmentCard& card) { card.nameBox->setText("Участок сборки"); })},
         {"новый вид операции", {kOperationType},
          boxes.operationType,
          {},
-         add<TForm8, TForm9>(mainWindowScreen->operationTypesCommand, &TForm8::Button1, &TForm9::Button1,
-                             [](TForm9& card) { card.Edit1->setText("Шлифовка"); })},
+         add<OperationTypeList, OperationTypeCard>(mainWindowScreen->operationTypesCommand, &OperationTypeList::addButton, &OperationTypeCard::saveButton,
+                             [](OperationTypeCard& card) { card.nameBox->setText("Шлифовка"); })},
         {"новый контрагент", {kCounterparty},
          boxes.counterparty,
          {},
-         add<TForm34, TForm14>(mainWindowScreen->counterpartiesCommand, &TForm34::Button1, &TForm14::Button5,
-                               [](TForm14& card) { card.Edit1->setText("ООО «Ромашка»"); })},
+         add<CounterpartyList, CounterpartyCard>(mainWindowScreen->counterpartiesCommand, &CounterpartyList::addButton, &CounterpartyCard::saveButton,
+                               [](CounterpartyCard& card) { card.fullNameBox->setText("ООО «Ромашка»"); })},
         {"новая роль", {kRole},
          boxes.role,
          {},
-         add<TForm35, TForm58>(mainWindowScreen->roleAdministrationCommand, &TForm35::Button1, &TForm58::Button5, [](TForm58& card) {
-             card.Edit2->setText("Контролёр");
-             card.Edit1->setText("qc");
+         add<RoleAdministration, RoleCard>(mainWindowScreen->roleAdministrationCommand, &RoleAdministration::addButton, &RoleCard::saveButton, [](RoleCard& card) {
+             card.nameBox->setText("Контролёр");
+             card.systemNameBox->setText("qc");
          })},
         {"новая ТМЦ", {kItem},
          boxes.item,

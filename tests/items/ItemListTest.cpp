@@ -6,8 +6,8 @@
 #include "platform/db/Error.h"
 #include "items/SecondItemList.h"
 #include "items/ItemEditor.h"
-#include "reference/Unit28.h"
-#include "reference/Unit29.h"
+#include "reference/NomenclatureKindList.h"
+#include "reference/NomenclatureKindCard.h"
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
 #include "support/Screenshot.h"
@@ -483,10 +483,10 @@ TEST_F(ItemListTest, Screenshot)
         host.once<ItemEditor>([&](ItemEditor& editor) { shot(&editor, "item_editor.png"); });
         list.changeButton->click();
     });
-    host.once<TForm28>([&](TForm28& kinds) {
+    host.once<NomenclatureKindList>([&](NomenclatureKindList& kinds) {
         shot(&kinds, "nomenclature.png");
-        host.once<TForm29>([&](TForm29& card) { shot(&card, "nomenclature_card.png"); });
-        kinds.Button2->click();
+        host.once<NomenclatureKindCard>([&](NomenclatureKindCard& card) { shot(&card, "nomenclature_card.png"); });
+        kinds.changeButton->click();
     });
     mainWindowScreen->nomenclatureKindsCommand->trigger();
     host.once<SecondItemList>([&](SecondItemList& second) { shot(&second, "second_list.png"); });

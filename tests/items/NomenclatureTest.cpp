@@ -4,8 +4,8 @@
 #include "data/DataModule.h"
 #include "items/ItemList.h"
 #include "items/ItemEditor.h"
-#include "reference/Unit28.h"
-#include "reference/Unit29.h"
+#include "reference/NomenclatureKindList.h"
+#include "reference/NomenclatureKindCard.h"
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
 
@@ -21,23 +21,23 @@ protected:
     platform::db::Dataset& kinds() { return dataModule->nomenclature; }
     platform::db::Dataset& items() { return dataModule->items; }
 
-    void withList(const std::function<void(TForm28&)>& drive)
+    void withList(const std::function<void(NomenclatureKindList&)>& drive)
     {
-        host.once<TForm28>([drive](TForm28& list) { drive(list); });
+        host.once<NomenclatureKindList>([drive](NomenclatureKindList& list) { drive(list); });
         mainWindowScreen->nomenclatureKindsCommand->trigger();
     }
     // Adds a kind through the card.
-    void add(TForm28& list, const QString& name, qint64 store)
+    void add(NomenclatureKindList& list, const QString& name, qint64 store)
     {
-        host.once<TForm29>([&](TForm29& card) {
+        host.once<NomenclatureKindCard>([&](NomenclatureKindCard& card) {
             EXPECT_EQ(card.Tag, 1);
-            EXPECT_TRUE(card.Edit1->text().isEmpty());
-            card.Edit1->setText(name);
-            card.p_department->setKeyValue(store);
-            card.Button1->click();
+            EXPECT_TRUE(card.nameBox->text().isEmpty());
+            card.nameBox->setText(name);
+            card.storeBox->setKeyValue(store);
+            card.saveButton->click();
             EXPECT_FALSE(card.isVisible());
         });
-        list.Button5->click();
+        list.addButton->click();
     }
     // "caption|store" of the newest kind.
     QString newest() const
@@ -57,18 +57,18 @@ protected:
 
 TEST_F(NomenclatureTest, ListShowsKindsWithTheirStoreAndSearchesByNameStart)
 {
-    withList([&](TForm28& list) {
+    withList([&](NomenclatureKindList& list) {
         EXPECT_EQ(list.windowTitle(), "Номенклатура");
-        EXPECT_EQ(list.DBGridEh1->model()->headerData(0, Qt::Horizontal).toString(), "Наименование");
-        EXPECT_EQ(list.DBGridEh1->model()->headerData(1, Qt::Horizontal).toString(), "Подразделение");
-        EXPECT_TRUE(list.DBGridEh1->gridColumn(2).ellipsis);
-        EXPECT_TRUE(list.Button5->isDefault());
+        EXPECT_EQ(list.kindsGrid->model()->headerData(0, Qt::Horizontal).toString(), "Наименование");
+        EXPECT_EQ(list.kindsGrid->model()->headerData(1, Qt::Horizontal).toString(), "Подразделение");
+        EXPECT_TRUE(list.kindsGrid->gridColumn(2).ellipsis);
+        EXPECT_TRUE(list.addButton->isDefault());
         EXPECT_EQ(kinds().recordCount(), value("select count(*) from cmn_inventory_items.nomenclature").toInt());
         ASSERT_TRUE(kinds().locate("id", 2));
-        EXPECT_EQ(cell(list.DBGridEh1, kinds().recNo() - 1, 1), "Склад заготовок");
-        list.Edit1->setText("ме"); // Металлопрокат, Метизы
+        EXPECT_EQ(cell(list.kindsGrid, kinds().recNo() - 1, 1), "Склад заготовок");
+        list.searchBox->setText("ме"); // Металлопрокат, Метизы
         EXPECT_EQ(kinds().recordCount(), 2);
-        list.Edit1->clear();
+        list.searchBox->clear();
         EXPECT_EQ(kinds().recordCount(), value("select count(*) from cmn_inventory_items.nomenclature").toInt());
     });
     EXPECT_FALSE(kinds().active());
@@ -89,13 +89,13 @@ TEST_F(NomenclatureTest, AddStoresTheTrimmedNameAndTheStore)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        withList([&](TForm28& list) {
+        withList([&](NomenclatureKindList& list) {
             add(list, c.typed, c.store);
             const QString name = QString(c.typed).trimmed();
             EXPECT_EQ(kinds().locate("s_caption", name), c.listed);
             if (c.listed) {
-                EXPECT_EQ(cell(list.DBGridEh1, kinds().recNo() - 1, 0), name);
-                EXPECT_EQ(cell(list.DBGridEh1, kinds().recNo() - 1, 1), "Склад сырья");
+                EXPECT_EQ(cell(list.kindsGrid, kinds().recNo() - 1, 0), name);
+                EXPECT_EQ(cell(list.kindsGrid, kinds().recNo() - 1, 1), "Склад сырья");
             }
         });
         EXPECT_EQ(newest(), c.stored);
@@ -106,33 +106,33 @@ TEST_F(NomenclatureTest, AddStoresTheTrimmedNameAndTheStore)
 TEST_F(NomenclatureTest, BlankNameIsRefused)
 {
     const QString before = value("select count(*) from cmn_inventory_items.nomenclature");
-    withList([&](TForm28& list) {
-        host.once<TForm29>([&](TForm29& card) {
-            card.Edit1->setText("   ");
-            card.p_department->setKeyValue(5);
-            card.Button1->click();
+    withList([&](NomenclatureKindList& list) {
+        host.once<NomenclatureKindCard>([&](NomenclatureKindCard& card) {
+            card.nameBox->setText("   ");
+            card.storeBox->setKeyValue(5);
+            card.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError("Все поля должны быть заполнены!"));
             EXPECT_TRUE(card.isVisible());
         });
-        list.Button5->click();
+        list.addButton->click();
     });
     EXPECT_EQ(value("select count(*) from cmn_inventory_items.nomenclature"), before);
 }
 
 TEST_F(NomenclatureTest, ChangeShowsTheKindUpdatesItAndReturnsToTheRow)
 {
-    withList([&](TForm28& list) {
+    withList([&](NomenclatureKindList& list) {
         ASSERT_TRUE(kinds().locate("id", 4));
         const int row = kinds().recNo();
-        host.once<TForm29>([&](TForm29& card) {
+        host.once<NomenclatureKindCard>([&](NomenclatureKindCard& card) {
             EXPECT_EQ(card.Tag, 0);
-            EXPECT_EQ(card.Edit1->text(), "Метизы");
-            EXPECT_EQ(card.p_department->currentText(), "Склад сырья");
-            card.Edit1->setText(" Метизы и крепёж ");
-            card.p_department->setKeyValue(6);
-            card.Button1->click();
+            EXPECT_EQ(card.nameBox->text(), "Метизы");
+            EXPECT_EQ(card.storeBox->currentText(), "Склад сырья");
+            card.nameBox->setText(" Метизы и крепёж ");
+            card.storeBox->setKeyValue(6);
+            card.saveButton->click();
         });
-        list.DBGridEh1->doubleClickRow(row - 1);
+        list.kindsGrid->doubleClickRow(row - 1);
         EXPECT_EQ(kinds().recNo(), row);
         EXPECT_EQ(kinds().field("id").asInt(), 4);
         EXPECT_EQ(kinds().field("s_department").asString(), "Склад заготовок");
@@ -144,19 +144,19 @@ TEST_F(NomenclatureTest, ChangeShowsTheKindUpdatesItAndReturnsToTheRow)
 TEST_F(NomenclatureTest, DeleteAsksAndOnYesDeletesOrShowsTheDatabaseRefusal)
 {
     sql("insert into cmn_inventory_items.nomenclature (s_caption, id_department) values ('Лишний вид', 5)");
-    withList([&](TForm28& list) {
+    withList([&](NomenclatureKindList& list) {
         ASSERT_TRUE(kinds().locate("s_caption", "Лишний вид"));
         prompter.answerNo("Удалить строку?");
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_TRUE(kinds().locate("s_caption", "Лишний вид"));
         prompter.answerYes("Удалить строку?");
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(prompter.last().title, "Удаление");
         EXPECT_FALSE(kinds().locate("s_caption", "Лишний вид"));
 
         ASSERT_TRUE(kinds().locate("id", 1)); // items still use it
         prompter.answerYes();
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
     });
     EXPECT_EQ(value("select count(*) from cmn_inventory_items.nomenclature where s_caption = 'Лишний вид' or id = 1"),
@@ -165,7 +165,7 @@ TEST_F(NomenclatureTest, DeleteAsksAndOnYesDeletesOrShowsTheDatabaseRefusal)
 
 TEST_F(NomenclatureTest, EllipsisShowsOnlyTheKindsItemsAndNewItemsThereGetTheKind)
 {
-    withList([&](TForm28& list) {
+    withList([&](NomenclatureKindList& list) {
         ASSERT_TRUE(kinds().locate("id", 4)); // Метизы
         host.once<ItemList>([&](ItemList& items3) {
             EXPECT_EQ(items3.Tag, 0);
@@ -186,7 +186,7 @@ TEST_F(NomenclatureTest, EllipsisShowsOnlyTheKindsItemsAndNewItemsThereGetTheKin
             EXPECT_TRUE(items().locate("marka", "Гайка М8"));
             items3.exitButton->click();
         });
-        list.DBGridEh1->clickEllipsis(kinds().recNo() - 1, 2);
+        list.kindsGrid->clickEllipsis(kinds().recNo() - 1, 2);
     });
     EXPECT_EQ(value("select id_nom from cmn_inventory_items.inventory_items where marka = 'Гайка М8'"), "4");
     EXPECT_FALSE(items().active());

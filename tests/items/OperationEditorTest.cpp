@@ -3,7 +3,7 @@
 #include "support/DropDown.h"
 #include "items/ProcessScreens.h"
 
-#include "reference/Unit8.h"
+#include "reference/OperationTypeList.h"
 #include "support/Workstation.h"
 
 namespace {
@@ -59,16 +59,16 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
     withProcess(8, [&](ProcessEditor& editor) {
         EXPECT_TRUE(editor.totalPriceText->text().isEmpty()) << "no operations: no total";
         host.once<OperationEditor>([&](OperationEditor& operation) {
-            host.once<TForm8>([&](TForm8& types) {
+            host.once<OperationTypeList>([&](OperationTypeList& types) {
                 EXPECT_NE(types.Tag, 0);
-                EXPECT_FALSE(types.Chosen.id.has_value()) << "nothing is handed back before the pick";
-                EXPECT_TRUE(types.Button1->isHidden());
-                EXPECT_TRUE(types.Button3->isHidden());
-                EXPECT_TRUE(types.Button2->isDefault());
-                EXPECT_TRUE(types.Edit1->isVisible());
-                EXPECT_TRUE(types.Edit1->text().isEmpty());
+                EXPECT_FALSE(types.chosenOperationType.id.has_value()) << "nothing is handed back before the pick";
+                EXPECT_TRUE(types.addButton->isHidden());
+                EXPECT_TRUE(types.deleteButton->isHidden());
+                EXPECT_TRUE(types.changeButton->isDefault());
+                EXPECT_TRUE(types.searchBox->isVisible());
+                EXPECT_TRUE(types.searchBox->text().isEmpty());
                 ASSERT_TRUE(dataModule->operationTypes.locate("id", 4));
-                types.Button2->click();
+                types.changeButton->click();
             });
             operation.pickOperationTypeButton->click();
             EXPECT_EQ(operation.operationTypeBox->text(), "Покраска");
@@ -90,11 +90,11 @@ TEST_F(OperationEditorTest, InsertWritesThePickedTypeTheResultAndThePriceForTheP
     });
     EXPECT_EQ(operationsOf(8), "1:4:0:12.50:18");
     EXPECT_FALSE(dataModule->operationTypes.active());
-    EXPECT_FALSE(Form8->Chosen.id.has_value()) << "the list keeps nothing of the pick";
-    EXPECT_FALSE(Form8->Button1->isHidden());
-    EXPECT_FALSE(Form8->Button3->isHidden());
-    EXPECT_FALSE(Form8->Edit1->isHidden());
-    EXPECT_FALSE(Form8->Button2->isDefault());
+    EXPECT_FALSE(operationTypeList->chosenOperationType.id.has_value()) << "the list keeps nothing of the pick";
+    EXPECT_FALSE(operationTypeList->addButton->isHidden());
+    EXPECT_FALSE(operationTypeList->deleteButton->isHidden());
+    EXPECT_FALSE(operationTypeList->searchBox->isHidden());
+    EXPECT_FALSE(operationTypeList->changeButton->isDefault());
 }
 
 // Another workstation deletes the process while this one adds an operation to it: the insert waits
@@ -104,9 +104,9 @@ TEST_F(OperationEditorTest, OperationAddedToAProcessDeletedAtTheSameMomentSaysTh
 {
     withProcess(8, [&](ProcessEditor& editor) {
         host.once<OperationEditor>([&](OperationEditor& operation) {
-            host.once<TForm8>([&](TForm8& types) {
+            host.once<OperationTypeList>([&](OperationTypeList& types) {
                 ASSERT_TRUE(dataModule->operationTypes.locate("id", 4));
-                types.Button2->click();
+                types.changeButton->click();
             });
             operation.pickOperationTypeButton->click();
             testsupport::chooseInDropDownWithKeys(operation.resultBox, 0);

@@ -13,7 +13,7 @@
 #include "production/Unit67.h"
 #include "production/Unit68.h"
 #include "production/Unit69.h"
-#include "reference/Unit26.h"
+#include "reference/PositionList.h"
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
@@ -49,7 +49,7 @@ TEST_F(ExportMenuTest, EveryListOfEveryScreenHasExportAndCopy)
             EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu) << screen->metaObject()->className();
         }
     }
-    for (const platform::ui::Grid* grid : {Form26->DBGrid1, orderList->ordersGrid, Form45->DBGrid2, Form67->DBGrid1,
+    for (const platform::ui::Grid* grid : {positionList->positionsGrid, orderList->ordersGrid, Form45->DBGrid2, Form67->DBGrid1,
                                            Form68->DBGrid1, Form69->DBGrid1})
         EXPECT_TRUE(checked.count(grid)) << "a list of a screen was not found among the screens";
 }

@@ -10,8 +10,8 @@
 #include "orders/OrderLines.h"
 #include "orders/OrderHeaderEditor.h"
 #include "orders/OrderLineEditor.h"
-#include "reference/Unit34.h"
-#include "reference/Unit5.h"
+#include "reference/CounterpartyList.h"
+#include "reference/WorkerList.h"
 #include "support/DropDown.h"
 #include "support/AppFixture.h"
 #include "support/Picks.h"
@@ -75,13 +75,13 @@ protected:
     // The next counterparty pick (counterparty list in mode 43) chooses this counterparty.
     void scriptCounterpartyPick(int counterpartyId)
     {
-        host.once<TForm34>([counterpartyId](TForm34& list) {
+        host.once<CounterpartyList>([counterpartyId](CounterpartyList& list) {
             EXPECT_EQ(list.Tag, 43);
-            EXPECT_EQ(list.Button2->text(), "Выбрать");
-            EXPECT_FALSE(list.Button1->isVisible());
-            EXPECT_FALSE(list.Button3->isVisible());
+            EXPECT_EQ(list.changeButton->text(), "Выбрать");
+            EXPECT_FALSE(list.addButton->isVisible());
+            EXPECT_FALSE(list.deleteButton->isVisible());
             ASSERT_TRUE(dataModule->counterparties.locate("id", counterpartyId));
-            list.Button2->click();
+            list.changeButton->click();
         });
     }
 

@@ -13,7 +13,7 @@
 #include "production/RecordEditing.h"
 #include "production/Unit11.h"
 #include "production/Unit45.h"
-#include "reference/Unit5.h"
+#include "reference/WorkerList.h"
 #include "support/AppFixture.h"
 #include "support/Picks.h"
 #include "support/UserActions.h"

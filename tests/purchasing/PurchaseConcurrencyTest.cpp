@@ -1,7 +1,7 @@
 // Two workstations on the same request at the same moment: the other one holds its change open
 // until this one's write waits for it, then commits.
 #include "PurchasingFixture.h"
-#include "reference/Unit34.h"
+#include "reference/CounterpartyList.h"
 #include "support/Workstation.h"
 
 namespace purchasingtest {
@@ -117,10 +117,10 @@ TEST_F(PurchaseConcurrencyTest, SupplierPickedForARequestChangedMeanwhileIsNotWr
     testsupport::OtherWorkstation other(*db);
     withRequestList([&](TForm60& list) {
         const int row = selectRequest(3);
-        host.once<TForm34>([&](TForm34& counterparties) {
+        host.once<CounterpartyList>([&](CounterpartyList& counterparties) {
             other.connection().exec("update stk_purchase.purchase_doc set id_jur_person = 5 where id = 3");
             ASSERT_TRUE(dataModule->counterparties.locate("id", kStalProfi));
-            counterparties.Button2->click();
+            counterparties.changeButton->click();
         });
         list.DBGridEh1->clickEllipsis(row, ReqSupplier);
         EXPECT_TRUE(prompter.lastIsWarning(

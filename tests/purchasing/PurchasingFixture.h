@@ -11,8 +11,8 @@
 #include "purchasing/Unit62.h"
 #include "purchasing/Unit63.h"
 #include "purchasing/Unit66.h"
-#include "reference/Unit34.h"
-#include "reference/Unit5.h"
+#include "reference/CounterpartyList.h"
+#include "reference/WorkerList.h"
 #include "support/AppFixture.h"
 #include "support/Picks.h"
 #include "support/UserActions.h"
@@ -108,13 +108,13 @@ protected:
     // The next counterparty pick (counterparty list) chooses this counterparty.
     void scriptCounterpartyPick(int mode, int counterpartyId)
     {
-        host.once<TForm34>([mode, counterpartyId](TForm34& list) {
+        host.once<CounterpartyList>([mode, counterpartyId](CounterpartyList& list) {
             EXPECT_EQ(list.Tag, mode);
-            EXPECT_EQ(list.Button2->text(), "Выбрать");
-            EXPECT_FALSE(list.Button1->isVisible());
-            EXPECT_FALSE(list.Button3->isVisible());
+            EXPECT_EQ(list.changeButton->text(), "Выбрать");
+            EXPECT_FALSE(list.addButton->isVisible());
+            EXPECT_FALSE(list.deleteButton->isVisible());
             ASSERT_TRUE(dataModule->counterparties.locate("id", counterpartyId));
-            list.Button2->click();
+            list.changeButton->click();
         });
     }
     // The next material pick (item list in mode 63) chooses this item.

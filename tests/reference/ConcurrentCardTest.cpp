@@ -2,8 +2,8 @@
 // the first one's change, and offers the current values.
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "reference/Unit8.h"
-#include "reference/Unit9.h"
+#include "reference/OperationTypeList.h"
+#include "reference/OperationTypeCard.h"
 #include "support/AppFixture.h"
 #include "support/Workstation.h"
 
@@ -16,9 +16,9 @@ const QString kChanged = QStringLiteral("Запись изменена друг�
 class ConcurrentCardTest : public testsupport::DemoAppTest {
 protected:
     platform::db::Dataset& types() { return dataModule->operationTypes; }
-    void withList(const std::function<void(TForm8&)>& drive)
+    void withList(const std::function<void(OperationTypeList&)>& drive)
     {
-        host.once<TForm8>([drive](TForm8& list) { drive(list); });
+        host.once<OperationTypeList>([drive](OperationTypeList& list) { drive(list); });
         mainWindowScreen->operationTypesCommand->trigger();
     }
     QString stored(int id) const
@@ -36,25 +36,25 @@ protected:
 TEST_F(ConcurrentCardTest, CardSavedSecondIsRefusedAndKeepsTheFirstChange)
 {
     testsupport::OtherWorkstation other(*db);
-    withList([&](TForm8& list) {
+    withList([&](OperationTypeList& list) {
         ASSERT_TRUE(types().locate("id", 4));
-        host.once<TForm9>([&](TForm9& card) {
-            EXPECT_EQ(card.Edit1->text(), "Покраска");
-            card.Edit2->setText("Окраска жидкая");
+        host.once<OperationTypeCard>([&](OperationTypeCard& card) {
+            EXPECT_EQ(card.nameBox->text(), "Покраска");
+            card.descriptionBox->setText("Окраска жидкая");
             savedElsewhere(other, 4, "Покраска", "Окраска порошковая, две камеры");
 
             prompter.answerYes(kChanged);
-            card.Button1->click();
+            card.saveButton->click();
             EXPECT_TRUE(card.isVisible()) << "the card stays open";
             EXPECT_EQ(stored(4), "Покраска|Окраска порошковая, две камеры") << "the first change is kept";
-            EXPECT_EQ(card.Edit2->text(), "Окраска порошковая, две камеры") << "the card shows the current values";
+            EXPECT_EQ(card.descriptionBox->text(), "Окраска порошковая, две камеры") << "the card shows the current values";
 
             // Seen: saved again, it writes.
-            card.Edit2->setText("Окраска жидкая");
-            card.Button1->click();
+            card.descriptionBox->setText("Окраска жидкая");
+            card.saveButton->click();
             EXPECT_FALSE(card.isVisible());
         });
-        list.Button2->click();
+        list.changeButton->click();
     });
     EXPECT_EQ(stored(4), "Покраска|Окраска жидкая");
 }
@@ -65,11 +65,11 @@ TEST_F(ConcurrentCardTest, RowChangedElsewhereIsNotDeletedUntilSeen)
 {
     sql("insert into mnf_operation.operation_type (id, s_caption, s_description) values (90, 'Шлифовка', 'вручную')");
     testsupport::OtherWorkstation other(*db);
-    withList([&](TForm8& list) {
+    withList([&](OperationTypeList& list) {
         ASSERT_TRUE(types().locate("id", 90));
         savedElsewhere(other, 90, "Шлифовка", "станком");
         prompter.answerYes();
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_TRUE(prompter.lastIsWarning(
             "Запись изменена другим пользователем и не удалена. Список показывает её текущие значения."));
         EXPECT_EQ(stored(90), "Шлифовка|станком");
@@ -77,7 +77,7 @@ TEST_F(ConcurrentCardTest, RowChangedElsewhereIsNotDeletedUntilSeen)
         EXPECT_EQ(types().field("s_description").asString(), "станком") << "the list shows the current values";
 
         prompter.answerYes();
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(value("select count(*) from mnf_operation.operation_type where id = 90"), "0");
     });
 }

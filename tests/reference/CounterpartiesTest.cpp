@@ -2,8 +2,8 @@
 // and the picker's hand-back in modes 43, 60 and 61.
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "reference/Unit14.h"
-#include "reference/Unit34.h"
+#include "reference/CounterpartyCard.h"
+#include "reference/CounterpartyList.h"
 #include "support/AppFixture.h"
 #include "ui/ListScreen.h"
 #include "support/UserActions.h"
@@ -64,22 +64,22 @@ class CounterpartiesTest : public testsupport::DemoAppTest {
 protected:
     platform::db::Dataset& counterparties() { return dataModule->counterparties; }
 
-    void withList(const std::function<void(TForm34&)>& drive)
+    void withList(const std::function<void(CounterpartyList&)>& drive)
     {
-        host.once<TForm34>([drive](TForm34& list) { drive(list); });
+        host.once<CounterpartyList>([drive](CounterpartyList& list) { drive(list); });
         mainWindowScreen->counterpartiesCommand->trigger();
     }
     // Opens the list as a picker does: the mode and caller set, the shared counterparties open,
     // add and delete hidden; closes the counterparties afterwards. Returns the list's result.
-    int asPicker(int mode, const std::function<void(TForm34&)>& drive)
+    int asPicker(int mode, const std::function<void(CounterpartyList&)>& drive)
     {
-        Form34->Tag = mode;
+        counterpartyList->Tag = mode;
         counterparties().open();
-        Form34->Button1->setVisible(false);
-        Form34->Button3->setVisible(false);
-        Form34->Edit1->clear();
-        host.once<TForm34>([drive](TForm34& list) { drive(list); });
-        const int result = Form34->showModal();
+        counterpartyList->addButton->setVisible(false);
+        counterpartyList->deleteButton->setVisible(false);
+        counterpartyList->searchBox->clear();
+        host.once<CounterpartyList>([drive](CounterpartyList& list) { drive(list); });
+        const int result = counterpartyList->showModal();
         counterparties().close();
         return result;
     }
@@ -100,30 +100,30 @@ protected:
 
 TEST_F(CounterpartiesTest, ListShowsFullNamesAndSearchesByShortName)
 {
-    withList([&](TForm34& list) {
+    withList([&](CounterpartyList& list) {
         EXPECT_EQ(list.windowTitle(), "Контрагенты");
         const QStringList titles{"Наименование", "ОГРН", "ИНН"};
-        ASSERT_EQ(list.DBGrid1->model()->columnCount(), titles.size());
+        ASSERT_EQ(list.counterpartiesGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(list.DBGrid1->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+            EXPECT_EQ(list.counterpartiesGrid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
         EXPECT_EQ(counterparties().recordCount(), count());
         const int row = select(6) - 1;
-        EXPECT_EQ(cell(list.DBGrid1, row, 0), "Акционерное общество «ТеплоСтрой»");
-        EXPECT_EQ(cell(list.DBGrid1, row, 1), "1027700132195");
-        EXPECT_EQ(cell(list.DBGrid1, row, 2), "7703567890");
+        EXPECT_EQ(cell(list.counterpartiesGrid, row, 0), "Акционерное общество «ТеплоСтрой»");
+        EXPECT_EQ(cell(list.counterpartiesGrid, row, 1), "1027700132195");
+        EXPECT_EQ(cell(list.counterpartiesGrid, row, 2), "7703567890");
 
-        list.Edit1->setText("ао"); // the short name "АО «ТеплоСтрой»"; no full name starts so
+        list.searchBox->setText("ао"); // the short name "АО «ТеплоСтрой»"; no full name starts so
         EXPECT_EQ(counterparties().recordCount(), 1);
-        list.Edit1->setText("ооо");
+        list.searchBox->setText("ооо");
         EXPECT_EQ(counterparties().recordCount(), 5);
-        pressKey(list.Edit1, Qt::Key_Down);
-        pressKey(list.Edit1, Qt::Key_Down);
+        pressKey(list.searchBox, Qt::Key_Down);
+        pressKey(list.searchBox, Qt::Key_Down);
         EXPECT_EQ(counterparties().recNo(), 3);
-        EXPECT_EQ(list.DBGrid1->currentRow(), 2);
-        pressKey(list.Edit1, Qt::Key_Up);
+        EXPECT_EQ(list.counterpartiesGrid->currentRow(), 2);
+        pressKey(list.searchBox, Qt::Key_Up);
         EXPECT_EQ(counterparties().recNo(), 2);
-        EXPECT_EQ(list.Edit1->text(), "ооо");
-        list.Edit1->clear();
+        EXPECT_EQ(list.searchBox->text(), "ооо");
+        list.searchBox->clear();
         EXPECT_EQ(counterparties().recordCount(), count());
     });
     EXPECT_FALSE(counterparties().active());
@@ -134,13 +134,13 @@ TEST_F(CounterpartiesTest, ListShowsFullNamesAndSearchesByShortName)
 TEST_F(CounterpartiesTest, PickerFindsTheFirmByTheNameItShows)
 {
     HeaderEditorStandIn header;
-    host.once<TForm34>([&](TForm34& list) {
-        ASSERT_EQ(list.focusWidget(), list.Edit1);
+    host.once<CounterpartyList>([&](CounterpartyList& list) {
+        ASSERT_EQ(list.focusWidget(), list.searchBox);
         testsupport::typeText(list.focusWidget(), "строй");
         EXPECT_EQ(counterparties().recordCount(), 2) << "«СтройДом» and «ТеплоСтрой»";
         QTest::keyClick(list.focusWidget(), Qt::Key_A, Qt::ControlModifier);
         testsupport::typeText(list.focusWidget(), "Сталь");
-        EXPECT_EQ(list.Edit1->text(), "Сталь");
+        EXPECT_EQ(list.searchBox->text(), "Сталь");
         EXPECT_EQ(counterparties().recordCount(), 1);
         QTest::keyClick(list.focusWidget(), Qt::Key_Return);
         EXPECT_FALSE(list.isVisible());
@@ -169,21 +169,21 @@ TEST_F(CounterpartiesTest, AddStoresTextsAsTypedAndNeedsOnlyTheFullName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sql("delete from cmn_contractor.jur_person where s_full_caption like '%Общество «Вектор»%'");
-        withList([&](TForm34& list) {
+        withList([&](CounterpartyList& list) {
             counterparties().setRecNo(4);
-            host.once<TForm14>([&](TForm14& card) {
+            host.once<CounterpartyCard>([&](CounterpartyCard& card) {
                 EXPECT_EQ(card.windowTitle(), "Ведение контрагентов");
                 EXPECT_EQ(card.Tag, 1);
-                for (QLineEdit* edit : {card.Edit1, card.Edit2, card.Edit3, card.Edit4})
+                for (QLineEdit* edit : {card.fullNameBox, card.shortNameBox, card.innBox, card.ogrnBox})
                     EXPECT_TRUE(edit->text().isEmpty());
-                card.Edit2->setText(c.shortName);
-                card.Edit1->setText(c.fullName);
-                card.Edit3->setText(c.inn);
-                card.Edit4->setText(c.ogrn);
-                card.Button5->click();
+                card.shortNameBox->setText(c.shortName);
+                card.fullNameBox->setText(c.fullName);
+                card.innBox->setText(c.inn);
+                card.ogrnBox->setText(c.ogrn);
+                card.saveButton->click();
                 EXPECT_FALSE(card.isVisible());
             });
-            list.Button1->click();
+            list.addButton->click();
             EXPECT_EQ(counterparties().recNo(), 1) << "after an add the list starts at its first row";
             EXPECT_TRUE(counterparties().locate("s_full_caption", c.fullName));
         });
@@ -194,17 +194,17 @@ TEST_F(CounterpartiesTest, AddStoresTextsAsTypedAndNeedsOnlyTheFullName)
 TEST_F(CounterpartiesTest, FullNameIsRequired)
 {
     const int before = count();
-    withList([&](TForm34& list) {
+    withList([&](CounterpartyList& list) {
         for (const char* fullName : {"", "   "}) {
-            host.once<TForm14>([&](TForm14& card) {
-                card.Edit2->setText("ООО «Вектор»");
-                card.Edit1->setText(fullName);
-                card.Edit3->setText("7712345678");
-                card.Button5->click();
+            host.once<CounterpartyCard>([&](CounterpartyCard& card) {
+                card.shortNameBox->setText("ООО «Вектор»");
+                card.fullNameBox->setText(fullName);
+                card.innBox->setText("7712345678");
+                card.saveButton->click();
                 EXPECT_TRUE(prompter.lastIsError(kFilled));
                 EXPECT_TRUE(card.isVisible());
             });
-            list.Button1->click();
+            list.addButton->click();
         }
     });
     EXPECT_EQ(count(), before);
@@ -227,25 +227,25 @@ TEST_F(CounterpartiesTest, ChangeShowsTrimmedTextsStoresThemAsTypedAndReturnsToT
         SCOPED_TRACE(c.name);
         sql("update cmn_contractor.jur_person set s_caption = 'ООО «Метиз-Центр» ', "
             "s_full_caption = '  Общество «Метиз-Центр»', s_inn = '5260456789' where id = 5");
-        withList([&](TForm34& list) {
+        withList([&](CounterpartyList& list) {
             const int row = select(5);
             ASSERT_GT(row, 1);
-            host.once<TForm14>([&](TForm14& card) {
+            host.once<CounterpartyCard>([&](CounterpartyCard& card) {
                 EXPECT_EQ(card.Tag, 0);
-                EXPECT_EQ(card.Edit2->text(), "ООО «Метиз-Центр»");
-                EXPECT_EQ(card.Edit1->text(), "Общество «Метиз-Центр»");
-                EXPECT_EQ(card.Edit3->text(), "5260456789");
-                EXPECT_EQ(card.Edit4->text(), "1185260007891");
-                card.Edit2->setText("ООО «Метиз-Центр»   ");
-                card.Edit3->setText(" 5260456789");
-                (c.save ? card.Button5 : card.Button6)->click();
+                EXPECT_EQ(card.shortNameBox->text(), "ООО «Метиз-Центр»");
+                EXPECT_EQ(card.fullNameBox->text(), "Общество «Метиз-Центр»");
+                EXPECT_EQ(card.innBox->text(), "5260456789");
+                EXPECT_EQ(card.ogrnBox->text(), "1185260007891");
+                card.shortNameBox->setText("ООО «Метиз-Центр»   ");
+                card.innBox->setText(" 5260456789");
+                (c.save ? card.saveButton : card.cancelButton)->click();
             });
             if (c.doubleClick)
-                list.DBGrid1->doubleClickRow(row - 1);
+                list.counterpartiesGrid->doubleClickRow(row - 1);
             else
-                list.Button2->click();
+                list.changeButton->click();
             EXPECT_EQ(counterparties().recNo(), row);
-            EXPECT_EQ(list.DBGrid1->currentRow(), row - 1);
+            EXPECT_EQ(list.counterpartiesGrid->currentRow(), row - 1);
             EXPECT_EQ(counterparties().field("id").asInt(), 5);
         });
         EXPECT_EQ(stored("id = 5"), c.stored);
@@ -255,18 +255,18 @@ TEST_F(CounterpartiesTest, ChangeShowsTrimmedTextsStoresThemAsTypedAndReturnsToT
 TEST_F(CounterpartiesTest, ChangeAfterAnAddChangesThatRow)
 {
     const int before = count();
-    withList([&](TForm34& list) {
-        host.once<TForm14>([&](TForm14& card) {
-            card.Edit1->setText("Общество «Вектор»");
-            card.Button5->click();
+    withList([&](CounterpartyList& list) {
+        host.once<CounterpartyCard>([&](CounterpartyCard& card) {
+            card.fullNameBox->setText("Общество «Вектор»");
+            card.saveButton->click();
         });
-        list.Button1->click();
+        list.addButton->click();
         select(3);
-        host.once<TForm14>([&](TForm14& card) {
-            card.Edit3->setText("7800000000");
-            card.Button5->click();
+        host.once<CounterpartyCard>([&](CounterpartyCard& card) {
+            card.innBox->setText("7800000000");
+            card.saveButton->click();
         });
-        list.Button2->click();
+        list.changeButton->click();
     });
     EXPECT_EQ(count(), before + 1);
     EXPECT_EQ(value("select s_inn from cmn_contractor.jur_person where id = 3"), "7800000000");
@@ -274,16 +274,16 @@ TEST_F(CounterpartiesTest, ChangeAfterAnAddChangesThatRow)
 
 TEST_F(CounterpartiesTest, CardOpensWithTheFocusInItsFirstBoxWhereverTheUserLeftIt)
 {
-    withList([&](TForm34& list) {
+    withList([&](CounterpartyList& list) {
         select(5);
         // Opened to change, left from ИНН; opened again to change, then to add.
-        for (QPushButton* opener : {list.Button2, list.Button2, list.Button1}) {
-            host.once<TForm14>([&](TForm14& card) {
+        for (QPushButton* opener : {list.changeButton, list.changeButton, list.addButton}) {
+            host.once<CounterpartyCard>([&](CounterpartyCard& card) {
                 QApplication::processEvents(); // the window system activates the card
-                EXPECT_EQ(QApplication::focusWidget(), card.Edit2) << "the short name comes first";
-                card.Edit3->setFocus();
-                ASSERT_EQ(QApplication::focusWidget(), card.Edit3);
-                card.Button6->click();
+                EXPECT_EQ(QApplication::focusWidget(), card.shortNameBox) << "the short name comes first";
+                card.innBox->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), card.innBox);
+                card.cancelButton->click();
             });
             opener->click();
         }
@@ -295,12 +295,12 @@ TEST_F(CounterpartiesTest, DeleteAsksAndOnYesDeletesKeepingTheRowNumber)
     sql("insert into cmn_contractor.jur_person (s_caption, s_full_caption) values ('ООО «Лишний»', 'Общество «Лишний»')");
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        withList([&](TForm34& list) {
+        withList([&](CounterpartyList& list) {
             ASSERT_TRUE(counterparties().locate("s_caption", "ООО «Лишний»"));
             const int row = counterparties().recNo();
             const QString next = counterparties().fieldAt(row, "s_caption").asString();
             yes ? prompter.answerYes("Удалить строку?") : prompter.answerNo("Удалить строку?");
-            list.Button3->click();
+            list.deleteButton->click();
             EXPECT_EQ(prompter.last().title, "Удаление");
             EXPECT_EQ(counterparties().recNo(), row);
             EXPECT_EQ(counterparties().field("s_caption").asString(), yes ? next : "ООО «Лишний»");
@@ -313,10 +313,10 @@ TEST_F(CounterpartiesTest, DeleteAsksAndOnYesDeletesKeepingTheRowNumber)
 TEST_F(CounterpartiesTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheList)
 {
     const int before = count();
-    withList([&](TForm34& list) {
+    withList([&](CounterpartyList& list) {
         const int row = select(6); // АО «ТеплоСтрой» has orders
         prompter.answerYes();
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
         EXPECT_TRUE(prompter.lastIsRefusal(testsupport::kRecordInUse, "violates foreign key constraint"));
         // Support sees the server's own words, then the statement, its values and the SQLSTATE.
@@ -340,18 +340,18 @@ TEST_F(CounterpartiesTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheL
 TEST_F(CounterpartiesTest, NameWithQuoteAndSemicolonRoundTripsIntoTheList)
 {
     const QString name = QStringLiteral("ООО 'Рога; и копыта'); delete from cmn_contractor.jur_person; --");
-    withList([&](TForm34& list) {
-        host.once<TForm14>([&](TForm14& card) {
-            card.Edit2->setText("O'Hara; Ltd");
-            card.Edit1->setText(name);
-            card.Button5->click();
+    withList([&](CounterpartyList& list) {
+        host.once<CounterpartyCard>([&](CounterpartyCard& card) {
+            card.shortNameBox->setText("O'Hara; Ltd");
+            card.fullNameBox->setText(name);
+            card.saveButton->click();
         });
-        list.Button1->click();
+        list.addButton->click();
         ASSERT_TRUE(counterparties().locate("s_full_caption", name));
-        EXPECT_EQ(cell(list.DBGrid1, counterparties().recNo() - 1, 0), name);
-        list.Edit1->setText("O'H"); // the search takes a quote literally
+        EXPECT_EQ(cell(list.counterpartiesGrid, counterparties().recNo() - 1, 0), name);
+        list.searchBox->setText("O'H"); // the search takes a quote literally
         EXPECT_EQ(counterparties().recordCount(), 1);
-        EXPECT_EQ(cell(list.DBGrid1, 0, 0), name);
+        EXPECT_EQ(cell(list.counterpartiesGrid, 0, 0), name);
     });
     EXPECT_TRUE(prompter.noMessages());
 }
@@ -378,22 +378,22 @@ TEST_F(CounterpartiesTest, HeaderEditorPicksGetTheIdAndTheTrimmedFullName)
         SCOPED_TRACE(c.name);
         HeaderEditorStandIn editor;
         editor.held = c.held;
-        Form34->CallerHeldId = editor.held;
-        const int result = asPicker(c.mode, [&](TForm34& list) {
+        counterpartyList->heldCounterpartyId = editor.held;
+        const int result = asPicker(c.mode, [&](CounterpartyList& list) {
             const int row = select(4);
             if (c.doubleClick)
-                list.DBGrid1->doubleClickRow(row - 1);
+                list.counterpartiesGrid->doubleClickRow(row - 1);
             else
-                list.Button2->click();
+                list.changeButton->click();
             EXPECT_FALSE(list.isVisible()) << "the list closes after the pick";
         });
         EXPECT_EQ(result, mrOk);
-        editor.take(Form34->Chosen);
+        editor.take(counterpartyList->chosenCounterparty);
         EXPECT_EQ(editor.held, 4);
         EXPECT_EQ(editor.sets, c.sets);
         EXPECT_EQ(editor.Edit1.text(), "Общество «СтройДом»");
     }
-    EXPECT_EQ(host.shows<TForm14>(), 0) << "a pick opens no card";
+    EXPECT_EQ(host.shows<CounterpartyCard>(), 0) << "a pick opens no card";
 }
 
 TEST_F(CounterpartiesTest, HeaderEditorPickFromAnEmptyListOnlyCloses)
@@ -401,14 +401,14 @@ TEST_F(CounterpartiesTest, HeaderEditorPickFromAnEmptyListOnlyCloses)
     HeaderEditorStandIn editor;
     editor.held = 3;
     editor.Edit1.setText("ООО «Колор-Маркет»");
-    Form34->CallerHeldId = editor.held;
-    asPicker(43, [&](TForm34& list) {
-        list.Edit1->setText("нет такого");
+    counterpartyList->heldCounterpartyId = editor.held;
+    asPicker(43, [&](CounterpartyList& list) {
+        list.searchBox->setText("нет такого");
         ASSERT_TRUE(counterparties().isEmpty());
-        list.Button2->click();
+        list.changeButton->click();
         EXPECT_FALSE(list.isVisible());
     });
-    editor.take(Form34->Chosen);
+    editor.take(counterpartyList->chosenCounterparty);
     EXPECT_EQ(editor.held, 3);
     EXPECT_EQ(editor.sets, 0);
     EXPECT_EQ(editor.Edit1.text(), "ООО «Колор-Маркет»");
@@ -422,12 +422,12 @@ TEST_F(CounterpartiesTest, RequestListPickSetsTheSupplierOfTheCurrentRequest)
     requests.purchase_doc.open();
     ASSERT_TRUE(requests.purchase_doc.locate("id", 3)); // raised by production, no supplier
     const int requestRow = requests.purchase_doc.recNo();
-    const int result = asPicker(60, [&](TForm34& list) {
-        list.DBGrid1->doubleClickRow(select(7) - 1);
+    const int result = asPicker(60, [&](CounterpartyList& list) {
+        list.counterpartiesGrid->doubleClickRow(select(7) - 1);
         EXPECT_FALSE(list.isVisible());
     });
     EXPECT_EQ(result, mrOk);
-    requests.take(Form34->Chosen.id);
+    requests.take(counterpartyList->chosenCounterparty.id);
     EXPECT_EQ(value("select id_jur_person from stk_purchase.purchase_doc where id = 3"), "7");
     EXPECT_EQ(value("select count(*) from stk_purchase.purchase_doc where id_jur_person = 7"), "1")
         << "only the current request changes";
@@ -435,12 +435,12 @@ TEST_F(CounterpartiesTest, RequestListPickSetsTheSupplierOfTheCurrentRequest)
     EXPECT_EQ(requests.purchase_doc.field("id_jur_person").asInt(), 7) << "the request list shows the new supplier";
 
     // With no counterparties listed the pick only closes the list.
-    asPicker(60, [&](TForm34& list) {
-        list.Edit1->setText("нет такого");
-        list.Button2->click();
+    asPicker(60, [&](CounterpartyList& list) {
+        list.searchBox->setText("нет такого");
+        list.changeButton->click();
         EXPECT_FALSE(list.isVisible());
     });
-    requests.take(Form34->Chosen.id);
+    requests.take(counterpartyList->chosenCounterparty.id);
     EXPECT_EQ(value("select id_jur_person from stk_purchase.purchase_doc where id = 3"), "7");
     EXPECT_TRUE(prompter.noMessages());
 }
@@ -448,13 +448,13 @@ TEST_F(CounterpartiesTest, RequestListPickSetsTheSupplierOfTheCurrentRequest)
 TEST_F(CounterpartiesTest, OtherModesMakeChangeDoNothing)
 {
     const QString before = stored("id = 2");
-    asPicker(5, [&](TForm34& list) {
-        list.Button2->click();
-        list.DBGrid1->doubleClickRow(0);
+    asPicker(5, [&](CounterpartyList& list) {
+        list.changeButton->click();
+        list.counterpartiesGrid->doubleClickRow(0);
         EXPECT_TRUE(list.isVisible());
-        list.Button4->click();
+        list.exitButton->click();
     });
-    EXPECT_EQ(host.shows<TForm14>(), 0);
+    EXPECT_EQ(host.shows<CounterpartyCard>(), 0);
     EXPECT_EQ(stored("id = 2"), before);
 }
 

@@ -2,8 +2,8 @@
 // and the picker's hand-back to the operation editor.
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "reference/Unit8.h"
-#include "reference/Unit9.h"
+#include "reference/OperationTypeList.h"
+#include "reference/OperationTypeCard.h"
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
 
@@ -38,9 +38,9 @@ class OperationTypesTest : public testsupport::DemoAppTest {
 protected:
     platform::db::Dataset& types() { return dataModule->operationTypes; }
 
-    void withList(const std::function<void(TForm8&)>& drive)
+    void withList(const std::function<void(OperationTypeList&)>& drive)
     {
-        host.once<TForm8>([drive](TForm8& list) { drive(list); });
+        host.once<OperationTypeList>([drive](OperationTypeList& list) { drive(list); });
         mainWindowScreen->operationTypesCommand->trigger();
     }
     int select(int id)
@@ -58,26 +58,26 @@ protected:
 
 TEST_F(OperationTypesTest, ListShowsTypesAndSearchMovesIt)
 {
-    withList([&](TForm8& list) {
+    withList([&](OperationTypeList& list) {
         EXPECT_EQ(list.windowTitle(), "Операции");
         EXPECT_FALSE(list.windowFlags() & Qt::WindowCloseButtonHint) << "left only through \"Выход\"";
         const QStringList titles{"Операции", "Описание"};
-        ASSERT_EQ(list.DBGrid1->model()->columnCount(), titles.size());
+        ASSERT_EQ(list.operationTypesGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(list.DBGrid1->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+            EXPECT_EQ(list.operationTypesGrid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
         EXPECT_EQ(types().recordCount(), count());
         const int row = select(4) - 1;
-        EXPECT_EQ(cell(list.DBGrid1, row, 0), "Покраска");
-        EXPECT_EQ(cell(list.DBGrid1, row, 1), "Порошковая окраска с полимеризацией");
+        EXPECT_EQ(cell(list.operationTypesGrid, row, 0), "Покраска");
+        EXPECT_EQ(cell(list.operationTypesGrid, row, 1), "Порошковая окраска с полимеризацией");
 
-        list.Edit1->setText("с"); // Сборка, Сварка
+        list.searchBox->setText("с"); // Сборка, Сварка
         EXPECT_EQ(types().recordCount(), 2);
-        pressKey(list.Edit1, Qt::Key_Down);
+        pressKey(list.searchBox, Qt::Key_Down);
         EXPECT_EQ(types().field("s_caption").asString(), "Сварка");
-        EXPECT_EQ(list.DBGrid1->currentRow(), 1);
-        pressKey(list.Edit1, Qt::Key_Up);
+        EXPECT_EQ(list.operationTypesGrid->currentRow(), 1);
+        pressKey(list.searchBox, Qt::Key_Up);
         EXPECT_EQ(types().field("s_caption").asString(), "Сборка");
-        list.Edit1->clear();
+        list.searchBox->clear();
         EXPECT_EQ(types().recordCount(), count());
     });
     EXPECT_FALSE(types().active());
@@ -97,17 +97,17 @@ TEST_F(OperationTypesTest, AddStoresTrimmedTextsAndNeedsOnlyTheName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
         sql("delete from mnf_operation.operation_type where s_caption = 'Шлифовка'");
-        withList([&](TForm8& list) {
+        withList([&](OperationTypeList& list) {
             types().setRecNo(4);
-            host.once<TForm9>([&](TForm9& card) {
+            host.once<OperationTypeCard>([&](OperationTypeCard& card) {
                 EXPECT_EQ(card.windowTitle(), "Ведение оераций");
                 EXPECT_EQ(card.Tag, 1);
-                card.Edit1->setText(c.name);
-                card.Edit2->setText(c.description);
-                card.Button1->click();
+                card.nameBox->setText(c.name);
+                card.descriptionBox->setText(c.description);
+                card.saveButton->click();
                 EXPECT_FALSE(card.isVisible());
             });
-            list.Button1->click();
+            list.addButton->click();
             EXPECT_EQ(types().field("s_caption").asString().trimmed(), "Шлифовка") << "the row added is the current one";
             EXPECT_TRUE(types().locate("s_caption", "Шлифовка"));
         });
@@ -118,16 +118,16 @@ TEST_F(OperationTypesTest, AddStoresTrimmedTextsAndNeedsOnlyTheName)
 TEST_F(OperationTypesTest, NameIsRequired)
 {
     const int before = count();
-    withList([&](TForm8& list) {
+    withList([&](OperationTypeList& list) {
         for (const char* typed : {"", "   "}) {
-            host.once<TForm9>([&](TForm9& card) {
-                card.Edit1->setText(typed);
-                card.Edit2->setText("описание");
-                card.Button1->click();
+            host.once<OperationTypeCard>([&](OperationTypeCard& card) {
+                card.nameBox->setText(typed);
+                card.descriptionBox->setText("описание");
+                card.saveButton->click();
                 EXPECT_TRUE(prompter.lastIsError(kFilled));
                 EXPECT_TRUE(card.isVisible());
             });
-            list.Button1->click();
+            list.addButton->click();
         }
     });
     EXPECT_EQ(count(), before);
@@ -150,23 +150,23 @@ TEST_F(OperationTypesTest, ChangeShowsTheRowUpdatesItAndReturnsToIt)
         SCOPED_TRACE(c.name);
         sql("update mnf_operation.operation_type set s_caption = 'Покраска ', s_description = ' Порошковая окраска' "
             "where id = 4");
-        withList([&](TForm8& list) {
+        withList([&](OperationTypeList& list) {
             const int row = select(4);
             ASSERT_GT(row, 1);
-            host.once<TForm9>([&](TForm9& card) {
+            host.once<OperationTypeCard>([&](OperationTypeCard& card) {
                 EXPECT_EQ(card.Tag, 2);
-                EXPECT_EQ(card.Edit1->text(), "Покраска");
-                EXPECT_EQ(card.Edit2->text(), "Порошковая окраска");
-                card.Edit1->setText(" Покраска  ");
-                card.Edit2->setText(" Окраска порошком ");
-                (c.save ? card.Button1 : card.Button2)->click();
+                EXPECT_EQ(card.nameBox->text(), "Покраска");
+                EXPECT_EQ(card.descriptionBox->text(), "Порошковая окраска");
+                card.nameBox->setText(" Покраска  ");
+                card.descriptionBox->setText(" Окраска порошком ");
+                (c.save ? card.saveButton : card.cancelButton)->click();
             });
             if (c.doubleClick)
-                list.DBGrid1->doubleClickRow(row - 1);
+                list.operationTypesGrid->doubleClickRow(row - 1);
             else
-                list.Button2->click();
+                list.changeButton->click();
             EXPECT_EQ(types().recNo(), row);
-            EXPECT_EQ(list.DBGrid1->currentRow(), row - 1);
+            EXPECT_EQ(list.operationTypesGrid->currentRow(), row - 1);
             EXPECT_EQ(types().field("id").asInt(), 4);
         });
         EXPECT_EQ(stored("id = 4"), c.stored);
@@ -175,21 +175,21 @@ TEST_F(OperationTypesTest, ChangeShowsTheRowUpdatesItAndReturnsToIt)
 
 TEST_F(OperationTypesTest, CardStartsEmptyForAnAddAfterAChange)
 {
-    withList([&](TForm8& list) {
+    withList([&](OperationTypeList& list) {
         select(3);
-        host.once<TForm9>([&](TForm9& card) {
-            EXPECT_EQ(card.Edit1->text(), "Сварка");
-            card.Button2->click();
+        host.once<OperationTypeCard>([&](OperationTypeCard& card) {
+            EXPECT_EQ(card.nameBox->text(), "Сварка");
+            card.cancelButton->click();
         });
-        list.Button2->click();
-        host.once<TForm9>([&](TForm9& card) {
+        list.changeButton->click();
+        host.once<OperationTypeCard>([&](OperationTypeCard& card) {
             EXPECT_EQ(card.Tag, 1);
-            EXPECT_TRUE(card.Edit1->text().isEmpty());
-            EXPECT_TRUE(card.Edit2->text().isEmpty());
-            card.Edit1->setText("Правка");
-            card.Button1->click();
+            EXPECT_TRUE(card.nameBox->text().isEmpty());
+            EXPECT_TRUE(card.descriptionBox->text().isEmpty());
+            card.nameBox->setText("Правка");
+            card.saveButton->click();
         });
-        list.Button1->click();
+        list.addButton->click();
     });
     EXPECT_EQ(stored("s_caption = 'Правка'"), "[Правка]|[]");
     EXPECT_EQ(stored("id = 3"), "[Сварка]|[Полуавтоматическая сварка]");
@@ -200,12 +200,12 @@ TEST_F(OperationTypesTest, DeleteAsksAndOnYesDeletesKeepingTheRowNumber)
     sql("insert into mnf_operation.operation_type (s_caption, s_description) values ('Контроль', '')");
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
-        withList([&](TForm8& list) {
+        withList([&](OperationTypeList& list) {
             ASSERT_TRUE(types().locate("s_caption", "Контроль"));
             const int row = types().recNo();
             const QString next = types().fieldAt(row, "s_caption").asString();
             yes ? prompter.answerYes("Удалить строку?") : prompter.answerNo("Удалить строку?");
-            list.Button3->click();
+            list.deleteButton->click();
             EXPECT_EQ(prompter.last().title, "Удаление");
             EXPECT_EQ(types().recNo(), row);
             EXPECT_EQ(types().field("s_caption").asString(), yes ? next : "Контроль");
@@ -218,10 +218,10 @@ TEST_F(OperationTypesTest, DeleteAsksAndOnYesDeletesKeepingTheRowNumber)
 TEST_F(OperationTypesTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheList)
 {
     const int before = count();
-    withList([&](TForm8& list) {
+    withList([&](OperationTypeList& list) {
         const int row = select(1); // Резка: operations of processes use it
         prompter.answerYes();
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
         EXPECT_TRUE(prompter.lastIsRefusal(testsupport::kRecordInUse, "violates foreign key constraint"));
         EXPECT_EQ(types().recordCount(), before);
@@ -235,20 +235,20 @@ TEST_F(OperationTypesTest, NameWithQuoteAndSemicolonRoundTripsIntoTheList)
 {
     const QString name = QStringLiteral("Резка 'в размер'; drop table mnf_operation.operation_type; --");
     const QString description = QString(4000, QChar(u'д'));
-    withList([&](TForm8& list) {
-        host.once<TForm9>([&](TForm9& card) {
-            card.Edit1->setText(name);
-            card.Edit2->setText(description + "лишнее"); // more than the column holds: refused, not cut
-            card.Button1->click();
+    withList([&](OperationTypeList& list) {
+        host.once<OperationTypeCard>([&](OperationTypeCard& card) {
+            card.nameBox->setText(name);
+            card.descriptionBox->setText(description + "лишнее"); // more than the column holds: refused, not cut
+            card.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError("Слишком длинный текст в поле «Описание»: 4006 знаков, не более 4000."));
             prompter.clear();
-            card.Edit2->setText(description); // the whole column
-            card.Button1->click();
+            card.descriptionBox->setText(description); // the whole column
+            card.saveButton->click();
         });
-        list.Button1->click();
+        list.addButton->click();
         ASSERT_TRUE(types().locate("s_caption", name));
-        EXPECT_EQ(cell(list.DBGrid1, types().recNo() - 1, 0), name);
-        EXPECT_EQ(cell(list.DBGrid1, types().recNo() - 1, 1), description);
+        EXPECT_EQ(cell(list.operationTypesGrid, types().recNo() - 1, 0), name);
+        EXPECT_EQ(cell(list.operationTypesGrid, types().recNo() - 1, 1), description);
     });
     EXPECT_TRUE(prompter.noMessages());
 }
@@ -261,26 +261,26 @@ TEST_F(OperationTypesTest, PickHandsTheTypeToTheOperationEditor)
     for (const bool doubleClick : {false, true}) {
         SCOPED_TRACE(doubleClick ? "double click" : "button");
         OperationEditorStandIn editor;
-        Form8->Tag = 1;
-        Form8->Chosen = {};
+        operationTypeList->Tag = 1;
+        operationTypeList->chosenOperationType = {};
         types().open();
         int row = 0;
-        host.once<TForm8>([&](TForm8& list) {
+        host.once<OperationTypeList>([&](OperationTypeList& list) {
             row = select(4);
             if (doubleClick)
-                list.DBGrid1->doubleClickRow(row - 1);
+                list.operationTypesGrid->doubleClickRow(row - 1);
             else
-                list.Button2->click();
+                list.changeButton->click();
             EXPECT_FALSE(list.isVisible());
         });
-        EXPECT_EQ(Form8->showModal(), mrOk);
+        EXPECT_EQ(operationTypeList->showModal(), mrOk);
         EXPECT_EQ(types().recNo(), row);
         types().close();
-        editor.take(Form8->Chosen);
+        editor.take(operationTypeList->chosenOperationType);
         EXPECT_EQ(editor.Edit2.text(), "Покраска");
         EXPECT_EQ(editor.heldOperationTypeId, 4);
     }
-    EXPECT_EQ(host.shows<TForm9>(), 0);
+    EXPECT_EQ(host.shows<OperationTypeCard>(), 0);
 }
 
 } // namespace

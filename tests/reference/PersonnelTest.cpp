@@ -2,8 +2,8 @@
 // picker's hand-back in modes 11, 43 and 61.
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "reference/Unit2.h"
-#include "reference/Unit5.h"
+#include "reference/WorkerCard.h"
+#include "reference/WorkerList.h"
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
 #include "support/Screenshot.h"
@@ -29,9 +29,9 @@ protected:
     platform::db::Dataset& workers() { return dataModule->workers; }
 
     // Opens the list from the main menu, lets drive act on it, and closes it.
-    void withList(const std::function<void(TForm5&)>& drive)
+    void withList(const std::function<void(WorkerList&)>& drive)
     {
-        host.once<TForm5>([drive](TForm5& list) { drive(list); });
+        host.once<WorkerList>([drive](WorkerList& list) { drive(list); });
         mainWindowScreen->personnelCommand->trigger();
     }
     // Makes the worker with this id the list's current row; returns its record number.
@@ -52,47 +52,47 @@ protected:
     {
         return value(QStringLiteral("select %1 from cmn_contractor.person order by id desc limit 1").arg(column));
     }
-    static void fillCard(TForm2& card, const QString& f, const QString& i, const QString& o)
+    static void fillCard(WorkerCard& card, const QString& f, const QString& i, const QString& o)
     {
-        card.Edit1->setText(f);
-        card.Edit2->setText(i);
-        card.Edit3->setText(o);
-        card.LCB_staffpos->setKeyValue(6);   // Маляр
-        card.LCB_department->setKeyValue(4); // Участок покраски
-        card.LCB_roles->setKeyValue(3);      // Рабочий
+        card.surnameBox->setText(f);
+        card.firstNameBox->setText(i);
+        card.patronymicBox->setText(o);
+        card.positionBox->setKeyValue(6);   // Маляр
+        card.departmentBox->setKeyValue(4); // Участок покраски
+        card.roleBox->setKeyValue(3);      // Рабочий
     }
     // Adds a worker through the card with these texts typed; the list is left open for checks.
-    void addWorker(TForm5& list, const QString& f, const QString& i, const QString& o)
+    void addWorker(WorkerList& list, const QString& f, const QString& i, const QString& o)
     {
-        host.once<TForm2>([&](TForm2& card) {
+        host.once<WorkerCard>([&](WorkerCard& card) {
             fillCard(card, f, i, o);
-            card.Button1->click();
+            card.saveButton->click();
         });
-        list.Button1->click();
+        list.addButton->click();
     }
 };
 
 TEST_F(PersonnelTest, MenuShowsEmployeesWithPositionDepartmentAndRole)
 {
     sql("update cmn_contractor.person set b_employee = false where id = 5");
-    withList([&](TForm5& list) {
+    withList([&](WorkerList& list) {
         EXPECT_EQ(list.windowTitle(), "Список рабочих (5)");
         EXPECT_EQ(list.Tag, 0);
-        EXPECT_TRUE(list.Button1->isVisible());
-        EXPECT_TRUE(list.Button3->isVisible());
+        EXPECT_TRUE(list.addButton->isVisible());
+        EXPECT_TRUE(list.deleteButton->isVisible());
         const QStringList titles{"ФИО", "Должность", "Подразделение", "Роль"};
-        ASSERT_EQ(list.DBGrid1->model()->columnCount(), titles.size());
+        ASSERT_EQ(list.workersGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(list.DBGrid1->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+            EXPECT_EQ(list.workersGrid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
         // Former employees are not listed.
         EXPECT_EQ(workers().recordCount(), employees());
         EXPECT_FALSE(workers().locate("id", 5));
         EXPECT_FALSE(workers().locate("id", 16));
         const int row = select(9) - 1;
-        EXPECT_EQ(cell(list.DBGrid1, row, 0), "Степанов Виктор Павлович");
-        EXPECT_EQ(cell(list.DBGrid1, row, 1), "Сварщик");
-        EXPECT_EQ(cell(list.DBGrid1, row, 2), "Участок заготовки");
-        EXPECT_EQ(cell(list.DBGrid1, row, 3), "Рабочий");
+        EXPECT_EQ(cell(list.workersGrid, row, 0), "Степанов Виктор Павлович");
+        EXPECT_EQ(cell(list.workersGrid, row, 1), "Сварщик");
+        EXPECT_EQ(cell(list.workersGrid, row, 2), "Участок заготовки");
+        EXPECT_EQ(cell(list.workersGrid, row, 3), "Рабочий");
     });
     EXPECT_FALSE(workers().active()) << "the menu closes the list's data after the screen";
 }
@@ -100,19 +100,19 @@ TEST_F(PersonnelTest, MenuShowsEmployeesWithPositionDepartmentAndRole)
 TEST_F(PersonnelTest, AddStoresTrimmedNamesJoinedWithSingleBlanksAsAnEmployee)
 {
     const int before = employees();
-    withList([&](TForm5& list) {
+    withList([&](WorkerList& list) {
         workers().setRecNo(7);
-        host.once<TForm2>([&](TForm2& card) {
+        host.once<WorkerCard>([&](WorkerCard& card) {
             EXPECT_EQ(card.windowTitle(), "Заведение данных нового работника");
             EXPECT_EQ(card.Tag, 1);
-            EXPECT_TRUE(card.Edit1->text().isEmpty());
+            EXPECT_TRUE(card.surnameBox->text().isEmpty());
             fillCard(card, "  Иванов ", "\tИван", "Иванович   ");
-            card.Button1->click();
+            card.saveButton->click();
             EXPECT_FALSE(card.isVisible());
         });
-        list.Button1->click();
+        list.addButton->click();
         EXPECT_EQ(workers().field("s_caption").asString().trimmed(), "Иванов Иван Иванович") << "the row added is the current one";
-        EXPECT_EQ(list.DBGrid1->currentRow(), workers().recNo() - 1);
+        EXPECT_EQ(list.workersGrid->currentRow(), workers().recNo() - 1);
         EXPECT_TRUE(workers().locate("s_caption", "Иванов Иван Иванович"));
     });
     EXPECT_EQ(employees(), before + 1);
@@ -125,11 +125,11 @@ TEST_F(PersonnelTest, AddStoresTrimmedNamesJoinedWithSingleBlanksAsAnEmployee)
 TEST_F(PersonnelTest, NameWithQuoteAndSemicolonRoundTripsIntoTheList)
 {
     const QString surname = QStringLiteral("O'Коннор; drop table x; --");
-    withList([&](TForm5& list) {
+    withList([&](WorkerList& list) {
         addWorker(list, surname, "Шон", "д'Арк");
         const QString caption = surname + " Шон д'Арк";
         ASSERT_TRUE(workers().locate("s_caption", caption));
-        EXPECT_EQ(cell(list.DBGrid1, workers().recNo() - 1, 0), caption);
+        EXPECT_EQ(cell(list.workersGrid, workers().recNo() - 1, 0), caption);
     });
     EXPECT_TRUE(prompter.noMessages());
     EXPECT_EQ(newestPerson("s_second_name"), surname);
@@ -138,24 +138,24 @@ TEST_F(PersonnelTest, NameWithQuoteAndSemicolonRoundTripsIntoTheList)
 TEST_F(PersonnelTest, OverlongNameIsRefusedNamingItsBoxAndFullLengthNamesFitTheCaption)
 {
     // Each name box holds what a third of the caption can (84 characters): more is refused, not cut.
-    const QString part(TForm2::kNameLength, QChar(0x0416)); // Ж
+    const QString part(WorkerCard::kNameLength, QChar(0x0416)); // Ж
     const QString longName(300, QChar(0x0416));
     const int before = employees();
-    withList([&](TForm5& list) {
-        host.once<TForm2>([&](TForm2& card) {
+    withList([&](WorkerList& list) {
+        host.once<WorkerCard>([&](WorkerCard& card) {
             fillCard(card, part, longName, part);
-            card.Button1->click();
+            card.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError("Слишком длинный текст в поле «Имя»: 300 знаков, не более 84."));
             EXPECT_TRUE(card.isVisible()) << "the card stays open";
-            EXPECT_EQ(card.focusWidget(), card.Edit2) << "the focus is on the box";
-            EXPECT_EQ(card.Edit2->text(), longName) << "the box keeps the whole text";
+            EXPECT_EQ(card.focusWidget(), card.firstNameBox) << "the focus is on the box";
+            EXPECT_EQ(card.firstNameBox->text(), longName) << "the box keeps the whole text";
         });
-        list.Button1->click();
+        list.addButton->click();
     });
     EXPECT_EQ(employees(), before);
 
     prompter.clear();
-    withList([&](TForm5& list) { addWorker(list, part, part, part); });
+    withList([&](WorkerList& list) { addWorker(list, part, part, part); });
     EXPECT_TRUE(prompter.noMessages());
     EXPECT_EQ(newestPerson("s_second_name"), part);
     EXPECT_EQ(newestPerson("s_caption"), part + " " + part + " " + part);
@@ -164,26 +164,26 @@ TEST_F(PersonnelTest, OverlongNameIsRefusedNamingItsBoxAndFullLengthNamesFitTheC
 TEST_F(PersonnelTest, RequiredFieldMissingShowsMessageAndWritesNothing)
 {
     const int before = employees();
-    const std::vector<std::function<void(TForm2&)>> blanks{
-        [](TForm2& c) { c.Edit1->clear(); },
-        [](TForm2& c) { c.Edit2->setText("   "); },
-        [](TForm2& c) { c.Edit3->clear(); },
-        [](TForm2& c) { c.LCB_staffpos->setKeyValue(-1); },
-        [](TForm2& c) { c.LCB_department->setKeyValue(-1); },
-        [](TForm2& c) { c.LCB_roles->setKeyValue(0); },
+    const std::vector<std::function<void(WorkerCard&)>> blanks{
+        [](WorkerCard& c) { c.surnameBox->clear(); },
+        [](WorkerCard& c) { c.firstNameBox->setText("   "); },
+        [](WorkerCard& c) { c.patronymicBox->clear(); },
+        [](WorkerCard& c) { c.positionBox->setKeyValue(-1); },
+        [](WorkerCard& c) { c.departmentBox->setKeyValue(-1); },
+        [](WorkerCard& c) { c.roleBox->setKeyValue(0); },
     };
-    withList([&](TForm5& list) {
+    withList([&](WorkerList& list) {
         for (std::size_t n = 0; n < blanks.size(); ++n) {
             SCOPED_TRACE(n);
             prompter.clear();
-            host.once<TForm2>([&](TForm2& card) {
+            host.once<WorkerCard>([&](WorkerCard& card) {
                 fillCard(card, "Иванов", "Иван", "Иванович");
                 blanks[n](card);
-                card.Button1->click();
+                card.saveButton->click();
                 EXPECT_TRUE(prompter.lastIsError(kFilled));
                 EXPECT_TRUE(card.isVisible()) << "the card stays open";
             });
-            list.Button1->click();
+            list.addButton->click();
         }
     });
     EXPECT_EQ(employees(), before);
@@ -199,29 +199,29 @@ TEST_F(PersonnelTest, ChangeFillsTheCardUpdatesTheWorkerAndReturnsToHisRow)
         SCOPED_TRACE(std::string(c.how) + (c.save ? ", saved" : ", cancelled"));
         sql("update cmn_contractor.person set s_caption = 'Степанов Виктор Павлович', s_third_name = "
             "'Павлович', id_role = 3 where id = 9");
-        withList([&](TForm5& list) {
+        withList([&](WorkerList& list) {
             const int row = select(9);
             ASSERT_GT(row, 1);
-            host.once<TForm2>([&](TForm2& card) {
+            host.once<WorkerCard>([&](WorkerCard& card) {
                 EXPECT_EQ(card.windowTitle(), "Изменение данных работника");
                 EXPECT_EQ(card.Tag, 2);
-                EXPECT_EQ(card.EditedId, 9);
-                EXPECT_EQ(card.Edit1->text(), "Степанов");
-                EXPECT_EQ(card.Edit2->text(), "Виктор");
-                EXPECT_EQ(card.Edit3->text(), "Павлович");
-                EXPECT_EQ(card.LCB_staffpos->currentText(), "Сварщик");
-                EXPECT_EQ(card.LCB_department->keyValue(), 3);
-                EXPECT_EQ(card.LCB_roles->keyValue(), 3);
-                card.Edit3->setText(" Петрович ");
-                card.LCB_roles->setKeyValue(2);
-                (c.save ? card.Button1 : card.Button2)->click();
+                EXPECT_EQ(card.editedPersonId, 9);
+                EXPECT_EQ(card.surnameBox->text(), "Степанов");
+                EXPECT_EQ(card.firstNameBox->text(), "Виктор");
+                EXPECT_EQ(card.patronymicBox->text(), "Павлович");
+                EXPECT_EQ(card.positionBox->currentText(), "Сварщик");
+                EXPECT_EQ(card.departmentBox->keyValue(), 3);
+                EXPECT_EQ(card.roleBox->keyValue(), 3);
+                card.patronymicBox->setText(" Петрович ");
+                card.roleBox->setKeyValue(2);
+                (c.save ? card.saveButton : card.cancelButton)->click();
             });
             if (std::string(c.how) == "button")
-                list.Button2->click();
+                list.changeButton->click();
             else
-                list.DBGrid1->doubleClickRow(row - 1);
+                list.workersGrid->doubleClickRow(row - 1);
             EXPECT_EQ(workers().recNo(), row);
-            EXPECT_EQ(list.DBGrid1->currentRow(), row - 1);
+            EXPECT_EQ(list.workersGrid->currentRow(), row - 1);
             EXPECT_EQ(workers().field("id").asInt(), 9);
             EXPECT_EQ(workers().field("s_role").asString(), c.save ? "Мастер производства" : "Рабочий")
                 << "the list shows the change";
@@ -236,14 +236,14 @@ TEST_F(PersonnelTest, DeleteAsksAndOnYesDeletesKeepingTheRowNumber)
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
         const int before = employees();
-        withList([&](TForm5& list) {
+        withList([&](WorkerList& list) {
             const int row = select(1); // Соколов: nothing refers to him
             const QString next = workers().fieldAt(row, "s_caption").asString();
             yes ? prompter.answerYes("Удалить работника?") : prompter.answerNo("Удалить работника?");
-            list.Button3->click();
+            list.deleteButton->click();
             EXPECT_EQ(prompter.last().title, "Удаление");
             EXPECT_EQ(workers().recNo(), row);
-            EXPECT_EQ(list.DBGrid1->currentRow(), row - 1);
+            EXPECT_EQ(list.workersGrid->currentRow(), row - 1);
             EXPECT_EQ(workers().field("s_caption").asString(), yes ? next : "Соколов Андрей Викторович");
         });
         EXPECT_EQ(employees(), yes ? before - 1 : before);
@@ -254,11 +254,11 @@ TEST_F(PersonnelTest, DeleteAsksAndOnYesDeletesKeepingTheRowNumber)
 TEST_F(PersonnelTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheList)
 {
     const int before = employees();
-    withList([&](TForm5& list) {
+    withList([&](WorkerList& list) {
         const int row = select(15); // Орлова: her orders and requests refer to her
         const int count = workers().recordCount();
         prompter.answerYes();
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
         EXPECT_EQ(prompter.last().title, "Ошибка");
         EXPECT_TRUE(prompter.lastIsRefusal(testsupport::kRecordInUse, "violates foreign key constraint"));
@@ -272,22 +272,22 @@ TEST_F(PersonnelTest, DeleteRefusedByTheDatabaseShowsItsMessageAndKeepsTheList)
 
 TEST_F(PersonnelTest, SearchFiltersByCaptionStartAndUpDownMoveTheList)
 {
-    withList([&](TForm5& list) {
-        list.Edit1->setText("с"); // Семёнов, Соколов, Степанов
+    withList([&](WorkerList& list) {
+        list.searchBox->setText("с"); // Семёнов, Соколов, Степанов
         EXPECT_EQ(workers().recordCount(), 3);
         EXPECT_EQ(workers().recNo(), 1);
-        pressKey(list.Edit1, Qt::Key_Down);
-        pressKey(list.Edit1, Qt::Key_Down);
+        pressKey(list.searchBox, Qt::Key_Down);
+        pressKey(list.searchBox, Qt::Key_Down);
         EXPECT_EQ(workers().recNo(), 3);
-        EXPECT_EQ(list.DBGrid1->currentRow(), 2);
-        pressKey(list.Edit1, Qt::Key_Up);
+        EXPECT_EQ(list.workersGrid->currentRow(), 2);
+        pressKey(list.searchBox, Qt::Key_Up);
         EXPECT_EQ(workers().field("s_caption").asString(), "Соколов Андрей Викторович");
-        list.Edit1->setCursorPosition(1);
-        pressKey(list.Edit1, Qt::Key_Left); // swallowed in this box
-        EXPECT_EQ(list.Edit1->cursorPosition(), 1);
-        list.Edit1->setText("O'");
+        list.searchBox->setCursorPosition(1);
+        pressKey(list.searchBox, Qt::Key_Left); // swallowed in this box
+        EXPECT_EQ(list.searchBox->cursorPosition(), 1);
+        list.searchBox->setText("O'");
         EXPECT_EQ(workers().recordCount(), 0);
-        list.Edit1->clear();
+        list.searchBox->clear();
         EXPECT_EQ(workers().recordCount(), employees());
     });
     EXPECT_TRUE(prompter.noMessages());
@@ -299,7 +299,7 @@ TEST_F(PersonnelTest, WorkerIsMissingWhenHisPositionDepartmentOrRoleIsMissing)
         SCOPED_TRACE(column);
         sql("update cmn_contractor.person set id_staffpos = 5, id_department = 3, id_role = 3 where id = 9");
         sql(QStringLiteral("update cmn_contractor.person set %1 = null where id = 9").arg(column));
-        withList([&](TForm5&) {
+        withList([&](WorkerList&) {
             EXPECT_EQ(workers().recordCount(), employees() - 1);
             EXPECT_FALSE(workers().locate("id", 9));
         });
@@ -317,23 +317,23 @@ struct ShiftRecordStandIn {
     // What the entry does on "...": returns the picker's answer.
     int pickWorker()
     {
-        Form5->Tag = 11;
-        Form5->CallerHeldId = RecordWorkerId;
+        workerList->Tag = 11;
+        workerList->heldWorkerId = RecordWorkerId;
         dataModule->workers.open();
-        Form5->Button2->setText("Выбрать");
-        Form5->Button2->setDefault(true);
-        Form5->Button1->hide();
-        Form5->Button3->hide();
-        Form5->Edit1->show();
-        Form5->Edit1->clear();
-        Form5->showModal();
+        workerList->changeButton->setText("Выбрать");
+        workerList->changeButton->setDefault(true);
+        workerList->addButton->hide();
+        workerList->deleteButton->hide();
+        workerList->searchBox->show();
+        workerList->searchBox->clear();
+        workerList->showModal();
         dataModule->workers.close();
-        const ui::PickedWorker& worker = Form5->Chosen;
+        const ui::PickedWorker& worker = workerList->chosenWorker;
         if (worker.name)
             Edit1.setText(*worker.name);
         if (worker.id)
             WorkerId = MemberId = *worker.id;
-        return Form5->Picked;
+        return workerList->workerPicked;
     }
 };
 
@@ -358,12 +358,12 @@ TEST_F(PersonnelTest, Mode11HandsBackTheWorkerUnlessHeIsTheRecordsOwn)
         ShiftRecordStandIn entry;
         entry.RecordWorkerId = c.recordWorker;
         entry.Edit1.setText("Кузнецов Игорь Петрович");
-        host.once<TForm5>([&](TForm5& list) {
-            EXPECT_FALSE(list.Button1->isVisible());
-            list.Edit1->setText(QString::fromUtf8(c.search));
+        host.once<WorkerList>([&](WorkerList& list) {
+            EXPECT_FALSE(list.addButton->isVisible());
+            list.searchBox->setText(QString::fromUtf8(c.search));
             if (!workers().isEmpty())
                 select(9);
-            list.Button2->click();
+            list.changeButton->click();
             EXPECT_FALSE(list.isVisible()) << "the picker closes";
         });
         EXPECT_EQ(entry.pickWorker(), c.picked);
@@ -371,7 +371,7 @@ TEST_F(PersonnelTest, Mode11HandsBackTheWorkerUnlessHeIsTheRecordsOwn)
         EXPECT_EQ(entry.MemberId, c.worker);
         EXPECT_EQ(entry.Edit1.text(), c.edit1);
     }
-    EXPECT_EQ(host.shows<TForm2>(), 0) << "picking never opens the card";
+    EXPECT_EQ(host.shows<WorkerCard>(), 0) << "picking never opens the card";
 }
 
 // A header editor as far as the worker picker sees it (modes 43 and 61): it lends the picker the
@@ -382,19 +382,19 @@ struct HeaderEditorStandIn {
 
     void pickPerson(int mode)
     {
-        Form5->Tag = mode;
-        Form5->CallerHeldId = HeldPersonId;
+        workerList->Tag = mode;
+        workerList->heldWorkerId = HeldPersonId;
         dataModule->workers.open();
-        Form5->Button2->setText("Выбрать");
-        Form5->Button1->hide();
-        Form5->Button3->hide();
-        Form5->Button2->show();
-        Form5->Button2->setDefault(true);
-        Form5->Edit1->show();
-        Form5->Edit1->clear();
-        Form5->showModal();
+        workerList->changeButton->setText("Выбрать");
+        workerList->addButton->hide();
+        workerList->deleteButton->hide();
+        workerList->changeButton->show();
+        workerList->changeButton->setDefault(true);
+        workerList->searchBox->show();
+        workerList->searchBox->clear();
+        workerList->showModal();
         dataModule->workers.close();
-        const ui::PickedWorker& person = Form5->Chosen;
+        const ui::PickedWorker& person = workerList->chosenWorker;
         if (person.id)
             HeldPersonId = *person.id;
         if (person.name)
@@ -423,13 +423,13 @@ TEST_F(PersonnelTest, Modes43And61HandBackThePersonAndHisName)
         HeaderEditorStandIn editor;
         editor.HeldPersonId = c.held;
         editor.Edit2.setText("прежний");
-        host.once<TForm5>([&](TForm5& list) {
-            list.Edit1->setText(QString::fromUtf8(c.search));
+        host.once<WorkerList>([&](WorkerList& list) {
+            list.searchBox->setText(QString::fromUtf8(c.search));
             const int row = workers().isEmpty() ? 0 : select(9);
             if (c.doubleClick)
-                list.DBGrid1->doubleClickRow(row - 1);
+                list.workersGrid->doubleClickRow(row - 1);
             else
-                list.Button2->click();
+                list.changeButton->click();
             EXPECT_FALSE(list.isVisible()) << "the picker closes";
         });
         editor.pickPerson(c.mode);
@@ -441,33 +441,33 @@ TEST_F(PersonnelTest, Modes43And61HandBackThePersonAndHisName)
 TEST_F(PersonnelTest, AfterAPickTheMenuShowsAddAndDeleteAndSelectStillOpensTheCard)
 {
     HeaderEditorStandIn editor;
-    host.once<TForm5>([&](TForm5& list) { list.Button2->click(); });
+    host.once<WorkerList>([&](WorkerList& list) { list.changeButton->click(); });
     editor.pickPerson(43);
     ASSERT_NE(editor.HeldPersonId, 0);
 
-    withList([&](TForm5& list) {
+    withList([&](WorkerList& list) {
         EXPECT_EQ(list.Tag, 0);
-        EXPECT_TRUE(list.Button1->isVisible());
-        EXPECT_TRUE(list.Button3->isVisible());
-        EXPECT_EQ(list.Button2->text(), "Выбрать");
-        host.once<TForm2>([](TForm2& card) { EXPECT_EQ(card.Tag, 2); });
-        list.Button2->click();
+        EXPECT_TRUE(list.addButton->isVisible());
+        EXPECT_TRUE(list.deleteButton->isVisible());
+        EXPECT_EQ(list.changeButton->text(), "Выбрать");
+        host.once<WorkerCard>([](WorkerCard& card) { EXPECT_EQ(card.Tag, 2); });
+        list.changeButton->click();
     });
-    EXPECT_EQ(host.shows<TForm2>(), 1);
+    EXPECT_EQ(host.shows<WorkerCard>(), 1);
 }
 
 TEST_F(PersonnelTest, OtherModesMakeChangeDoNothing)
 {
-    host.once<TForm5>([&](TForm5& list) {
-        list.Button2->click();
-        list.DBGrid1->doubleClickRow(0);
+    host.once<WorkerList>([&](WorkerList& list) {
+        list.changeButton->click();
+        list.workersGrid->doubleClickRow(0);
         EXPECT_TRUE(list.isVisible());
     });
-    Form5->Tag = 7;
+    workerList->Tag = 7;
     dataModule->workers.open();
-    Form5->showModal();
+    workerList->showModal();
     dataModule->workers.close();
-    EXPECT_EQ(host.shows<TForm2>(), 0);
+    EXPECT_EQ(host.shows<WorkerCard>(), 0);
 }
 
 TEST_F(PersonnelTest, ScreenshotsOfTheListAndTheCard)
@@ -475,13 +475,13 @@ TEST_F(PersonnelTest, ScreenshotsOfTheListAndTheCard)
     const QByteArray dir = qgetenv("VELTRO_SCREENSHOT_DIR");
     QTemporaryDir temp;
     const QString base = dir.isEmpty() ? temp.path() : QString::fromLocal8Bit(dir);
-    withList([&](TForm5& list) {
+    withList([&](WorkerList& list) {
         select(9);
         ASSERT_TRUE(testsupport::saveScreenshot(&list, base + "/personnel_list.png"));
-        host.once<TForm2>([&](TForm2& card) {
+        host.once<WorkerCard>([&](WorkerCard& card) {
             ASSERT_TRUE(testsupport::saveScreenshot(&card, base + "/worker_card.png"));
         });
-        list.Button2->click();
+        list.changeButton->click();
     });
     EXPECT_GT(QFileInfo(base + "/personnel_list.png").size(), 1000);
     EXPECT_GT(QFileInfo(base + "/worker_card.png").size(), 1000);

@@ -2,9 +2,9 @@
 // the validity dates on activation and deactivation, and that roles are never deleted.
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "reference/Unit32.h"
-#include "reference/Unit35.h"
-#include "reference/Unit58.h"
+#include "reference/RoleList.h"
+#include "reference/RoleAdministration.h"
+#include "reference/RoleCard.h"
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
 
@@ -33,15 +33,15 @@ protected:
     platform::db::Dataset& roles() { return dataModule->roles; }
 
     // "Роли" from the main menu: the read-only list.
-    void withRolesList(const std::function<void(TForm32&)>& drive)
+    void withRolesList(const std::function<void(RoleList&)>& drive)
     {
-        host.once<TForm32>([drive](TForm32& list) { drive(list); });
+        host.once<RoleList>([drive](RoleList& list) { drive(list); });
         mainWindowScreen->rolesCommand->trigger();
     }
     // "Администрарование" from the main menu.
-    void withAdministration(const std::function<void(TForm35&)>& drive)
+    void withAdministration(const std::function<void(RoleAdministration&)>& drive)
     {
-        host.once<TForm35>([drive](TForm35& list) { drive(list); });
+        host.once<RoleAdministration>([drive](RoleAdministration& list) { drive(list); });
         mainWindowScreen->roleAdministrationCommand->trigger();
     }
     int select(int id)
@@ -62,55 +62,55 @@ protected:
 TEST_F(RolesTest, RolesListIsReadOnlyAndItsSearchMovesTheRoles)
 {
     const int before = count();
-    withRolesList([&](TForm32& list) {
+    withRolesList([&](RoleList& list) {
         EXPECT_EQ(list.windowTitle(), "Роли");
-        EXPECT_EQ(titles(list.DBGrid1), QStringList({"Наименование", "Системное имя"}));
+        EXPECT_EQ(titles(list.rolesGrid), QStringList({"Наименование", "Системное имя"}));
         EXPECT_EQ(roles().recordCount(), before);
-        EXPECT_EQ(cell(list.DBGrid1, 0, 0), "Администратор");
-        EXPECT_EQ(cell(list.DBGrid1, 0, 1), "admin");
+        EXPECT_EQ(cell(list.rolesGrid, 0, 0), "Администратор");
+        EXPECT_EQ(cell(list.rolesGrid, 0, 1), "admin");
 
         // Add, change, delete and a double click do nothing here.
-        list.Button5->click();
-        list.Button2->click();
-        list.Button3->click();
-        list.DBGrid1->doubleClickRow(2);
+        list.addButton->click();
+        list.changeButton->click();
+        list.deleteButton->click();
+        list.rolesGrid->doubleClickRow(2);
         EXPECT_EQ(host.totalShows(), 1);
 
-        list.Edit1->setText("м"); // Мастер производства, Менеджер
+        list.searchBox->setText("м"); // Мастер производства, Менеджер
         EXPECT_EQ(roles().recordCount(), 2);
-        pressKey(list.Edit1, Qt::Key_Down);
+        pressKey(list.searchBox, Qt::Key_Down);
         EXPECT_EQ(roles().field("s_caption").asString(), "Менеджер");
-        EXPECT_EQ(list.DBGrid1->currentRow(), 1);
-        pressKey(list.Edit1, Qt::Key_Up);
+        EXPECT_EQ(list.rolesGrid->currentRow(), 1);
+        pressKey(list.searchBox, Qt::Key_Up);
         EXPECT_EQ(roles().field("s_caption").asString(), "Мастер производства");
-        EXPECT_EQ(list.Edit1->text(), "м") << "Up and Down do not reach the box";
+        EXPECT_EQ(list.searchBox->text(), "м") << "Up and Down do not reach the box";
     });
     EXPECT_TRUE(prompter.noMessages());
     EXPECT_EQ(count(), before);
     EXPECT_FALSE(roles().active());
 
     // The administration list shares the roles and has no search box: it opens unfiltered.
-    withAdministration([&](TForm35&) { EXPECT_EQ(roles().recordCount(), before); });
+    withAdministration([&](RoleAdministration&) { EXPECT_EQ(roles().recordCount(), before); });
 }
 
 TEST_F(RolesTest, AdministrationShowsValidityAndActiveFlagAndNeverDeletes)
 {
     const int before = count();
-    withAdministration([&](TForm35& list) {
+    withAdministration([&](RoleAdministration& list) {
         EXPECT_EQ(list.windowTitle(), "Роли");
-        EXPECT_EQ(titles(list.DBGridEh1),
+        EXPECT_EQ(titles(list.rolesGrid),
                   QStringList({"Наименование", "Системное имя", "Дата начала", "Дата оконч.", "Активна"}));
         const int guest = select(7) - 1;
-        EXPECT_EQ(cell(list.DBGridEh1, guest, 2), QDate::currentDate().addDays(-200).toString("dd.MM.yyyy"));
-        EXPECT_EQ(cell(list.DBGridEh1, guest, 3), QDate::currentDate().addDays(-30).toString("dd.MM.yyyy"));
-        EXPECT_EQ(cell(list.DBGridEh1, guest, 4), "-");
+        EXPECT_EQ(cell(list.rolesGrid, guest, 2), QDate::currentDate().addDays(-200).toString("dd.MM.yyyy"));
+        EXPECT_EQ(cell(list.rolesGrid, guest, 3), QDate::currentDate().addDays(-30).toString("dd.MM.yyyy"));
+        EXPECT_EQ(cell(list.rolesGrid, guest, 4), "-");
         const int admin = select(1) - 1;
-        EXPECT_EQ(cell(list.DBGridEh1, admin, 3), "");
-        EXPECT_EQ(cell(list.DBGridEh1, admin, 4), "+");
-        const auto alignment = list.DBGridEh1->model()->index(admin, 4).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        EXPECT_EQ(cell(list.rolesGrid, admin, 3), "");
+        EXPECT_EQ(cell(list.rolesGrid, admin, 4), "+");
+        const auto alignment = list.rolesGrid->model()->index(admin, 4).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_TRUE(alignment & Qt::AlignHCenter) << "the active flag is centred";
 
-        list.Button3->click(); // "Удалить" has no action
+        list.deleteButton->click(); // "Удалить" has no action
         EXPECT_EQ(roles().recNo(), admin + 1);
     });
     EXPECT_TRUE(prompter.noMessages());
@@ -132,21 +132,21 @@ TEST_F(RolesTest, AddStoresTrimmedTextsAndStartsTheValidityToday)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sql("delete from adm_role.roles where s_name = 'tech'");
-        withAdministration([&](TForm35& list) {
+        withAdministration([&](RoleAdministration& list) {
             roles().setRecNo(4);
-            host.once<TForm58>([&](TForm58& card) {
+            host.once<RoleCard>([&](RoleCard& card) {
                 EXPECT_EQ(card.windowTitle(), "Ведение ролей (58)");
                 EXPECT_EQ(card.Tag, 0);
-                EXPECT_TRUE(card.Edit1->text().isEmpty());
-                EXPECT_TRUE(card.Edit2->text().isEmpty());
-                EXPECT_TRUE(card.CheckBox1->isChecked());
-                card.Edit2->setText("  Технолог ");
-                card.Edit1->setText(" tech  ");
-                card.CheckBox1->setChecked(c.active);
-                card.Button5->click();
+                EXPECT_TRUE(card.systemNameBox->text().isEmpty());
+                EXPECT_TRUE(card.nameBox->text().isEmpty());
+                EXPECT_TRUE(card.activeCheck->isChecked());
+                card.nameBox->setText("  Технолог ");
+                card.systemNameBox->setText(" tech  ");
+                card.activeCheck->setChecked(c.active);
+                card.saveButton->click();
                 EXPECT_FALSE(card.isVisible());
             });
-            list.Button1->click();
+            list.addButton->click();
             EXPECT_EQ(roles().field("s_caption").asString().trimmed(), "Технолог") << "the row added is the current one";
             EXPECT_TRUE(roles().locate("s_caption", "Технолог"));
         });
@@ -162,17 +162,17 @@ TEST_F(RolesTest, CaptionAndSystemNameAreBothRequired)
     };
     const Case cases[] = {{"", "tech"}, {"Технолог", ""}, {"  ", "tech"}, {"Технолог", "   "}};
     const int before = count();
-    withAdministration([&](TForm35& list) {
+    withAdministration([&](RoleAdministration& list) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.caption) + "/" + c.systemName);
-            host.once<TForm58>([&](TForm58& card) {
-                card.Edit2->setText(c.caption);
-                card.Edit1->setText(c.systemName);
-                card.Button5->click();
+            host.once<RoleCard>([&](RoleCard& card) {
+                card.nameBox->setText(c.caption);
+                card.systemNameBox->setText(c.systemName);
+                card.saveButton->click();
                 EXPECT_TRUE(prompter.lastIsError(kFilled));
                 EXPECT_TRUE(card.isVisible());
             });
-            list.Button1->click();
+            list.addButton->click();
         }
     });
     EXPECT_EQ(count(), before);
@@ -203,26 +203,26 @@ TEST_F(RolesTest, ChangeRestartsOrEndsTheValidity)
             "d_end = null where id = 2");
         sql("update adm_role.roles set s_caption = 'Гость', b_active = false, d_begin = current_date - 200, "
             "d_end = current_date - 30 where id = 7");
-        withAdministration([&](TForm35& list) {
+        withAdministration([&](RoleAdministration& list) {
             const int row = select(c.id);
             const QString caption = roles().field("s_caption").asString();
             const QString systemName = roles().field("s_name").asString();
-            host.once<TForm58>([&](TForm58& card) {
+            host.once<RoleCard>([&](RoleCard& card) {
                 EXPECT_EQ(card.Tag, 1);
-                EXPECT_EQ(card.Edit2->text(), caption);
-                EXPECT_EQ(card.Edit1->text(), systemName);
-                EXPECT_EQ(card.CheckBox1->isChecked(), c.wasActive);
-                card.Edit2->setText("  " + caption + " ");
-                card.Edit1->setText(" " + systemName);
-                card.CheckBox1->setChecked(c.active);
-                card.Button5->click();
+                EXPECT_EQ(card.nameBox->text(), caption);
+                EXPECT_EQ(card.systemNameBox->text(), systemName);
+                EXPECT_EQ(card.activeCheck->isChecked(), c.wasActive);
+                card.nameBox->setText("  " + caption + " ");
+                card.systemNameBox->setText(" " + systemName);
+                card.activeCheck->setChecked(c.active);
+                card.saveButton->click();
             });
             if (c.doubleClick)
-                list.DBGridEh1->doubleClickRow(row - 1);
+                list.rolesGrid->doubleClickRow(row - 1);
             else
-                list.Button2->click();
+                list.changeButton->click();
             EXPECT_EQ(roles().recNo(), row);
-            EXPECT_EQ(list.DBGridEh1->currentRow(), row - 1);
+            EXPECT_EQ(list.rolesGrid->currentRow(), row - 1);
             EXPECT_EQ(roles().field("id").asInt(), c.id);
             EXPECT_EQ(roles().field("yesno").asString(), c.active ? "+" : "-");
         });
@@ -233,14 +233,14 @@ TEST_F(RolesTest, ChangeRestartsOrEndsTheValidity)
 TEST_F(RolesTest, CancelledChangeWritesNothingAndKeepsTheRow)
 {
     const QString before = stored("id = 3");
-    withAdministration([&](TForm35& list) {
+    withAdministration([&](RoleAdministration& list) {
         const int row = select(3);
-        host.once<TForm58>([&](TForm58& card) {
-            card.Edit2->setText("Другое");
-            card.CheckBox1->setChecked(false);
-            card.Button4->click();
+        host.once<RoleCard>([&](RoleCard& card) {
+            card.nameBox->setText("Другое");
+            card.activeCheck->setChecked(false);
+            card.exitButton->click();
         });
-        list.Button2->click();
+        list.changeButton->click();
         EXPECT_EQ(roles().recNo(), row);
     });
     EXPECT_EQ(stored("id = 3"), before);
@@ -261,16 +261,16 @@ TEST_F(RolesTest, NamesWithQuotesSemicolonsAndFullLengthRoundTripIntoTheList)
         {QString(254, QChar(u'Ж')), QString(30, QChar(u'q')), QString(254, QChar(u'Ж')), QString(30, QChar(u'q'))},
     };
     for (const Case& c : cases) {
-        withAdministration([&](TForm35& list) {
-            host.once<TForm58>([&](TForm58& card) {
-                card.Edit2->setText(c.typedCaption);
-                card.Edit1->setText(c.typedName);
-                card.Button5->click();
+        withAdministration([&](RoleAdministration& list) {
+            host.once<RoleCard>([&](RoleCard& card) {
+                card.nameBox->setText(c.typedCaption);
+                card.systemNameBox->setText(c.typedName);
+                card.saveButton->click();
             });
-            list.Button1->click();
+            list.addButton->click();
             ASSERT_TRUE(roles().locate("s_caption", c.caption));
-            EXPECT_EQ(cell(list.DBGridEh1, roles().recNo() - 1, 0), c.caption);
-            EXPECT_EQ(cell(list.DBGridEh1, roles().recNo() - 1, 1), c.systemName);
+            EXPECT_EQ(cell(list.rolesGrid, roles().recNo() - 1, 0), c.caption);
+            EXPECT_EQ(cell(list.rolesGrid, roles().recNo() - 1, 1), c.systemName);
         });
     }
     EXPECT_TRUE(prompter.noMessages());
@@ -290,15 +290,15 @@ TEST_F(RolesTest, TextLongerThanItsColumnIsRefusedNamingTheBoxAndNothingIsWritte
     const QString before = value("select count(*) from adm_role.roles");
     for (const Case& c : cases) {
         prompter.clear();
-        withAdministration([&](TForm35& list) {
-            host.once<TForm58>([&](TForm58& card) {
-                card.Edit2->setText(c.caption);
-                card.Edit1->setText(c.systemName);
-                card.Button5->click();
+        withAdministration([&](RoleAdministration& list) {
+            host.once<RoleCard>([&](RoleCard& card) {
+                card.nameBox->setText(c.caption);
+                card.systemNameBox->setText(c.systemName);
+                card.saveButton->click();
                 EXPECT_TRUE(prompter.lastIsError(QString::fromUtf8(c.message)));
                 EXPECT_TRUE(card.isVisible()) << "the card stays open";
             });
-            list.Button1->click();
+            list.addButton->click();
         });
     }
     EXPECT_EQ(value("select count(*) from adm_role.roles"), before);

@@ -24,21 +24,21 @@
 #include "purchasing/Unit62.h"
 #include "purchasing/Unit63.h"
 #include "purchasing/Unit66.h"
-#include "reference/Unit14.h"
-#include "reference/Unit2.h"
-#include "reference/Unit26.h"
-#include "reference/Unit27.h"
-#include "reference/Unit28.h"
-#include "reference/Unit29.h"
-#include "reference/Unit30.h"
-#include "reference/Unit31.h"
-#include "reference/Unit32.h"
-#include "reference/Unit34.h"
-#include "reference/Unit35.h"
-#include "reference/Unit5.h"
-#include "reference/Unit58.h"
-#include "reference/Unit8.h"
-#include "reference/Unit9.h"
+#include "reference/CounterpartyCard.h"
+#include "reference/WorkerCard.h"
+#include "reference/PositionList.h"
+#include "reference/PositionCard.h"
+#include "reference/NomenclatureKindList.h"
+#include "reference/NomenclatureKindCard.h"
+#include "reference/DepartmentList.h"
+#include "reference/DepartmentCard.h"
+#include "reference/RoleList.h"
+#include "reference/CounterpartyList.h"
+#include "reference/RoleAdministration.h"
+#include "reference/WorkerList.h"
+#include "reference/RoleCard.h"
+#include "reference/OperationTypeList.h"
+#include "reference/OperationTypeCard.h"
 #include "warehouse/Unit36.h"
 #include "warehouse/Unit37.h"
 #include "warehouse/Unit38.h"
@@ -82,21 +82,21 @@ void makeEveryScreen()
     Form62.get();
     Form63.get();
     Form66.get();
-    Form14.get();
-    Form2.get();
-    Form26.get();
-    Form27.get();
-    Form28.get();
-    Form29.get();
-    Form30.get();
-    Form31.get();
-    Form32.get();
-    Form34.get();
-    Form35.get();
-    Form5.get();
-    Form58.get();
-    Form8.get();
-    Form9.get();
+    counterpartyCard.get();
+    workerCard.get();
+    positionList.get();
+    positionCard.get();
+    nomenclatureKindList.get();
+    nomenclatureKindCard.get();
+    departmentList.get();
+    departmentCard.get();
+    roleList.get();
+    counterpartyList.get();
+    roleAdministration.get();
+    workerList.get();
+    roleCard.get();
+    operationTypeList.get();
+    operationTypeCard.get();
     Form36.get();
     Form37.get();
     Form38.get();

@@ -1,7 +1,7 @@
 #include "support/Picks.h"
 
 #include "data/DataModule.h"
-#include "reference/Unit5.h"
+#include "reference/WorkerList.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@ namespace testsupport {
 
 void scriptWorkerPick(ScriptedModalHost& host, int mode, int personId)
 {
-    host.once<TForm5>([mode, personId](TForm5& list) {
+    host.once<WorkerList>([mode, personId](WorkerList& list) {
         EXPECT_EQ(list.Tag, mode);
-        EXPECT_EQ(list.Button2->text(), "Выбрать");
-        EXPECT_TRUE(list.Button2->isDefault());
-        EXPECT_FALSE(list.Button1->isVisible());
-        EXPECT_FALSE(list.Button3->isVisible());
+        EXPECT_EQ(list.changeButton->text(), "Выбрать");
+        EXPECT_TRUE(list.changeButton->isDefault());
+        EXPECT_FALSE(list.addButton->isVisible());
+        EXPECT_FALSE(list.deleteButton->isVisible());
         ASSERT_TRUE(dataModule->workers.locate("id", personId));
-        list.DBGrid1->doubleClickRow(dataModule->workers.recNo() - 1);
+        list.workersGrid->doubleClickRow(dataModule->workers.recNo() - 1);
     });
 }
 

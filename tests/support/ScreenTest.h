@@ -3,7 +3,7 @@
 //
 //   class MyScreenTest : public testsupport::DemoDbTest {
 //   protected:
-//       testsupport::ScriptedUi ui;   // ui.host.on<TForm2>(...); ui.prompter.answerYes();
+//       testsupport::ScriptedUi ui;   // ui.host.on<WorkerCard>(...); ui.prompter.answerYes();
 //   };
 #pragma once
 

@@ -1,7 +1,7 @@
 // Test modal host: a handler per screen class drives the screen synchronously when it is shown.
 //
-//   host.on<TForm2>([&](TForm2& f) { f.Edit1->setText("Иванов"); f.Button1->click(); });   // every show
-//   host.once<TForm5>([&](TForm5& f) { f.DBGrid1->doubleClickRow(2); });                  // next show only
+//   host.on<WorkerCard>([&](WorkerCard& f) { f.Edit1->setText("Иванов"); f.Button1->click(); });   // every show
+//   host.once<WorkerList>([&](WorkerList& f) { f.DBGrid1->doubleClickRow(2); });                  // next show only
 //
 // The form is on screen (offscreen) while its handler runs; its result is what it was closed
 // with, or mrCancel if the handler left it open. A form shown without a handler fails the test.

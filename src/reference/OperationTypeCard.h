@@ -7,26 +7,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm9 : public ui::Screen {
+class OperationTypeCard : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm9(QWidget* parent = nullptr);
+    explicit OperationTypeCard(QWidget* parent = nullptr);
     // Puts the focus into the name box.
     void FormActivate() override;
 
     // "Записать": Tag 1 inserts a type, any other Tag changes the current type of the list.
-    void Button1Click();
+    void save();
 
-    QLineEdit* Edit1; // Операция
-    QLineEdit* Edit2; // Описание
-    QPushButton* Button1; // Записать
-    QPushButton* Button2; // Отмена
+    QLineEdit* nameBox; // Операция
+    QLineEdit* descriptionBox; // Описание
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
 private:
     ui::CardFields fields_;
 };
 
-extern ui::OnFirstUse<TForm9> Form9;
+extern ui::OnFirstUse<OperationTypeCard> operationTypeCard;
 
 namespace reference {
 

@@ -1,14 +1,14 @@
-#include "reference/Unit34.h"
+#include "reference/CounterpartyList.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
-#include "reference/Unit14.h"
+#include "reference/CounterpartyCard.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm34> Form34;
+ui::OnFirstUse<CounterpartyList> counterpartyList;
 
 namespace {
 
@@ -25,40 +25,41 @@ QString searchExpression(const QString& literal)
 
 } // namespace
 
-TForm34::TForm34(QWidget* parent)
+CounterpartyList::CounterpartyList(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
+    setObjectName(QStringLiteral("Form34"));
     setWindowTitle(QStringLiteral("Контрагенты"));
-    DBGrid1 = new platform::ui::Grid(&dataModule->counterparties, {
+    counterpartiesGrid = new platform::ui::Grid(&dataModule->counterparties, {
         {"s_full_caption", "Наименование", 460},
         {"s_ogrn", "ОГРН", 160},
         {"s_inn", "ИНН", 160}});
-    ui::buildListScreen(*this, DBGrid1, QSize(836, 499), {Button1, Button2, Button3, Edit1, Button4});
+    ui::buildListScreen(*this, counterpartiesGrid, QSize(836, 499), {addButton, changeButton, deleteButton, searchBox, exitButton});
 
-    ui::installSearch(Edit1, dataModule->counterparties, searchExpression, ui::SearchKeys::A);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm34::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm34::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm34::Button3Click);
+    ui::installSearch(searchBox, dataModule->counterparties, searchExpression, ui::SearchKeys::A);
+    connectHandler(addButton, &QPushButton::clicked, this, &CounterpartyList::addCounterparty);
+    connectHandler(changeButton, &QPushButton::clicked, this, &CounterpartyList::changeOrPick);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &CounterpartyList::deleteCounterparty);
 }
 
-ui::PickedCounterparty TForm34::showAsPicker(int mode, int heldId)
+ui::PickedCounterparty CounterpartyList::showAsPicker(int mode, int heldId)
 {
     auto& counterparties = dataModule->counterparties;
-    CallerHeldId = heldId;
-    Chosen = {};
+    heldCounterpartyId = heldId;
+    chosenCounterparty = {};
     counterparties.open();
-    ui::PickerScope(*this, mode, Button1, Button2, Button3, Edit1, ui::PickerScope::Look::Kept).show();
+    ui::PickerScope(*this, mode, addButton, changeButton, deleteButton, searchBox, ui::PickerScope::Look::Kept).show();
     counterparties.close();
-    CallerHeldId = 0;
-    return Chosen;
+    heldCounterpartyId = 0;
+    return chosenCounterparty;
 }
 
-void TForm34::Button1Click()
+void CounterpartyList::addCounterparty()
 {
     reference::addCounterparty();
 }
 
-void TForm34::Button2Click()
+void CounterpartyList::changeOrPick()
 {
     switch (Tag) {
     case 0: changeCounterparty(); break;
@@ -69,7 +70,7 @@ void TForm34::Button2Click()
     }
 }
 
-void TForm34::changeCounterparty()
+void CounterpartyList::changeCounterparty()
 {
     auto& jur_person = dataModule->counterparties;
     if (jur_person.isEmpty())
@@ -84,31 +85,31 @@ void TForm34::changeCounterparty()
         jur_person.setRecNo(recNo);
 }
 
-void TForm34::pickForHeader()
+void CounterpartyList::pickForHeader()
 {
     auto& jur_person = dataModule->counterparties;
-    Chosen = {};
+    chosenCounterparty = {};
     if (!jur_person.isEmpty()) {
         const int id = jur_person.field("id").asInt();
-        if (id != CallerHeldId)
-            Chosen.id = id;
+        if (id != heldCounterpartyId)
+            chosenCounterparty.id = id;
         if (id != 0)
-            Chosen.name = jur_person.field("s_full_caption").asString().trimmed();
+            chosenCounterparty.name = jur_person.field("s_full_caption").asString().trimmed();
     }
     closeModal(platform::ui::mrOk);
 }
 
-void TForm34::pickSupplierOfRequest()
+void CounterpartyList::pickSupplierOfRequest()
 {
     // The request list writes the supplier itself.
     auto& jur_person = dataModule->counterparties;
-    Chosen = {};
+    chosenCounterparty = {};
     if (!jur_person.isEmpty())
-        Chosen.id = jur_person.field("id").asInt();
+        chosenCounterparty.id = jur_person.field("id").asInt();
     closeModal(platform::ui::mrOk);
 }
 
-void TForm34::Button3Click()
+void CounterpartyList::deleteCounterparty()
 {
     auto& jur_person = dataModule->counterparties;
     if (jur_person.isEmpty())
@@ -120,11 +121,11 @@ namespace reference {
 
 void showCounterparties()
 {
-    TForm34& list = *Form34;
+    CounterpartyList& list = *counterpartyList;
     list.Tag = 0;
     dataModule->counterparties.open();
-    list.Button1->setVisible(true);
-    list.Button3->setVisible(true);
+    list.addButton->setVisible(true);
+    list.deleteButton->setVisible(true);
     list.showModal();
     dataModule->counterparties.close();
 }
@@ -132,9 +133,9 @@ void showCounterparties()
 void offerCounterpartyPickers()
 {
     ui::pickers().counterpartyForHeader = [](int mode, int heldCounterpartyId) {
-        return Form34->showAsPicker(mode, heldCounterpartyId);
+        return counterpartyList->showAsPicker(mode, heldCounterpartyId);
     };
-    ui::pickers().supplierOfRequest = [] { return Form34->showAsPicker(60).id; };
+    ui::pickers().supplierOfRequest = [] { return counterpartyList->showAsPicker(60).id; };
 }
 
 } // namespace reference

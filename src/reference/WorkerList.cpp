@@ -1,14 +1,14 @@
-#include "reference/Unit5.h"
+#include "reference/WorkerList.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
-#include "reference/Unit2.h"
+#include "reference/WorkerCard.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm5> Form5;
+ui::OnFirstUse<WorkerList> workerList;
 
 namespace {
 
@@ -19,51 +19,52 @@ constexpr const char* kSearchSuffix = "%'";
 
 } // namespace
 
-TForm5::TForm5(QWidget* parent)
+WorkerList::WorkerList(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
+    setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Список рабочих (5)"));
-    DBGrid1 = new platform::ui::Grid(&dataModule->workers, {
+    workersGrid = new platform::ui::Grid(&dataModule->workers, {
         {"s_caption", "ФИО", 330},
         {"s_staffpos", "Должность", 230},
         {"s_department", "Подразделение", 230},
         {"s_role", "Роль", 200}});
-    ui::buildListScreen(*this, DBGrid1, QSize(1036, 596), {Button1, Button2, Button3, Edit1, Button4});
+    ui::buildListScreen(*this, workersGrid, QSize(1036, 596), {addButton, changeButton, deleteButton, searchBox, exitButton});
 
-    ui::installSearch(Edit1, dataModule->workers, QString::fromLatin1(kSearchPrefix),
+    ui::installSearch(searchBox, dataModule->workers, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm5::Button3Click);
+    connectHandler(addButton, &QPushButton::clicked, this, &WorkerList::addWorker);
+    connectHandler(changeButton, &QPushButton::clicked, this, &WorkerList::changeOrPick);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &WorkerList::deleteWorker);
 }
 
-ui::PickedWorker TForm5::showAsPicker(int mode, int heldId)
+ui::PickedWorker WorkerList::showAsPicker(int mode, int heldId)
 {
     auto& workers = dataModule->workers;
-    CallerHeldId = heldId;
+    heldWorkerId = heldId;
     workers.open();
-    ui::PickerScope(*this, mode, Button1, Button2, Button3, Edit1, ui::PickerScope::Look::Kept).show();
+    ui::PickerScope(*this, mode, addButton, changeButton, deleteButton, searchBox, ui::PickerScope::Look::Kept).show();
     workers.close();
-    CallerHeldId = 0;
-    return Chosen;
+    heldWorkerId = 0;
+    return chosenWorker;
 }
 
-void TForm5::FormActivate()
+void WorkerList::FormActivate()
 {
-    Picked = 0;
-    Chosen = {};
-    if (Edit1->isVisible())
-        Edit1->setFocus();
+    workerPicked = 0;
+    chosenWorker = {};
+    if (searchBox->isVisible())
+        searchBox->setFocus();
 }
 
-void TForm5::Button1Click()
+void WorkerList::addWorker()
 {
     // A saved worker is listed at once: the card reopens the list with its save.
     if (!reference::addWorker())
         ui::reopen(dataModule->workers);
 }
 
-void TForm5::Button2Click()
+void WorkerList::changeOrPick()
 {
     switch (Tag) {
     case 0: changeWorker(); break;
@@ -74,7 +75,7 @@ void TForm5::Button2Click()
     }
 }
 
-void TForm5::changeWorker()
+void WorkerList::changeWorker()
 {
     auto& workers = dataModule->workers;
     if (workers.isEmpty())
@@ -90,39 +91,39 @@ void TForm5::changeWorker()
         ui::refresh(workers);
 }
 
-void TForm5::pickForRecord()
+void WorkerList::pickForRecord()
 {
     auto& workers = dataModule->workers;
-    Picked = 0;
-    Chosen = {};
+    workerPicked = 0;
+    chosenWorker = {};
     if (!workers.isEmpty()) {
         // The record's own worker is not picked again; a record without a worker gets the name.
         const int id = workers.field("id").asInt();
-        if (CallerHeldId == 0)
-            Chosen.name = workers.field("s_caption").asString().trimmed();
-        if (id != CallerHeldId) {
-            Chosen.id = id;
-            Picked = 1;
+        if (heldWorkerId == 0)
+            chosenWorker.name = workers.field("s_caption").asString().trimmed();
+        if (id != heldWorkerId) {
+            chosenWorker.id = id;
+            workerPicked = 1;
         }
     }
     closeModal(platform::ui::mrOk);
 }
 
-void TForm5::pickForHeader()
+void WorkerList::pickForHeader()
 {
     auto& workers = dataModule->workers;
-    Chosen = {};
+    chosenWorker = {};
     if (!workers.isEmpty()) {
         const int id = workers.field("id").asInt();
-        if (id != CallerHeldId)
-            Chosen.id = id;
+        if (id != heldWorkerId)
+            chosenWorker.id = id;
         if (id != 0)
-            Chosen.name = workers.field("s_caption").asString().trimmed();
+            chosenWorker.name = workers.field("s_caption").asString().trimmed();
     }
     closeModal(platform::ui::mrOk);
 }
 
-void TForm5::Button3Click()
+void WorkerList::deleteWorker()
 {
     auto& workers = dataModule->workers;
     if (workers.isEmpty())
@@ -134,20 +135,20 @@ namespace reference {
 
 void showPersonnel()
 {
-    TForm5& list = *Form5;
+    WorkerList& list = *workerList;
     list.Tag = 0;
     dataModule->workers.open();
-    list.Button1->setVisible(true);
-    list.Button3->setVisible(true);
+    list.addButton->setVisible(true);
+    list.deleteButton->setVisible(true);
     list.showModal();
     dataModule->workers.close();
 }
 
 void offerWorkerPickers()
 {
-    ui::pickers().workerForRecord = [](int recordWorkerId) { return Form5->showAsPicker(11, recordWorkerId); };
+    ui::pickers().workerForRecord = [](int recordWorkerId) { return workerList->showAsPicker(11, recordWorkerId); };
     ui::pickers().workerForHeader = [](int mode, int heldPersonId) {
-        return Form5->showAsPicker(mode, heldPersonId);
+        return workerList->showAsPicker(mode, heldPersonId);
     };
 }
 

@@ -1,4 +1,4 @@
-#include "reference/Unit9.h"
+#include "reference/OperationTypeCard.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm9> Form9;
+ui::OnFirstUse<OperationTypeCard> operationTypeCard;
 
 namespace {
 
@@ -23,28 +23,29 @@ constexpr int kDescriptionLength = 4000;
 
 } // namespace
 
-TForm9::TForm9(QWidget* parent)
+OperationTypeCard::OperationTypeCard(QWidget* parent)
     : Screen(parent, ui::WindowVariant::IconOnly)
 {
+    setObjectName(QStringLiteral("Form9"));
     setWindowTitle(QStringLiteral("Ведение оераций"));
     ui::CardBuilder card(*this, QString());
-    Edit1 = card.addEdit(QStringLiteral("Операция"), kCaptionLength);
-    Edit2 = card.addEdit(QStringLiteral("Описание"), kDescriptionLength);
+    nameBox = card.addEdit(QStringLiteral("Операция"), kCaptionLength);
+    descriptionBox = card.addEdit(QStringLiteral("Описание"), kDescriptionLength);
     const auto buttons = card.finish(QSize(418, 105));
-    Button1 = buttons.save;
-    Button2 = buttons.cancel;
+    saveButton = buttons.save;
+    cancelButton = buttons.cancel;
 
-    fields_.text(Edit1, QStringLiteral("s_caption"), ui::CardFields::Required);
-    fields_.text(Edit2, QStringLiteral("s_description"));
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm9::Button1Click);
+    fields_.text(nameBox, QStringLiteral("s_caption"), ui::CardFields::Required);
+    fields_.text(descriptionBox, QStringLiteral("s_description"));
+    connectHandler(saveButton, &QPushButton::clicked, this, &OperationTypeCard::save);
 }
 
-void TForm9::FormActivate()
+void OperationTypeCard::FormActivate()
 {
-    Edit1->setFocus();
+    nameBox->setFocus();
 }
 
-void TForm9::Button1Click()
+void OperationTypeCard::save()
 {
     ui::saveCard(*this, fields_, {kInsertOperationType, kUpdateOperationType, &dataModule->operationTypes}, Tag == 1);
 }
@@ -53,19 +54,19 @@ namespace reference {
 
 bool addOperationType()
 {
-    TForm9& card = *Form9;
-    card.Edit1->clear();
-    card.Edit2->clear();
+    OperationTypeCard& card = *operationTypeCard;
+    card.nameBox->clear();
+    card.descriptionBox->clear();
     card.Tag = 1;
     return card.showModal() == platform::ui::mrOk;
 }
 
 bool changeOperationType(const QString& caption, const QString& description)
 {
-    TForm9& card = *Form9;
+    OperationTypeCard& card = *operationTypeCard;
     card.Tag = 2;
-    card.Edit1->setText(caption);
-    card.Edit2->setText(description);
+    card.nameBox->setText(caption);
+    card.descriptionBox->setText(description);
     return card.showModal() == platform::ui::mrOk;
 }
 

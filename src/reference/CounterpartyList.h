@@ -9,30 +9,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm34 : public ui::Screen {
+class CounterpartyList : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm34(QWidget* parent = nullptr);
+    explicit CounterpartyList(QWidget* parent = nullptr);
     // The counterparty picker other screens ask for (see ui::Pickers): shown in pick mode `mode`
     // for a caller holding the counterparty `heldId` (0 in mode 60); returns what the pick hands
-    // back (also left in Chosen).
+    // back (also left in chosenCounterparty).
     ui::PickedCounterparty showAsPicker(int mode, int heldId = 0);
 
-    void Button1Click(); // "Добавить"
-    void Button2Click(); // "Изменить", or the pick in modes 43, 60, 61; also a double click
-    void Button3Click(); // "Удалить"
+    void addCounterparty(); // "Добавить"
+    void changeOrPick(); // "Изменить", or the pick in modes 43, 60, 61; also a double click
+    void deleteCounterparty(); // "Удалить"
 
-    platform::ui::Grid* DBGrid1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QLineEdit* Edit1; // search by short name
-    QPushButton* Button4;
+    platform::ui::Grid* counterpartiesGrid;
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QPushButton* deleteButton;
+    QLineEdit* searchBox; // search by short name
+    QPushButton* exitButton;
 
     // The counterparty the caller of a pick holds, set by the opener next to Tag; what the last
     // pick handed back (in mode 60 only the id).
-    int CallerHeldId = 0;
-    ui::PickedCounterparty Chosen;
+    int heldCounterpartyId = 0;
+    ui::PickedCounterparty chosenCounterparty;
 
 private:
     void changeCounterparty();
@@ -40,7 +40,7 @@ private:
     void pickSupplierOfRequest();
 };
 
-extern ui::OnFirstUse<TForm34> Form34;
+extern ui::OnFirstUse<CounterpartyList> counterpartyList;
 
 namespace reference {
 

@@ -7,26 +7,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm14 : public ui::Screen {
+class CounterpartyCard : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm14(QWidget* parent = nullptr);
+    explicit CounterpartyCard(QWidget* parent = nullptr);
 
     // "Записать": Tag 1 inserts a counterparty, any other Tag changes the current one of the list.
-    void Button5Click();
+    void save();
 
-    QLineEdit* Edit2; // Наименование (short name)
-    QLineEdit* Edit1; // Полное наимен. (full name)
-    QLineEdit* Edit3; // ИНН
-    QLineEdit* Edit4; // ОГРН
-    QPushButton* Button5; // Записать
-    QPushButton* Button6; // Отмена
+    QLineEdit* shortNameBox; // Наименование (short name)
+    QLineEdit* fullNameBox; // Полное наимен. (full name)
+    QLineEdit* innBox; // ИНН
+    QLineEdit* ogrnBox; // ОГРН
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
 private:
     ui::CardFields fields_;
 };
 
-extern ui::OnFirstUse<TForm14> Form14;
+extern ui::OnFirstUse<CounterpartyCard> counterpartyCard;
 
 namespace reference {
 

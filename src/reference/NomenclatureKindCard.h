@@ -9,31 +9,31 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm29 : public ui::Screen {
+class NomenclatureKindCard : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm29(QWidget* parent = nullptr);
+    explicit NomenclatureKindCard(QWidget* parent = nullptr);
     void FormCreate() override;
     void FormClose() override;
 
-    void Button1Click(); // "Записать"
+    void save(); // "Записать"
 
     // Opens the department list (when closed), sorted by caption.
-    void OpenDepartments();
+    void openDepartments();
 
-    QLineEdit* Edit1; // Наименование
-    platform::ui::LookupCombo* p_department; // Склад
-    QPushButton* Button1; // Записать
-    QPushButton* Button2; // Отмена
+    QLineEdit* nameBox; // Наименование
+    platform::ui::LookupCombo* storeBox; // Склад
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
     // The departments to choose from: the whole table, sorted by caption on the client.
-    platform::db::Dataset cb_department;
+    platform::db::Dataset departments;
 
 private:
     ui::CardFields fields_;
 };
 
-extern ui::OnFirstUse<TForm29> Form29;
+extern ui::OnFirstUse<NomenclatureKindCard> nomenclatureKindCard;
 
 namespace reference {
 

@@ -8,34 +8,34 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm5 : public ui::Screen {
+class WorkerList : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm5(QWidget* parent = nullptr);
+    explicit WorkerList(QWidget* parent = nullptr);
     // The worker picker other screens ask for (see ui::Pickers): shown in pick mode `mode` for a
     // caller holding `heldId` (the record's worker in mode 11, the header's person in 43 and 61);
-    // returns what the pick hands back (also left in Chosen).
+    // returns what the pick hands back (also left in chosenWorker).
     ui::PickedWorker showAsPicker(int mode, int heldId);
     void FormActivate() override;
 
-    void Button1Click(); // "Добавить"
-    void Button2Click(); // "Изменить", or "Выбрать" in pick mode; also a double click
-    void Button3Click(); // "Удалить"
+    void addWorker(); // "Добавить"
+    void changeOrPick(); // "Изменить", or "Выбрать" in pick mode; also a double click
+    void deleteWorker(); // "Удалить"
 
-    platform::ui::Grid* DBGrid1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QLineEdit* Edit1; // search
-    QPushButton* Button4;
+    platform::ui::Grid* workersGrid;
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QPushButton* deleteButton;
+    QLineEdit* searchBox; // search
+    QPushButton* exitButton;
 
     // 1 when the last pick in mode 11 handed a worker back, else 0; reset on each activation.
-    int Picked = 0;
+    int workerPicked = 0;
 
     // The id the caller of a pick holds, set by the opener next to Tag; what the last pick handed
     // back, reset on each activation.
-    int CallerHeldId = 0;
-    ui::PickedWorker Chosen;
+    int heldWorkerId = 0;
+    ui::PickedWorker chosenWorker;
 
 private:
     void changeWorker();
@@ -43,7 +43,7 @@ private:
     void pickForHeader();
 };
 
-extern ui::OnFirstUse<TForm5> Form5;
+extern ui::OnFirstUse<WorkerList> workerList;
 
 namespace reference {
 

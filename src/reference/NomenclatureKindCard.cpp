@@ -1,4 +1,4 @@
-#include "reference/Unit29.h"
+#include "reference/NomenclatureKindCard.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
@@ -8,7 +8,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm29> Form29;
+ui::OnFirstUse<NomenclatureKindCard> nomenclatureKindCard;
 
 namespace {
 
@@ -24,43 +24,44 @@ constexpr int kCaptionLength = 254;
 
 } // namespace
 
-TForm29::TForm29(QWidget* parent)
-    : Screen(parent), cb_department(dataModule->connection)
+NomenclatureKindCard::NomenclatureKindCard(QWidget* parent)
+    : Screen(parent), departments(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form29"));
     setWindowTitle(QStringLiteral("Номенклатура"));
-    cb_department.setTable(QString::fromLatin1(kDepartmentTable));
+    departments.setTable(QString::fromLatin1(kDepartmentTable));
 
     ui::CardBuilder card(*this, QStringLiteral("Данные о позиции"));
-    Edit1 = card.addEdit(QStringLiteral("Наименование"), kCaptionLength);
-    p_department = card.addLookup(QStringLiteral("Склад"));
-    p_department->setList(&cb_department, QStringLiteral("id"), QStringLiteral("s_caption"));
+    nameBox = card.addEdit(QStringLiteral("Наименование"), kCaptionLength);
+    storeBox = card.addLookup(QStringLiteral("Склад"));
+    storeBox->setList(&departments, QStringLiteral("id"), QStringLiteral("s_caption"));
     const auto buttons = card.finish(QSize(422, 113));
-    Button1 = buttons.save;
-    Button2 = buttons.cancel;
+    saveButton = buttons.save;
+    cancelButton = buttons.cancel;
 
     // The store is not required: a kind without one is saved with department 0.
-    fields_.text(Edit1, QStringLiteral("s_caption"), ui::CardFields::Required);
-    fields_.key(p_department, QStringLiteral("id_department"));
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm29::Button1Click);
+    fields_.text(nameBox, QStringLiteral("s_caption"), ui::CardFields::Required);
+    fields_.key(storeBox, QStringLiteral("id_department"));
+    connectHandler(saveButton, &QPushButton::clicked, this, &NomenclatureKindCard::save);
 }
 
-void TForm29::FormCreate()
+void NomenclatureKindCard::FormCreate()
 {
     Screen::FormCreate();
-    ui::installWheelKeys(*this, {p_department});
+    ui::installWheelKeys(*this, {storeBox});
 }
 
-void TForm29::FormClose()
+void NomenclatureKindCard::FormClose()
 {
-    cb_department.close();
+    departments.close();
 }
 
-void TForm29::OpenDepartments()
+void NomenclatureKindCard::openDepartments()
 {
-    ui::openSorted(cb_department, QString::fromLatin1(kByCaption));
+    ui::openSorted(departments, QString::fromLatin1(kByCaption));
 }
 
-void TForm29::Button1Click()
+void NomenclatureKindCard::save()
 {
     ui::saveCard(*this, fields_, {kInsertKind, kUpdateKind, &dataModule->nomenclature}, Tag == 1);
 }
@@ -69,22 +70,22 @@ namespace reference {
 
 bool addNomenclatureKind()
 {
-    TForm29& card = *Form29;
+    NomenclatureKindCard& card = *nomenclatureKindCard;
     card.Tag = 1;
-    card.Edit1->clear();
-    card.OpenDepartments();
+    card.nameBox->clear();
+    card.openDepartments();
     // The store box keeps the store chosen last.
-    card.cb_department.first();
+    card.departments.first();
     return card.showModal() == platform::ui::mrOk;
 }
 
 bool changeNomenclatureKind(const QString& caption, qint64 storeId)
 {
-    TForm29& card = *Form29;
+    NomenclatureKindCard& card = *nomenclatureKindCard;
     card.Tag = 0;
-    card.Edit1->setText(caption);
-    card.OpenDepartments();
-    card.p_department->setKeyValue(storeId);
+    card.nameBox->setText(caption);
+    card.openDepartments();
+    card.storeBox->setKeyValue(storeId);
     return card.showModal() == platform::ui::mrOk;
 }
 

@@ -8,25 +8,25 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm58 : public ui::Screen {
+class RoleCard : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm58(QWidget* parent = nullptr);
+    explicit RoleCard(QWidget* parent = nullptr);
 
     // "Записать": Tag 0 inserts a role, any other Tag changes the current role of the list.
-    void Button5Click();
+    void save();
 
-    QLineEdit* Edit2; // Наименование
-    QLineEdit* Edit1; // Системное имя
-    QCheckBox* CheckBox1; // Активна
-    QPushButton* Button5; // Записать
-    QPushButton* Button4; // Выход
+    QLineEdit* nameBox; // Наименование
+    QLineEdit* systemNameBox; // Системное имя
+    QCheckBox* activeCheck; // Активна
+    QPushButton* saveButton; // Записать
+    QPushButton* exitButton; // Выход
 
 private:
     ui::CardFields fields_;
 };
 
-extern ui::OnFirstUse<TForm58> Form58;
+extern ui::OnFirstUse<RoleCard> roleCard;
 
 namespace reference {
 

@@ -7,26 +7,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm35 : public ui::Screen {
+class RoleAdministration : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm35(QWidget* parent = nullptr);
+    explicit RoleAdministration(QWidget* parent = nullptr);
     // Opens the roles (when closed) each time the screen becomes active; closes them on leaving.
     void FormActivate() override;
     void FormClose() override;
 
-    void Button1Click(); // "Добавить"
-    void Button2Click(); // "Изменить"; also a double click
+    void addRole(); // "Добавить"
+    void changeRole(); // "Изменить"; also a double click
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3; // "Удалить": roles are never deleted
-    QLineEdit* Edit1;     // fills the panel; no search here
-    QPushButton* Button4;
+    platform::ui::Grid* rolesGrid;
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QPushButton* deleteButton; // "Удалить": roles are never deleted
+    QLineEdit* searchBox;     // fills the panel; no search here
+    QPushButton* exitButton;
 };
 
-extern ui::OnFirstUse<TForm35> Form35;
+extern ui::OnFirstUse<RoleAdministration> roleAdministration;
 
 namespace reference {
 

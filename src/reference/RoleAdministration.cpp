@@ -1,20 +1,21 @@
-#include "reference/Unit35.h"
+#include "reference/RoleAdministration.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
-#include "reference/Unit58.h"
+#include "reference/RoleCard.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm35> Form35;
+ui::OnFirstUse<RoleAdministration> roleAdministration;
 
-TForm35::TForm35(QWidget* parent)
+RoleAdministration::RoleAdministration(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
+    setObjectName(QStringLiteral("Form35"));
     setWindowTitle(QStringLiteral("Роли"));
-    DBGridEh1 = new platform::ui::Grid(&dataModule->roles, {
+    rolesGrid = new platform::ui::Grid(&dataModule->roles, {
         {"s_caption", "Наименование", 280},
         {"s_name", "Системное имя", 180},
         {"d_begin", "Дата начала", 110},
@@ -24,31 +25,31 @@ TForm35::TForm35(QWidget* parent)
     active.title = QStringLiteral("Активна");
     active.width = 80;
     active.alignment = Qt::AlignCenter;
-    DBGridEh1->addColumn(active);
-    ui::buildListScreen(*this, DBGridEh1, QSize(825, 617), {Button1, Button2, Button3, Edit1, Button4});
+    rolesGrid->addColumn(active);
+    ui::buildListScreen(*this, rolesGrid, QSize(825, 617), {addButton, changeButton, deleteButton, searchBox, exitButton});
 
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm35::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm35::Button2Click);
+    connectHandler(addButton, &QPushButton::clicked, this, &RoleAdministration::addRole);
+    connectHandler(changeButton, &QPushButton::clicked, this, &RoleAdministration::changeRole);
 }
 
-void TForm35::FormActivate()
+void RoleAdministration::FormActivate()
 {
     dataModule->roles.open();
 }
 
-void TForm35::FormClose()
+void RoleAdministration::FormClose()
 {
     dataModule->roles.close();
 }
 
-void TForm35::Button1Click()
+void RoleAdministration::addRole()
 {
     // A saved role is listed at once: the card reopens the list with its save.
     if (!reference::addRole())
         ui::reopen(dataModule->roles);
 }
 
-void TForm35::Button2Click()
+void RoleAdministration::changeRole()
 {
     auto& role = dataModule->roles;
     if (role.isEmpty())
@@ -63,11 +64,11 @@ namespace reference {
 
 void showRoleAdministration()
 {
-    TForm35& list = *Form35;
+    RoleAdministration& list = *roleAdministration;
     list.Tag = 0;
     dataModule->roles.open();
-    list.Button1->setVisible(true);
-    list.Button3->setVisible(true);
+    list.addButton->setVisible(true);
+    list.deleteButton->setVisible(true);
     list.showModal();
     dataModule->roles.close();
 }

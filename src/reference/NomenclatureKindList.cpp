@@ -1,15 +1,15 @@
-#include "reference/Unit28.h"
+#include "reference/NomenclatureKindList.h"
 
 #include "data/DataModule.h"
 #include "ui/Pickers.h"
 #include "platform/ui/Handler.h"
-#include "reference/Unit29.h"
+#include "reference/NomenclatureKindCard.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm28> Form28;
+ui::OnFirstUse<NomenclatureKindList> nomenclatureKindList;
 
 namespace {
 
@@ -22,30 +22,31 @@ constexpr const char* kSearchSuffix = "%'";
 
 } // namespace
 
-TForm28::TForm28(QWidget* parent)
+NomenclatureKindList::NomenclatureKindList(QWidget* parent)
     : Screen(parent)
 {
+    setObjectName(QStringLiteral("Form28"));
     setWindowTitle(QStringLiteral("Номенклатура"));
-    DBGridEh1 = new platform::ui::Grid(&dataModule->nomenclature, {
+    kindsGrid = new platform::ui::Grid(&dataModule->nomenclature, {
         {"s_caption", "Наименование", 330},
         {"s_department", "Подразделение", 220}});
-    DBGridEh1->addEllipsisColumn();
-    ui::buildListScreen(*this, DBGridEh1, QSize(629, 686), {Button5, Button2, Button3, Edit1, Button4});
+    kindsGrid->addEllipsisColumn();
+    ui::buildListScreen(*this, kindsGrid, QSize(629, 686), {addButton, changeButton, deleteButton, searchBox, exitButton});
 
-    ui::installSearch(Edit1, dataModule->nomenclature, QString::fromLatin1(kSearchPrefix),
+    ui::installSearch(searchBox, dataModule->nomenclature, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
-    connectHandler(Button5, &QPushButton::clicked, this, &TForm28::Button5Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm28::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm28::Button3Click);
-    connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, &TForm28::ItemsClick);
+    connectHandler(addButton, &QPushButton::clicked, this, &NomenclatureKindList::addKind);
+    connectHandler(changeButton, &QPushButton::clicked, this, &NomenclatureKindList::changeKind);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &NomenclatureKindList::deleteKind);
+    connectHandler(kindsGrid, &platform::ui::Grid::ellipsisClicked, this, &NomenclatureKindList::showItemsOfKind);
 }
 
-void TForm28::Button5Click()
+void NomenclatureKindList::addKind()
 {
     reference::addNomenclatureKind();
 }
 
-void TForm28::Button2Click()
+void NomenclatureKindList::changeKind()
 {
     auto& kinds = dataModule->nomenclature;
     if (kinds.isEmpty())
@@ -58,7 +59,7 @@ void TForm28::Button2Click()
         kinds.setRecNo(recNo);
 }
 
-void TForm28::Button3Click()
+void NomenclatureKindList::deleteKind()
 {
     auto& kinds = dataModule->nomenclature;
     if (kinds.isEmpty())
@@ -66,7 +67,7 @@ void TForm28::Button3Click()
     ui::deleteCurrentRow(kinds, QString::fromLatin1(kDeleteKind));
 }
 
-void TForm28::ItemsClick()
+void NomenclatureKindList::showItemsOfKind()
 {
     auto& kinds = dataModule->nomenclature;
     if (kinds.isEmpty())
@@ -79,7 +80,7 @@ namespace reference {
 
 void showNomenclatureKinds()
 {
-    TForm28& list = *Form28;
+    NomenclatureKindList& list = *nomenclatureKindList;
     dataModule->nomenclature.open();
     list.showModal();
     dataModule->nomenclature.close();

@@ -7,22 +7,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm32 : public ui::Screen {
+class RoleList : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm32(QWidget* parent = nullptr);
+    explicit RoleList(QWidget* parent = nullptr);
     void FormClose() override;
 
-    platform::ui::Grid* DBGrid1;
+    platform::ui::Grid* rolesGrid;
     // "Добавить", "Изменить" and "Удалить" do nothing here: roles are kept in the administration list.
-    QPushButton* Button5;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QLineEdit* Edit1; // search
-    QPushButton* Button4;
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QPushButton* deleteButton;
+    QLineEdit* searchBox; // search
+    QPushButton* exitButton;
 };
 
-extern ui::OnFirstUse<TForm32> Form32;
+extern ui::OnFirstUse<RoleList> roleList;
 
 namespace reference {
 

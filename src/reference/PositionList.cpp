@@ -1,14 +1,14 @@
-#include "reference/Unit26.h"
+#include "reference/PositionList.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
-#include "reference/Unit27.h"
+#include "reference/PositionCard.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm26> Form26;
+ui::OnFirstUse<PositionList> positionList;
 
 namespace {
 
@@ -19,29 +19,30 @@ constexpr const char* kSearchSuffix = "%'";
 
 } // namespace
 
-TForm26::TForm26(QWidget* parent)
+PositionList::PositionList(QWidget* parent)
     : Screen(parent)
 {
+    setObjectName(QStringLiteral("Form26"));
     setWindowTitle(QStringLiteral("Должности"));
-    DBGrid1 = new platform::ui::Grid(&dataModule->positions, {
+    positionsGrid = new platform::ui::Grid(&dataModule->positions, {
         {"s_caption", "Наименование", 200},
         {"s_description", "Описание", 330},
         {"s_dep", "Подразделение", 210}});
-    ui::buildListScreen(*this, DBGrid1, QSize(770, 574), {Button1, Button2, Button3, Edit1, Button4});
+    ui::buildListScreen(*this, positionsGrid, QSize(770, 574), {addButton, changeButton, deleteButton, searchBox, exitButton});
 
-    ui::installSearch(Edit1, dataModule->positions, QString::fromLatin1(kSearchPrefix),
+    ui::installSearch(searchBox, dataModule->positions, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm26::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm26::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm26::Button3Click);
+    connectHandler(addButton, &QPushButton::clicked, this, &PositionList::addPosition);
+    connectHandler(changeButton, &QPushButton::clicked, this, &PositionList::changePosition);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &PositionList::deletePosition);
 }
 
-void TForm26::Button1Click()
+void PositionList::addPosition()
 {
     reference::addPosition();
 }
 
-void TForm26::Button2Click()
+void PositionList::changePosition()
 {
     auto& staffpos = dataModule->positions;
     if (staffpos.isEmpty())
@@ -55,7 +56,7 @@ void TForm26::Button2Click()
         staffpos.setRecNo(recNo);
 }
 
-void TForm26::Button3Click()
+void PositionList::deletePosition()
 {
     auto& staffpos = dataModule->positions;
     if (staffpos.isEmpty())
@@ -67,7 +68,7 @@ namespace reference {
 
 void showPositions()
 {
-    TForm26& list = *Form26;
+    PositionList& list = *positionList;
     dataModule->positions.open();
     list.showModal();
     dataModule->positions.close();

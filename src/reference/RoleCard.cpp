@@ -1,4 +1,4 @@
-#include "reference/Unit58.h"
+#include "reference/RoleCard.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
@@ -7,7 +7,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm58> Form58;
+ui::OnFirstUse<RoleCard> roleCard;
 
 namespace {
 
@@ -27,28 +27,29 @@ constexpr int kSystemNameLength = 30;
 
 } // namespace
 
-TForm58::TForm58(QWidget* parent)
+RoleCard::RoleCard(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
+    setObjectName(QStringLiteral("Form58"));
     setWindowTitle(QStringLiteral("Ведение ролей (58)"));
     ui::CardBuilder card(*this, QStringLiteral("Данные о роли"));
-    Edit2 = card.addEdit(QStringLiteral("Наименование"), kCaptionLength);
-    Edit1 = card.addEdit(QStringLiteral("Ситемное имя"), kSystemNameLength);
-    CheckBox1 = card.addWide(new QCheckBox(QStringLiteral("Активна")));
+    nameBox = card.addEdit(QStringLiteral("Наименование"), kCaptionLength);
+    systemNameBox = card.addEdit(QStringLiteral("Ситемное имя"), kSystemNameLength);
+    activeCheck = card.addWide(new QCheckBox(QStringLiteral("Активна")));
     const auto buttons = card.finish(QSize(427, 148), QStringLiteral("Записать"), QStringLiteral("Выход"));
-    Button5 = buttons.save;
-    Button4 = buttons.cancel;
+    saveButton = buttons.save;
+    exitButton = buttons.cancel;
 
-    fields_.text(Edit2, QStringLiteral("s_caption"), ui::CardFields::Required);
-    fields_.text(Edit1, QStringLiteral("s_name"), ui::CardFields::Required);
-    fields_.computed(QStringLiteral("b_active"), [this] { return CheckBox1->isChecked() ? 1 : 0; });
-    connectHandler(Button5, &QPushButton::clicked, this, &TForm58::Button5Click);
+    fields_.text(nameBox, QStringLiteral("s_caption"), ui::CardFields::Required);
+    fields_.text(systemNameBox, QStringLiteral("s_name"), ui::CardFields::Required);
+    fields_.computed(QStringLiteral("b_active"), [this] { return activeCheck->isChecked() ? 1 : 0; });
+    connectHandler(saveButton, &QPushButton::clicked, this, &RoleCard::save);
 }
 
-void TForm58::Button5Click()
+void RoleCard::save()
 {
     // Saving an active role restarts its validity, an inactive one ends it.
-    const char* update = CheckBox1->isChecked() ? kUpdateActiveRole : kUpdateInactiveRole;
+    const char* update = activeCheck->isChecked() ? kUpdateActiveRole : kUpdateInactiveRole;
     ui::saveCard(*this, fields_, {kInsertRole, update, &dataModule->roles, true}, Tag == 0);
 }
 
@@ -56,21 +57,21 @@ namespace reference {
 
 bool addRole()
 {
-    TForm58& card = *Form58;
-    card.Edit1->clear();
-    card.Edit2->clear();
-    card.CheckBox1->setChecked(true);
+    RoleCard& card = *roleCard;
+    card.systemNameBox->clear();
+    card.nameBox->clear();
+    card.activeCheck->setChecked(true);
     card.Tag = 0;
     return card.showModal() == platform::ui::mrOk;
 }
 
 bool changeRole(const QString& caption, const QString& systemName, bool active)
 {
-    TForm58& card = *Form58;
+    RoleCard& card = *roleCard;
     card.Tag = 1;
-    card.Edit2->setText(caption);
-    card.Edit1->setText(systemName);
-    card.CheckBox1->setChecked(active);
+    card.nameBox->setText(caption);
+    card.systemNameBox->setText(systemName);
+    card.activeCheck->setChecked(active);
     return card.showModal() == platform::ui::mrOk;
 }
 

@@ -9,32 +9,32 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm27 : public ui::Screen {
+class PositionCard : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm27(QWidget* parent = nullptr);
+    explicit PositionCard(QWidget* parent = nullptr);
     void FormCreate() override;
     void FormClose() override;
 
-    void Button1Click(); // "Записать"
+    void save(); // "Записать"
 
     // Opens the department list (when closed), sorted by caption.
-    void OpenDepartments();
+    void openDepartments();
 
-    QLineEdit* Edit1; // Наименование
-    QLineEdit* Edit2; // Описание
-    platform::ui::LookupCombo* p_department;
-    QPushButton* Button1; // Записать
-    QPushButton* Button2; // Отмена
+    QLineEdit* nameBox; // Наименование
+    QLineEdit* descriptionBox; // Описание
+    platform::ui::LookupCombo* departmentBox;
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
     // The departments to choose from: the whole table, sorted by caption on the client.
-    platform::db::Dataset cb_department;
+    platform::db::Dataset departments;
 
 private:
     ui::CardFields fields_;
 };
 
-extern ui::OnFirstUse<TForm27> Form27;
+extern ui::OnFirstUse<PositionCard> positionCard;
 
 namespace reference {
 

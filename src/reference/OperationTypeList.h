@@ -8,33 +8,33 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm8 : public ui::Screen {
+class OperationTypeList : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm8(QWidget* parent = nullptr);
+    explicit OperationTypeList(QWidget* parent = nullptr);
     // Puts the focus into the search box when it is visible.
     void FormActivate() override;
 
-    void Button1Click(); // "Добавить"
-    void Button2Click(); // "Изменить", or the pick when Tag is not 0; also a double click
-    void Button3Click(); // "Удалить"
+    void addOperationType(); // "Добавить"
+    void changeOrPick(); // "Изменить", or the pick when Tag is not 0; also a double click
+    void deleteOperationType(); // "Удалить"
 
-    platform::ui::Grid* DBGrid1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QLineEdit* Edit1; // search
-    QPushButton* Button4;
+    platform::ui::Grid* operationTypesGrid;
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QPushButton* deleteButton;
+    QLineEdit* searchBox; // search
+    QPushButton* exitButton;
 
     // What the last pick handed back to the operation editor.
-    ui::PickedOperationType Chosen;
+    ui::PickedOperationType chosenOperationType;
 
 private:
     void changeOperationType();
     void pickForOperation();
 };
 
-extern ui::OnFirstUse<TForm8> Form8;
+extern ui::OnFirstUse<OperationTypeList> operationTypeList;
 
 namespace reference {
 

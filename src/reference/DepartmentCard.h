@@ -12,39 +12,39 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm31 : public ui::Screen {
+class DepartmentCard : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm31(QWidget* parent = nullptr);
+    explicit DepartmentCard(QWidget* parent = nullptr);
     void FormCreate() override;
     void FormClose() override;
 
-    void Button1Click();   // "Записать"
-    void CheckBox1Click(); // "Склад" checked or unchecked by the user
+    void save();   // "Записать"
+    void storeToggled(); // "Склад" checked or unchecked by the user
 
     // Opens the parent list (when closed), sorted by caption.
-    void OpenParents();
+    void openParents();
     // Shows a warehouse kind: 0..2 checks "Склад" and selects the kind, -1 (or anything else)
     // clears both; the kind box and its label are enabled only for a warehouse.
-    void ShowKind(int kind);
+    void showStoreKind(int kind);
 
-    QLineEdit* Edit1; // Наименование
-    QLineEdit* Edit2; // Описание
-    QCheckBox* CheckBox1;
-    QLabel* type_label;
-    QComboBox* type_combo; // item index = kind
-    platform::ui::LookupCombo* p_department;
-    QPushButton* Button1; // Записать
-    QPushButton* Button2; // Отмена
+    QLineEdit* nameBox; // Наименование
+    QLineEdit* descriptionBox; // Описание
+    QCheckBox* storeCheck;
+    QLabel* storeKindLabel;
+    QComboBox* storeKindBox; // item index = kind
+    platform::ui::LookupCombo* parentBox;
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
     // The parents to choose from: the whole department table, sorted by caption on the client.
-    platform::db::Dataset cb_department;
+    platform::db::Dataset parentDepartments;
 
 private:
     ui::CardFields fields_;
 };
 
-extern ui::OnFirstUse<TForm31> Form31;
+extern ui::OnFirstUse<DepartmentCard> departmentCard;
 
 namespace reference {
 

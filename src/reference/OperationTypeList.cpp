@@ -1,9 +1,9 @@
-#include "reference/Unit8.h"
+#include "reference/OperationTypeList.h"
 
 #include "data/DataModule.h"
 #include "platform/db/DatasetLoan.h"
 #include "platform/ui/Handler.h"
-#include "reference/Unit9.h"
+#include "reference/OperationTypeCard.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
@@ -11,7 +11,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm8> Form8;
+ui::OnFirstUse<OperationTypeList> operationTypeList;
 
 namespace {
 
@@ -22,34 +22,35 @@ constexpr const char* kSearchSuffix = "%'";
 
 } // namespace
 
-TForm8::TForm8(QWidget* parent)
+OperationTypeList::OperationTypeList(QWidget* parent)
     : Screen(parent, ui::WindowVariant::NoSystemMenu)
 {
+    setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Операции"));
-    DBGrid1 = new platform::ui::Grid(&dataModule->operationTypes, {
+    operationTypesGrid = new platform::ui::Grid(&dataModule->operationTypes, {
         {"s_caption", "Операции", 220},
         {"s_description", "Описание", 380}});
-    ui::buildListScreen(*this, DBGrid1, QSize(646, 641), {Button1, Button2, Button3, Edit1, Button4});
+    ui::buildListScreen(*this, operationTypesGrid, QSize(646, 641), {addButton, changeButton, deleteButton, searchBox, exitButton});
 
-    ui::installSearch(Edit1, dataModule->operationTypes, QString::fromLatin1(kSearchPrefix),
+    ui::installSearch(searchBox, dataModule->operationTypes, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm8::Button3Click);
+    connectHandler(addButton, &QPushButton::clicked, this, &OperationTypeList::addOperationType);
+    connectHandler(changeButton, &QPushButton::clicked, this, &OperationTypeList::changeOrPick);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &OperationTypeList::deleteOperationType);
 }
 
-void TForm8::FormActivate()
+void OperationTypeList::FormActivate()
 {
-    if (Edit1->isVisible())
-        Edit1->setFocus();
+    if (searchBox->isVisible())
+        searchBox->setFocus();
 }
 
-void TForm8::Button1Click()
+void OperationTypeList::addOperationType()
 {
     reference::addOperationType();
 }
 
-void TForm8::Button2Click()
+void OperationTypeList::changeOrPick()
 {
     auto& operation_type = dataModule->operationTypes;
     if (operation_type.isEmpty())
@@ -64,22 +65,22 @@ void TForm8::Button2Click()
         operation_type.setRecNo(recNo);
 }
 
-void TForm8::changeOperationType()
+void OperationTypeList::changeOperationType()
 {
     auto& operation_type = dataModule->operationTypes;
     reference::changeOperationType(operation_type.field("s_caption").asString().trimmed(),
                                    operation_type.field("s_description").asString().trimmed());
 }
 
-void TForm8::pickForOperation()
+void OperationTypeList::pickForOperation()
 {
     auto& operation_type = dataModule->operationTypes;
-    Chosen.name = operation_type.field("s_caption").asString().trimmed();
-    Chosen.id = operation_type.field("id").asInt();
+    chosenOperationType.name = operation_type.field("s_caption").asString().trimmed();
+    chosenOperationType.id = operation_type.field("id").asInt();
     closeModal(platform::ui::mrOk);
 }
 
-void TForm8::Button3Click()
+void OperationTypeList::deleteOperationType()
 {
     auto& operation_type = dataModule->operationTypes;
     if (operation_type.isEmpty())
@@ -91,11 +92,11 @@ namespace reference {
 
 void showOperationTypes()
 {
-    TForm8& list = *Form8;
+    OperationTypeList& list = *operationTypeList;
     list.Tag = 0;
     dataModule->operationTypes.open();
-    list.Button1->setVisible(true);
-    list.Button3->setVisible(true);
+    list.addButton->setVisible(true);
+    list.deleteButton->setVisible(true);
     list.showModal();
     dataModule->operationTypes.close();
 }
@@ -104,11 +105,11 @@ void offerOperationTypePicker()
 {
     // The operation editor's picker (mode 1): afterwards the list is itself again.
     ui::pickers().operationType = [] {
-        Form8->Chosen = {};
+        operationTypeList->chosenOperationType = {};
         platform::db::DatasetLoan types(dataModule->operationTypes);
         types->open();
-        ui::PickerScope(*Form8, 1, Form8->Button1, Form8->Button2, Form8->Button3, Form8->Edit1).show();
-        return std::exchange(Form8->Chosen, {});
+        ui::PickerScope(*operationTypeList, 1, operationTypeList->addButton, operationTypeList->changeButton, operationTypeList->deleteButton, operationTypeList->searchBox).show();
+        return std::exchange(operationTypeList->chosenOperationType, {});
     };
 }
 

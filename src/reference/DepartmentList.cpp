@@ -1,14 +1,14 @@
-#include "reference/Unit30.h"
+#include "reference/DepartmentList.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
-#include "reference/Unit31.h"
+#include "reference/DepartmentCard.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm30> Form30;
+ui::OnFirstUse<DepartmentList> departmentList;
 
 namespace {
 
@@ -19,30 +19,31 @@ constexpr const char* kSearchSuffix = "%'";
 
 } // namespace
 
-TForm30::TForm30(QWidget* parent)
+DepartmentList::DepartmentList(QWidget* parent)
     : Screen(parent)
 {
+    setObjectName(QStringLiteral("Form30"));
     setWindowTitle(QStringLiteral("Подразделения (30)"));
-    DBGrid1 = new platform::ui::Grid(&dataModule->departments, {
+    departmentsGrid = new platform::ui::Grid(&dataModule->departments, {
         {"s_caption", "Наименование", 200},
         {"s_description", "Примечание", 240},
         {"s_parent", "Род.  подразделение", 170},
         {"s_type", "Тип склада", 130}});
-    ui::buildListScreen(*this, DBGrid1, QSize(766, 640), {Button5, Button2, Button3, Edit1, Button4});
+    ui::buildListScreen(*this, departmentsGrid, QSize(766, 640), {addButton, changeButton, deleteButton, searchBox, exitButton});
 
-    ui::installSearch(Edit1, dataModule->departments, QString::fromLatin1(kSearchPrefix),
+    ui::installSearch(searchBox, dataModule->departments, QString::fromLatin1(kSearchPrefix),
                       QString::fromLatin1(kSearchSuffix), ui::SearchKeys::A);
-    connectHandler(Button5, &QPushButton::clicked, this, &TForm30::Button5Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm30::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm30::Button3Click);
+    connectHandler(addButton, &QPushButton::clicked, this, &DepartmentList::addDepartment);
+    connectHandler(changeButton, &QPushButton::clicked, this, &DepartmentList::changeDepartment);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &DepartmentList::deleteDepartment);
 }
 
-void TForm30::Button5Click()
+void DepartmentList::addDepartment()
 {
     reference::addDepartment();
 }
 
-void TForm30::Button2Click()
+void DepartmentList::changeDepartment()
 {
     auto& department = dataModule->departments;
     if (department.isEmpty())
@@ -57,7 +58,7 @@ void TForm30::Button2Click()
         department.setRecNo(recNo);
 }
 
-void TForm30::Button3Click()
+void DepartmentList::deleteDepartment()
 {
     auto& department = dataModule->departments;
     if (department.isEmpty())
@@ -69,7 +70,7 @@ namespace reference {
 
 void showDepartments()
 {
-    TForm30& list = *Form30;
+    DepartmentList& list = *departmentList;
     dataModule->departments.open();
     list.showModal();
     dataModule->departments.close();
