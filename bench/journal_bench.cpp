@@ -13,7 +13,7 @@
 #include "data/DataModule.h"
 #include "platform/db/Connection.h"
 #include "platform/db/UnitOfWork.h"
-#include "production/Unit45.h"
+#include "production/ProductionJournal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -177,8 +177,8 @@ int main(int argc, char** argv)
             dataModule->connection.open(database.settings());
             for (db::Dataset* list : {&dataModule->shift1Records, &dataModule->shift2Records, &dataModule->shift3Records, &dataModule->overtimeRecords})
                 list->setParam(QStringLiteral("OK"), QStringLiteral("ta"));
-            Form45->show();
-            Form45->FormActivate();
+            productionJournal->show();
+            productionJournal->FormActivate();
             QApplication::processEvents();
 
             PGconn* pg = PQconnectdb(database.settings().conninfo().c_str());
@@ -199,7 +199,7 @@ int main(int argc, char** argv)
                 for (const QDate& day : days) {
                     QElapsedTimer t;
                     t.start();
-                    Form45->DateT->setDate(day);
+                    productionJournal->journalDate->setDate(day);
                     j += t.nsecsElapsed() / 1e6;
                     for (db::Dataset* list : {&dataModule->shift1Records, &dataModule->shift2Records, &dataModule->shift3Records, &dataModule->overtimeRecords})
                         shown += list->recordCount();
@@ -211,8 +211,8 @@ int main(int argc, char** argv)
                     fetchOneByOne(pg, statements);
                     one += t.nsecsElapsed() / 1e6;
                     t.restart();
-                    Form45->DateT->setDate(day.addDays(1));
-                    Form45->DBGrid2->viewport()->repaint();
+                    productionJournal->journalDate->setDate(day.addDays(1));
+                    productionJournal->recordsGrid->viewport()->repaint();
                     p += t.nsecsElapsed() / 1e6;
                 }
                 const double n = double(days.size());

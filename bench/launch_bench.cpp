@@ -1,4 +1,4 @@
-// The production lists on a large plant: the open time of the production orders list (TForm55)
+// The production lists on a large plant: the open time of the production orders list (ProductionOrderLines)
 // and of the current production list (TForm46) against a bare libpq fetch of the same statement,
 // and the server time of each statement at two plant sizes.
 //
@@ -14,7 +14,7 @@
 //   bench_launch SMALL_DB SMALL_LINES LARGE_DB LARGE_LINES [N]
 #include "data/DataModule.h"
 #include "platform/db/Connection.h"
-#include "production/Unit55.h"
+#include "production/ProductionOrderLines.h"
 #include "warehouse/Unit46.h"
 
 #include <QApplication>
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
     try {
         dataModule = new DataModule;
         dataModule->connection.open(platform::db::ConnectionSettings::driver(socket, largeDb, "postgres", QString()));
-        const ListUnderTest lists[] = {{"production orders (TForm55)", Form55, &Form55->app_spec},
+        const ListUnderTest lists[] = {{"production orders (ProductionOrderLines)", productionOrderLines, &productionOrderLines->orderLines},
                                        {"current production (TForm46)", Form46, &Form46->app_spec}};
         BareConnection small(socket, smallDb), large(socket, largeDb);
 

@@ -6,8 +6,8 @@
 #include "ui/Session.h"
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "production/Unit45.h"
-#include "production/Unit55.h"
+#include "production/ProductionJournal.h"
+#include "production/ProductionOrderLines.h"
 #include "warehouse/Unit46.h"
 #include "warehouse/Unit47.h"
 #include "warehouse/Unit48.h"
@@ -40,10 +40,10 @@ void unlaunch(Plant& plant, int line)
 Measure launchFromTheList(Plant& plant, int line)
 {
     Measure m;
-    plant.ui.host.once<TForm55>([&](TForm55& list) {
-        list.app_spec.locate(QStringLiteral("id"), line);
-        const int row = list.app_spec.recNo() - 1;
-        m = measure([&] { list.DBGridEh1->doubleClickRow(row); });
+    plant.ui.host.once<ProductionOrderLines>([&](ProductionOrderLines& list) {
+        list.orderLines.locate(QStringLiteral("id"), line);
+        const int row = list.orderLines.recNo() - 1;
+        m = measure([&] { list.linesGrid->doubleClickRow(row); });
         if (list.isVisible())
             list.closeModal(platform::ui::mrCancel);
     });
@@ -69,28 +69,28 @@ void withDemandList(Plant& plant, int issueLine, const std::function<void(TForm4
 
 void addLaunchActions(std::vector<Action>& actions, Plant& plant)
 {
-    actions.push_back({"launch a line (TForm55 double click)", true, [&plant] { unlaunch(plant, kCovered); },
+    actions.push_back({"launch a line (ProductionOrderLines double click)", true, [&plant] { unlaunch(plant, kCovered); },
                        [&plant] { return launchFromTheList(plant, kCovered); }});
 
-    actions.push_back({"order for blanks (TForm55 double click)", true,
+    actions.push_back({"order for blanks (ProductionOrderLines double click)", true,
                        [&plant] { plant.sql(QStringLiteral("delete from mnf_app.app_doc where id_app_spec = %1").arg(kBlankShort)); },
                        [&plant] { return launchFromTheList(plant, kBlankShort); }});
 
-    actions.push_back({"purchase request (TForm55 double click)", true,
+    actions.push_back({"purchase request (ProductionOrderLines double click)", true,
                        [&plant] {
                            plant.sql(QStringLiteral("delete from stk_purchase.purchase_doc where id_app_spec = %1").arg(kBoughtShort));
                        },
                        [&plant] { return launchFromTheList(plant, kBoughtShort); }});
 
-    actions.push_back({"in-house order (TForm55 \"На склад\")", true,
+    actions.push_back({"in-house order (ProductionOrderLines \"На склад\")", true,
                        [] {
                            ui::session().personId = 2;
                            ui::session().userId = 1;
                        },
                        [&plant] {
                            Measure m;
-                           plant.ui.host.once<TForm55>([&](TForm55& list) {
-                               m = measure([&] { list.Button2->click(); });
+                           plant.ui.host.once<ProductionOrderLines>([&](ProductionOrderLines& list) {
+                               m = measure([&] { list.toStockButton->click(); });
                                list.closeModal(platform::ui::mrCancel);
                            });
                            mainWindowScreen->productionOrdersCommand->trigger();

@@ -6,9 +6,9 @@
 
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "production/Unit11.h"
-#include "production/Unit45.h"
-#include "production/Unit55.h"
+#include "production/WorkRecordEditor.h"
+#include "production/ProductionJournal.h"
+#include "production/ProductionOrderLines.h"
 #include "reference/WorkerList.h"
 
 namespace roundtrips {
@@ -28,39 +28,39 @@ update mnf_proc_tech.tp_operation set done = 0 where app_spec_id = 4;
 update stk_stocks.stock set count = 740, reserve = 150 where id_stock = 5 and id_ii = 2;)";
 
 // The journal from the main menu, driven by `drive`.
-void inJournal(Plant& plant, const std::function<void(TForm45&)>& drive)
+void inJournal(Plant& plant, const std::function<void(ProductionJournal&)>& drive)
 {
-    plant.ui.host.once<TForm45>([drive](TForm45& journal) { drive(journal); });
+    plant.ui.host.once<ProductionJournal>([drive](ProductionJournal& journal) { drive(journal); });
     mainWindowScreen->journalCommand->trigger();
 }
 
 // The record editor in add mode, filled for 10 brackets cut by Попов in 2 hours (the worker as the
 // picker leaves him).
-void withNewRecord(Plant& plant, TForm45& journal, const std::function<void(TForm11&)>& drive)
+void withNewRecord(Plant& plant, ProductionJournal& journal, const std::function<void(WorkRecordEditor&)>& drive)
 {
-    plant.ui.host.once<TForm11>([drive](TForm11& editor) {
-        editor.app_spec.locate(QStringLiteral("id_ii"), kBracket);
-        testsupport::chooseInDropDownWithKeys(editor.LCB_id_doc, editor.app_spec.recNo() - 1);
-        editor.app_doc_by_gds.locate(QStringLiteral("id_app_spec"), kBracketLine);
-        testsupport::chooseInDropDownWithKeys(editor.LCB_id_doc_item, editor.app_doc_by_gds.recNo() - 1);
-        editor.WorkerId = editor.MemberId = kPopov;
-        editor.Edit1->setText(QStringLiteral("Попов Дмитрий Александрович"));
-        editor.Edit3->setText(QStringLiteral("10"));
-        editor.Edit6->setText(QStringLiteral("2"));
-        editor.Edit3Exit();
+    plant.ui.host.once<WorkRecordEditor>([drive](WorkRecordEditor& editor) {
+        editor.productsInProduction.locate(QStringLiteral("id_ii"), kBracket);
+        testsupport::chooseInDropDownWithKeys(editor.productBox, editor.productsInProduction.recNo() - 1);
+        editor.productLines.locate(QStringLiteral("id_app_spec"), kBracketLine);
+        testsupport::chooseInDropDownWithKeys(editor.orderLineBox, editor.productLines.recNo() - 1);
+        editor.workerId = editor.memberId = kPopov;
+        editor.workerBox->setText(QStringLiteral("Попов Дмитрий Александрович"));
+        editor.quantityBox->setText(QStringLiteral("10"));
+        editor.hoursBox->setText(QStringLiteral("2"));
+        editor.quantityBoxLeft();
         drive(editor);
         if (editor.isVisible())
-            editor.Button2->click();
+            editor.exitButton->click();
     });
-    journal.Button1->click();
+    journal.addButton->click();
 }
 
 // A new record saved, the editor in its brigade state.
-void withBrigade(Plant& plant, const std::function<void(TForm11&)>& drive)
+void withBrigade(Plant& plant, const std::function<void(WorkRecordEditor&)>& drive)
 {
-    inJournal(plant, [&](TForm45& journal) {
-        withNewRecord(plant, journal, [&](TForm11& editor) {
-            editor.Button1->click();
+    inJournal(plant, [&](ProductionJournal& journal) {
+        withNewRecord(plant, journal, [&](WorkRecordEditor& editor) {
+            editor.saveButton->click();
             drive(editor);
         });
     });
@@ -81,91 +81,91 @@ void addProductionActions(std::vector<Action>& actions, Plant& plant)
 {
     actions.push_back({"journal: another date (four lists)", false, nullptr, [&plant] {
                            Measure m;
-                           inJournal(plant, [&](TForm45& journal) {
-                               m = measure([&] { journal.DateT->setDate(QDate::currentDate().addDays(-2)); });
+                           inJournal(plant, [&](ProductionJournal& journal) {
+                               m = measure([&] { journal.journalDate->setDate(QDate::currentDate().addDays(-2)); });
                            });
                            return m;
                        }});
 
-    actions.push_back({"record work (TForm11 \"Запись\")", true, [&plant] { plant.sql(kFreshLine); }, [&plant] {
+    actions.push_back({"record work (WorkRecordEditor \"Запись\")", true, [&plant] { plant.sql(kFreshLine); }, [&plant] {
                            Measure m;
-                           inJournal(plant, [&](TForm45& journal) {
-                               withNewRecord(plant, journal, [&](TForm11& editor) {
-                                   m = measure([&] { editor.Button1->click(); });
+                           inJournal(plant, [&](ProductionJournal& journal) {
+                               withNewRecord(plant, journal, [&](WorkRecordEditor& editor) {
+                                   m = measure([&] { editor.saveButton->click(); });
                                });
                            });
                            return m;
                        }});
 
-    actions.push_back({"change a record (TForm11 \"Запись\")", true, nullptr, [&plant] {
+    actions.push_back({"change a record (WorkRecordEditor \"Запись\")", true, nullptr, [&plant] {
                            Measure m;
-                           inJournal(plant, [&](TForm45& journal) {
-                               journal.RadioButton1->click();
-                               journal.DateT->setDate(QDate::currentDate().addDays(-2));
-                               plant.ui.host.once<TForm11>([&](TForm11& editor) {
-                                   editor.Edit6->setText(editor.Edit6->text() == QLatin1String("8") ? QStringLiteral("7")
+                           inJournal(plant, [&](ProductionJournal& journal) {
+                               journal.shift1Radio->click();
+                               journal.journalDate->setDate(QDate::currentDate().addDays(-2));
+                               plant.ui.host.once<WorkRecordEditor>([&](WorkRecordEditor& editor) {
+                                   editor.hoursBox->setText(editor.hoursBox->text() == QLatin1String("8") ? QStringLiteral("7")
                                                                                                  : QStringLiteral("8"));
-                                   m = measure([&] { editor.Button1->click(); });
+                                   m = measure([&] { editor.saveButton->click(); });
                                });
-                               journal.Button2->click();
+                               journal.changeButton->click();
                            });
                            return m;
                        }});
 
     actions.push_back({"brigade: add a member (\"Добавить\")", true, [&plant] { plant.sql(kFreshLine); }, [&plant] {
                            Measure m;
-                           withBrigade(plant, [&](TForm11& editor) {
+                           withBrigade(plant, [&](WorkRecordEditor& editor) {
                                scriptMemberPick(plant);
-                               m = measure([&] { editor.Button7->click(); });
+                               m = measure([&] { editor.addMemberButton->click(); });
                            });
                            return m;
                        }});
 
     actions.push_back({"brigade: remove a member (\"Удалить\")", true, [&plant] { plant.sql(kFreshLine); }, [&plant] {
                            Measure m;
-                           withBrigade(plant, [&](TForm11& editor) {
+                           withBrigade(plant, [&](WorkRecordEditor& editor) {
                                scriptMemberPick(plant);
-                               editor.Button7->click();
-                               m = measure([&] { editor.Button8->click(); });
+                               editor.addMemberButton->click();
+                               m = measure([&] { editor.removeMemberButton->click(); });
                            });
                            return m;
                        }});
 
     actions.push_back({"brigade: divide (\"Сохранить\")", true, [&plant] { plant.sql(kFreshLine); }, [&plant] {
                            Measure m;
-                           withBrigade(plant, [&](TForm11& editor) {
+                           withBrigade(plant, [&](WorkRecordEditor& editor) {
                                scriptMemberPick(plant);
-                               editor.Button7->click();
-                               m = measure([&] { editor.Button9->click(); });
+                               editor.addMemberButton->click();
+                               m = measure([&] { editor.divideButton->click(); });
                            });
                            return m;
                        }});
 
     actions.push_back({"brigade: leave without dividing (\"Выход\")", true, [&plant] { plant.sql(kFreshLine); }, [&plant] {
                            Measure m;
-                           withBrigade(plant, [&](TForm11& editor) {
+                           withBrigade(plant, [&](WorkRecordEditor& editor) {
                                scriptMemberPick(plant);
-                               editor.Button7->click();
-                               m = measure([&] { editor.Button2->click(); });
+                               editor.addMemberButton->click();
+                               m = measure([&] { editor.exitButton->click(); });
                            });
                            return m;
                        }});
 
-    actions.push_back({"clear a line's works (TForm55, Yes)", true,
+    actions.push_back({"clear a line's works (ProductionOrderLines, Yes)", true,
                        [&plant] {
                            plant.sql(kFreshLine);
-                           withBrigade(plant, [](TForm11&) {});
+                           withBrigade(plant, [](WorkRecordEditor&) {});
                        },
                        [&plant] {
                            Measure m;
-                           inJournal(plant, [&](TForm45& journal) {
-                               plant.ui.host.once<TForm55>([&](TForm55& orders) {
-                                   orders.app_spec.locate(QStringLiteral("id"), kBracketLine);
+                           inJournal(plant, [&](ProductionJournal& journal) {
+                               plant.ui.host.once<ProductionOrderLines>([&](ProductionOrderLines& orders) {
+                                   orders.orderLines.locate(QStringLiteral("id"), kBracketLine);
                                    plant.ui.prompter.answerYes();
-                                   m = measure([&] { orders.Button1->click(); });
+                                   m = measure([&] { orders.clearWorksButton->click(); });
                                    orders.closeModal(platform::ui::mrCancel);
                                });
-                               journal.Button7->click();
+                               journal.ordersButton->click();
                            });
                            return m;
                        }});

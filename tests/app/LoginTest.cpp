@@ -8,7 +8,7 @@
 #include "app/LoginWindow.h"
 #include "data/DataModule.h"
 #include "platform/db/Command.h"
-#include "production/Unit45.h"
+#include "production/ProductionJournal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -200,13 +200,13 @@ TEST_F(LoginTest, RightsByLoginName)
         bool menuEnabled = false;
         login(c.login, c.password, [&](MainWindow& f) {
             menuEnabled = f.referenceMenu->isEnabled() && f.referenceMenu->menuAction()->isEnabled();
-            host.once<TForm45>([&](TForm45& journal) {
-                EXPECT_EQ(journal.Button1->isEnabled(), c.full);
-                EXPECT_EQ(journal.Button2->isEnabled(), c.full);
-                for (QWidget* w : std::initializer_list<QWidget*>{journal.RadioButton1, journal.RadioButton4, journal.CBox1,
-                                                                  journal.Button8, journal.DBGrid2, journal.DateT})
+            host.once<ProductionJournal>([&](ProductionJournal& journal) {
+                EXPECT_EQ(journal.addButton->isEnabled(), c.full);
+                EXPECT_EQ(journal.changeButton->isEnabled(), c.full);
+                for (QWidget* w : std::initializer_list<QWidget*>{journal.shift1Radio, journal.overtimeRadio, journal.weekendCheck,
+                                                                  journal.refreshButton, journal.recordsGrid, journal.journalDate})
                     EXPECT_EQ(w->isEnabled(), c.journal);
-                journal.Button4->click();
+                journal.exitButton->click();
             });
             f.journalCommand->trigger();
         });

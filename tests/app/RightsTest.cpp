@@ -5,8 +5,8 @@
 #include "app/MainWindow.h"
 #include "app/LoginWindow.h"
 #include "platform/db/Error.h"
-#include "production/Unit45.h"
-#include "production/Unit55.h"
+#include "production/ProductionJournal.h"
+#include "production/ProductionOrderLines.h"
 
 #include <QMenu>
 
@@ -145,17 +145,17 @@ TEST_F(RightsTest, TheProgramDisablesWhatTheLoginsGroupsMayNotDo)
             EXPECT_EQ(main.referenceMenu->menuAction()->isEnabled(), c.reference);
             EXPECT_EQ(main.clearDatabaseCommand->isEnabled(), c.clearBase);
             EXPECT_EQ(main.stockCheckCommand->isEnabled(), c.clearBase) << "\"Проверка остатков\": administrators only";
-            host.once<TForm45>([&](TForm45& journal) {
-                EXPECT_EQ(journal.Button1->isEnabled(), c.reference);
-                EXPECT_EQ(journal.Button2->isEnabled(), c.reference);
-                EXPECT_EQ(journal.DateT->isEnabled(), c.journalDate);
-                EXPECT_EQ(journal.RadioButton2->isEnabled(), c.journalDate);
-                host.once<TForm55>([&](TForm55& orders) {
-                    EXPECT_EQ(orders.Button1->isEnabled(), c.clearWorks);
-                    orders.Button4->click();
+            host.once<ProductionJournal>([&](ProductionJournal& journal) {
+                EXPECT_EQ(journal.addButton->isEnabled(), c.reference);
+                EXPECT_EQ(journal.changeButton->isEnabled(), c.reference);
+                EXPECT_EQ(journal.journalDate->isEnabled(), c.journalDate);
+                EXPECT_EQ(journal.shift2Radio->isEnabled(), c.journalDate);
+                host.once<ProductionOrderLines>([&](ProductionOrderLines& orders) {
+                    EXPECT_EQ(orders.clearWorksButton->isEnabled(), c.clearWorks);
+                    orders.exitButton->click();
                 });
-                journal.Button7->click();
-                journal.Button4->click();
+                journal.ordersButton->click();
+                journal.exitButton->click();
             });
             main.journalCommand->trigger();
         });
@@ -186,17 +186,17 @@ TEST_F(RightsTest, ARefusedCommandReadsAsMissingRightsAndChangesNothing)
         "Очистить работы по строке? Все записи о работах по ней будут удалены, материал вернётся на склад и в резерв.");
     login("clerk_a", "clerk1", [&](MainWindow& main) {
         before = value(kEverything);
-        host.once<TForm45>([&](TForm45& journal) {
-            host.once<TForm55>([&](TForm55& orders) {
-                ASSERT_FALSE(orders.Button1->isEnabled());
-                orders.Button1->setEnabled(true);
-                ASSERT_TRUE(orders.app_spec.locate("id", 3)); // the rack's line, with work recorded
+        host.once<ProductionJournal>([&](ProductionJournal& journal) {
+            host.once<ProductionOrderLines>([&](ProductionOrderLines& orders) {
+                ASSERT_FALSE(orders.clearWorksButton->isEnabled());
+                orders.clearWorksButton->setEnabled(true);
+                ASSERT_TRUE(orders.orderLines.locate("id", 3)); // the rack's line, with work recorded
                 prompter.answerYes(question);
-                orders.Button1->click();
+                orders.clearWorksButton->click();
                 EXPECT_TRUE(prompter.lastIsRefusal(sentence, "permission denied"));
-                orders.Button4->click();
+                orders.exitButton->click();
             });
-            journal.Button7->click();
+            journal.ordersButton->click();
         });
         main.journalCommand->trigger();
     });

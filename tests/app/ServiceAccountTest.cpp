@@ -9,8 +9,8 @@
 #include "app/LoginWindow.h"
 #include "data/DataModule.h"
 #include "platform/db/Error.h"
-#include "production/Unit45.h"
-#include "production/Unit55.h"
+#include "production/ProductionJournal.h"
+#include "production/ProductionOrderLines.h"
 
 #include <QTest>
 
@@ -46,12 +46,12 @@ TEST_F(ServiceAccountTest, TheLoginWindowWorksWithTheServiceAccountInTheLoginGro
         EXPECT_EQ(ui::session().groups, QStringList{"veltro_master"});
         EXPECT_TRUE(main.referenceMenu->menuAction()->isEnabled());
         // The journal and its production orders open over the user's own connection.
-        host.once<TForm45>([&](TForm45& journal) {
-            host.once<TForm55>([&](TForm55& orders) {
-                EXPECT_GT(orders.app_spec.recordCount(), 0);
-                QTest::mouseClick(orders.Button4, Qt::LeftButton);
+        host.once<ProductionJournal>([&](ProductionJournal& journal) {
+            host.once<ProductionOrderLines>([&](ProductionOrderLines& orders) {
+                EXPECT_GT(orders.orderLines.recordCount(), 0);
+                QTest::mouseClick(orders.exitButton, Qt::LeftButton);
             });
-            QTest::mouseClick(journal.Button7, Qt::LeftButton);
+            QTest::mouseClick(journal.ordersButton, Qt::LeftButton);
         });
         main.journalCommand->trigger();
         main.closeModal(platform::ui::mrCancel);

@@ -17,25 +17,25 @@ TEST_F(HostileWorkRecordTest, RecordBoxesStoreWhatIsTypedOrRefuseWithoutWriting)
         "order by id desc limit 1), '<none>')");
     const QStringList tables{"accounts_dep.smena", "accounts_dep.h_tabel", "mnf_app.app_spec",
                              "mnf_proc_tech.tp_operation", "stk_stocks.stock"};
-    withJournal([&](TForm45& journal) {
+    withJournal([&](ProductionJournal& journal) {
         // The record just made is taken away again, so that every save starts from the same line.
         auto reset = [this] {
             sql(QStringLiteral("delete from accounts_dep.smena where id_doc_item = %1 and data = current_date").arg(kBracketLine));
         };
         auto record = [&](const Enter& enter) {
-            withNewRecord(journal, [&](TForm11& editor) {
+            withNewRecord(journal, [&](WorkRecordEditor& editor) {
                 fill(editor, kBracket, kBracketLine, kPopov, QStringLiteral("10"), QStringLiteral("8"));
                 prompter.clear();
                 enter(editor);
-                editor.Button1->click();
-                editor.Button2->click();
+                editor.saveButton->click();
+                editor.exitButton->click();
             });
         };
         const std::vector<Card> cards{
             {"запись о работе", tables,
-             {{"Кол-во", Kind::Integer /* pieces are whole */, member<TForm11>(&TForm11::Edit3), newest.arg("kol_vo").arg(kBracketLine)},
-              {"Время", Kind::Integer, member<TForm11>(&TForm11::Edit6), newest.arg("time").arg(kBracketLine)},
-              {"Брак", Kind::Integer, member<TForm11>(&TForm11::Edit4), newest.arg("brak").arg(kBracketLine)}},
+             {{"Кол-во", Kind::Integer /* pieces are whole */, member<WorkRecordEditor>(&WorkRecordEditor::quantityBox), newest.arg("kol_vo").arg(kBracketLine)},
+              {"Время", Kind::Integer, member<WorkRecordEditor>(&WorkRecordEditor::hoursBox), newest.arg("time").arg(kBracketLine)},
+              {"Брак", Kind::Integer, member<WorkRecordEditor>(&WorkRecordEditor::defectsBox), newest.arg("brak").arg(kBracketLine)}},
              reset,
              record},
         };

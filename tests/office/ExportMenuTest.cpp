@@ -9,10 +9,10 @@
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
 #include "orders/OrderList.h"
-#include "production/Unit45.h"
-#include "production/Unit67.h"
-#include "production/Unit68.h"
-#include "production/Unit69.h"
+#include "production/ProductionJournal.h"
+#include "production/TimeSheet.h"
+#include "production/PieceRatePay.h"
+#include "production/WorkerMonthRecords.h"
 #include "reference/PositionList.h"
 #include "platform/ui/Grid.h"
 
@@ -49,8 +49,8 @@ TEST_F(ExportMenuTest, EveryListOfEveryScreenHasExportAndCopy)
             EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu) << screen->metaObject()->className();
         }
     }
-    for (const platform::ui::Grid* grid : {positionList->positionsGrid, orderList->ordersGrid, Form45->DBGrid2, Form67->DBGrid1,
-                                           Form68->DBGrid1, Form69->DBGrid1})
+    for (const platform::ui::Grid* grid : {positionList->positionsGrid, orderList->ordersGrid, productionJournal->recordsGrid, timeSheet->sheetGrid,
+                                           pieceRatePay->payGrid, workerMonthRecords->recordsGrid})
         EXPECT_TRUE(checked.count(grid)) << "a list of a screen was not found among the screens";
 }
 
@@ -95,14 +95,14 @@ TEST_F(ExportMenuTest, TimeSheetExportIsNamedForTheSheetAndItsMonth)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("tabel.xlsx");
-    host.once<TForm67>([&](TForm67& sheet) {
-        chooseInDropDownWithKeys(sheet.Period->month, 10);
-        sheet.Period->year->setFocus();
-        QTest::keyClick(sheet.Period->year, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(sheet.Period->year, "2025");
-        ASSERT_EQ(sheet.Period->yearNo(), 2025);
+    host.once<TimeSheet>([&](TimeSheet& sheet) {
+        chooseInDropDownWithKeys(sheet.periodBar->month, 10);
+        sheet.periodBar->year->setFocus();
+        QTest::keyClick(sheet.periodBar->year, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(sheet.periodBar->year, "2025");
+        ASSERT_EQ(sheet.periodBar->yearNo(), 2025);
         ui.dialogs.saveTo(file);
-        for (QAction* action : sheet.DBGrid1->actions())
+        for (QAction* action : sheet.sheetGrid->actions())
             if (action->text() == "Экспорт в Excel")
                 action->trigger();
     });

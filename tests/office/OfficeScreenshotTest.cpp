@@ -6,9 +6,9 @@
 #include "support/Screenshot.h"
 
 #include "app/MainWindow.h"
-#include "production/Unit67.h"
-#include "production/Unit68.h"
-#include "production/Unit69.h"
+#include "production/TimeSheet.h"
+#include "production/PieceRatePay.h"
+#include "production/WorkerMonthRecords.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,12 +31,12 @@ protected:
 
 TEST_F(OfficeScreenshotTest, TimeSheetOfAMonthCheckedAgainstTheWorkRecords)
 {
-    host.once<TForm67>([&](TForm67& f) {
-        f.Period->setPeriod(2024, 3, 0);
-        f.CBox1->click();
+    host.once<TimeSheet>([&](TimeSheet& f) {
+        f.periodBar->setPeriod(2024, 3, 0);
+        f.recountCheck->click();
         EXPECT_TRUE(saveScreenshot(&f, path("time-sheet.png")));
         sql("update accounts_dep.h_tabel set d4 = 7 where w_id = 6 and year = 2024 and month = 3");
-        f.Reload();
+        f.reload();
         EXPECT_TRUE(saveScreenshot(&f, path("time-sheet-recount.png")));
         f.closeModal(platform::ui::mrCancel);
     });
@@ -47,16 +47,16 @@ TEST_F(OfficeScreenshotTest, TimeSheetOfAMonthCheckedAgainstTheWorkRecords)
 
 TEST_F(OfficeScreenshotTest, PieceRatePayAndAWorkersRecordsWithTheListsContextMenu)
 {
-    host.once<TForm68>([&](TForm68& f) {
-        f.Period->setPeriod(2024, 3, 0);
-        f.DBGrid1->setCurrentIndex(f.DBGrid1->model()->index(2, 0));
+    host.once<PieceRatePay>([&](PieceRatePay& f) {
+        f.periodBar->setPeriod(2024, 3, 0);
+        f.payGrid->setCurrentIndex(f.payGrid->model()->index(2, 0));
         EXPECT_TRUE(saveScreenshot(&f, path("piece-rate-pay.png")));
-        host.once<TForm69>([&](TForm69& records) {
+        host.once<WorkerMonthRecords>([&](WorkerMonthRecords& records) {
             QApplication::processEvents();
             QPixmap window = records.grab();
             QMenu menu;
-            menu.addActions(records.DBGrid1->actions());
-            const QPoint at = records.DBGrid1->mapTo(&records, records.DBGrid1->visualRect(records.DBGrid1->model()->index(1, 2)).center());
+            menu.addActions(records.recordsGrid->actions());
+            const QPoint at = records.recordsGrid->mapTo(&records, records.recordsGrid->visualRect(records.recordsGrid->model()->index(1, 2)).center());
             menu.popup(records.mapToGlobal(at));
             QApplication::processEvents();
             QPainter painter(&window);
@@ -66,7 +66,7 @@ TEST_F(OfficeScreenshotTest, PieceRatePayAndAWorkersRecordsWithTheListsContextMe
             EXPECT_TRUE(window.save(path("worker-records-menu.png")));
             records.closeModal(platform::ui::mrCancel);
         });
-        f.DBGrid1->doubleClickRow(2);
+        f.payGrid->doubleClickRow(2);
         f.closeModal(platform::ui::mrCancel);
     });
     mainWindowScreen->piecePayCommand->trigger();

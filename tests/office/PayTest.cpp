@@ -6,8 +6,8 @@
 #include "support/UserActions.h"
 
 #include "app/MainWindow.h"
-#include "production/Unit68.h"
-#include "production/Unit69.h"
+#include "production/PieceRatePay.h"
+#include "production/WorkerMonthRecords.h"
 
 #include <QTemporaryDir>
 
@@ -18,15 +18,15 @@ namespace {
 class PayTest : public OfficeTest {
 protected:
     // Opens the pay from the main menu, chooses the month and shift, runs body on it.
-    void inPay(int year, int month, int shift, const std::function<void(TForm68&)>& body)
+    void inPay(int year, int month, int shift, const std::function<void(PieceRatePay&)>& body)
     {
-        host.once<TForm68>([&](TForm68& f) {
-            f.Period->setPeriod(year, month, shift);
+        host.once<PieceRatePay>([&](PieceRatePay& f) {
+            f.periodBar->setPeriod(year, month, shift);
             body(f);
             f.closeModal(platform::ui::mrCancel);
         });
         mainWindowScreen->piecePayCommand->trigger();
-        EXPECT_FALSE(Form68->pay.active()) << "the list is closed with its screen";
+        EXPECT_FALSE(pieceRatePay->pay.active()) << "the list is closed with its screen";
     }
     // Every row as the grid shows it, its cells joined by " | ".
     static QStringList shown(platform::ui::Grid* grid)
@@ -44,9 +44,9 @@ protected:
 
 TEST_F(PayTest, GroupsEachWorkersRecordsWithHisTotalAndTheMonthsTotal)
 {
-    inPay(2024, 3, 0, [&](TForm68& f) {
+    inPay(2024, 3, 0, [&](PieceRatePay& f) {
         EXPECT_EQ(f.windowTitle(), "Сдельная оплата");
-        EXPECT_EQ(shown(f.DBGrid1),
+        EXPECT_EQ(shown(f.payGrid),
                   QStringList({
                       // 7 x 1.2345 = 8.6415 -> 8.64 and 1 x 1.2345 -> 1.23: the pays of the records, 9.87
                       // (not 8 x 1.2345 = 9.876 -> 9.88)
@@ -67,8 +67,8 @@ TEST_F(PayTest, GroupsEachWorkersRecordsWithHisTotalAndTheMonthsTotal)
 
 TEST_F(PayTest, OneShiftShowsTheJournalsPayOfItsRecords)
 {
-    inPay(2024, 3, 1, [&](TForm68& f) {
-        EXPECT_EQ(shown(f.DBGrid1),
+    inPay(2024, 3, 1, [&](PieceRatePay& f) {
+        EXPECT_EQ(shown(f.payGrid),
                   QStringList({
                       "Попов Дмитрий Александрович | Заготовка корпуса ШР-1 | Гибка | 40 | 2 | 12,50 | 475,00",
                       "Попов Дмитрий Александрович | Заготовка корпуса ШР-1 | Резка | 10 | 0 | 15,00 | 150,00",
@@ -79,30 +79,30 @@ TEST_F(PayTest, OneShiftShowsTheJournalsPayOfItsRecords)
                   }));
         EXPECT_EQ(f.pay.fieldAt(0, "summa").asString(), "475.00") << "exactly, as the journal's round(..., 2)";
     });
-    inPay(2024, 3, 3, [&](TForm68& f) { EXPECT_EQ(f.pay.recordCount(), 0) << "no records: not even a total"; });
+    inPay(2024, 3, 3, [&](PieceRatePay& f) { EXPECT_EQ(f.pay.recordCount(), 0) << "no records: not even a total"; });
 }
 
 TEST_F(PayTest, DoubleClickOnAWorkerOpensHisRecordsOfTheMonth)
 {
-    inPay(2024, 3, 0, [&](TForm68& f) {
+    inPay(2024, 3, 0, [&](PieceRatePay& f) {
         int shows = 0;
-        host.on<TForm69>([&](TForm69& records) {
+        host.on<WorkerMonthRecords>([&](WorkerMonthRecords& records) {
             ++shows;
-            EXPECT_EQ(records.Label1->text(), "Попов Дмитрий Александрович: март 2024 г., все смены");
-            EXPECT_EQ(shown(records.DBGrid1),
+            EXPECT_EQ(records.workerMonthLabel->text(), "Попов Дмитрий Александрович: март 2024 г., все смены");
+            EXPECT_EQ(shown(records.recordsGrid),
                       QStringList({
                           "01.03.2024 | 1 | Заготовка корпуса ШР-1 | Гибка | 6 | 40 | 2 | 12,50 | 475,00 | ok | 1",
                           "01.03.2024 | 1 | Заготовка корпуса ШР-1 | Резка | 2 | 10 | 0 | 15,00 | 150,00 | ok | 1",
                           "02.03.2024 | 4 | Заготовка корпуса ШР-1 | Гибка | 4 | 8 | 0 | 12,50 | 100,00 | ok | 1",
                       }));
-            records.Button4->click();
+            records.exitButton->click();
         });
-        f.DBGrid1->doubleClickRow(4); // Попов's total row
-        f.DBGrid1->doubleClickRow(2); // one of his groups
+        f.payGrid->doubleClickRow(4); // Попов's total row
+        f.payGrid->doubleClickRow(2); // one of his groups
         EXPECT_EQ(shows, 2);
-        EXPECT_FALSE(Form69->works.active());
+        EXPECT_FALSE(workerMonthRecords->works.active());
 
-        f.DBGrid1->doubleClickRow(f.pay.recordCount() - 1); // the month's total: nobody's records
+        f.payGrid->doubleClickRow(f.pay.recordCount() - 1); // the month's total: nobody's records
         EXPECT_EQ(shows, 2);
     });
 }
@@ -111,9 +111,9 @@ TEST_F(PayTest, SavedAsAPaperFormWithTheMonthsTotalOnTheLastPage)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("pay.pdf");
-    inPay(2024, 3, 1, [&](TForm68& f) {
+    inPay(2024, 3, 1, [&](PieceRatePay& f) {
         ui.dialogs.saveTo(pdf);
-        f.Button2->click();
+        f.pdfButton->click();
     });
     EXPECT_TRUE(prompter.noMessages());
     const QString text = pdfText(pdf);

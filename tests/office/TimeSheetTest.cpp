@@ -6,7 +6,7 @@
 #include "support/UserActions.h"
 
 #include "app/MainWindow.h"
-#include "production/Unit67.h"
+#include "production/TimeSheet.h"
 
 #include <QBrush>
 #include <QImage>
@@ -37,40 +37,40 @@ struct SheetRow {
 class TimeSheetTest : public OfficeTest {
 protected:
     // Opens the time sheet from the main menu, chooses the month and shift, runs body on it.
-    void inTimeSheet(int year, int month, int shift, const std::function<void(TForm67&)>& body)
+    void inTimeSheet(int year, int month, int shift, const std::function<void(TimeSheet&)>& body)
     {
-        host.once<TForm67>([&](TForm67& f) {
-            f.Period->setPeriod(year, month, shift);
+        host.once<TimeSheet>([&](TimeSheet& f) {
+            f.periodBar->setPeriod(year, month, shift);
             body(f);
             f.closeModal(platform::ui::mrCancel);
         });
         mainWindowScreen->timeSheetCommand->trigger();
-        EXPECT_FALSE(Form67->tabel.active()) << "the sheet is closed with its screen";
+        EXPECT_FALSE(timeSheet->sheetRows.active()) << "the sheet is closed with its screen";
     }
 
     // The sheet's rows as the grid shows them, for the days the month has.
-    static std::vector<SheetRow> shown(TForm67& f)
+    static std::vector<SheetRow> shown(TimeSheet& f)
     {
         std::vector<SheetRow> rows;
-        for (int row = 0; row < f.DBGrid1->model()->rowCount(); ++row) {
-            SheetRow r{cell(f.DBGrid1, row, 0), {}, cell(f.DBGrid1, row, f.dayColumn(31) + 1),
-                       cell(f.DBGrid1, row, f.dayColumn(31) + 2)};
-            for (int day = 1; day <= f.Period->daysInMonth(); ++day)
-                if (const QString text = cell(f.DBGrid1, row, f.dayColumn(day)); !text.isEmpty())
+        for (int row = 0; row < f.sheetGrid->model()->rowCount(); ++row) {
+            SheetRow r{cell(f.sheetGrid, row, 0), {}, cell(f.sheetGrid, row, f.dayColumn(31) + 1),
+                       cell(f.sheetGrid, row, f.dayColumn(31) + 2)};
+            for (int day = 1; day <= f.periodBar->daysInMonth(); ++day)
+                if (const QString text = cell(f.sheetGrid, row, f.dayColumn(day)); !text.isEmpty())
                     r.hours[day] = text;
             rows.push_back(r);
         }
         return rows;
     }
-    QBrush background(TForm67& f, int row, int day)
+    QBrush background(TimeSheet& f, int row, int day)
     {
-        return f.DBGrid1->model()->index(row, f.dayColumn(day)).data(Qt::BackgroundRole).value<QBrush>();
+        return f.sheetGrid->model()->index(row, f.dayColumn(day)).data(Qt::BackgroundRole).value<QBrush>();
     }
 };
 
 TEST_F(TimeSheetTest, ShowsForEachWorkerAndDayTheHoursOfHisWorkRecordsAndTheTotals)
 {
-    inTimeSheet(2024, 3, 0, [&](TForm67& f) {
+    inTimeSheet(2024, 3, 0, [&](TimeSheet& f) {
         EXPECT_EQ(f.windowTitle(), "Табель учёта рабочего времени");
         const std::vector<SheetRow> expected = {
             {"Лебедев Сергей Николаевич", {{4, "6"}, {5, "5"}}, "11", "2"},
@@ -81,14 +81,14 @@ TEST_F(TimeSheetTest, ShowsForEachWorkerAndDayTheHoursOfHisWorkRecordsAndTheTota
         EXPECT_EQ(shown(f), expected);
 
         // Every cell is the sum of the hours of the worker's records of that day.
-        for (int row = 0; row + 1 < f.tabel.recordCount(); ++row) {
-            const QString worker = f.tabel.fieldAt(row, "w_id").asString();
+        for (int row = 0; row + 1 < f.sheetRows.recordCount(); ++row) {
+            const QString worker = f.sheetRows.fieldAt(row, "w_id").asString();
             for (int day = 1; day <= 31; ++day) {
                 const QString records = value(QString("select coalesce(sum(time), 0) from accounts_dep.smena"
                                                       " where w_id = %1 and data = date '2024-03-01' + %2")
                                                   .arg(worker)
                                                   .arg(day - 1));
-                EXPECT_EQ(cell(f.DBGrid1, row, f.dayColumn(day)), records == "0" ? "" : records)
+                EXPECT_EQ(cell(f.sheetGrid, row, f.dayColumn(day)), records == "0" ? "" : records)
                     << "worker " << worker.toStdString() << ", day " << day;
             }
         }
@@ -110,7 +110,7 @@ TEST_F(TimeSheetTest, ShiftChoiceShowsThatShiftOnly)
         {4, {{"Попов Дмитрий Александрович", {{2, "4"}}, "4", "1"}, {"Итого", {{2, "4"}}, "4", "1"}}},
     };
     for (const auto& c : cases)
-        inTimeSheet(2024, 3, c.shift, [&](TForm67& f) { EXPECT_EQ(shown(f), c.rows) << "shift " << c.shift; });
+        inTimeSheet(2024, 3, c.shift, [&](TimeSheet& f) { EXPECT_EQ(shown(f), c.rows) << "shift " << c.shift; });
 }
 
 TEST_F(TimeSheetTest, ShowsTheDaysTheMonthHas)
@@ -119,24 +119,24 @@ TEST_F(TimeSheetTest, ShowsTheDaysTheMonthHas)
         int year, month, days;
     } cases[] = {{2023, 2, 28}, {2024, 2, 29}, {2024, 4, 30}, {2024, 3, 31}};
     for (const auto& c : cases) {
-        inTimeSheet(c.year, c.month, 0, [&](TForm67& f) {
+        inTimeSheet(c.year, c.month, 0, [&](TimeSheet& f) {
             int dayColumns = 0;
             for (int day = 1; day <= 31; ++day)
-                if (!f.DBGrid1->isColumnHidden(f.dayColumn(day)))
+                if (!f.sheetGrid->isColumnHidden(f.dayColumn(day)))
                     ++dayColumns;
             EXPECT_EQ(dayColumns, c.days) << c.year << "-" << c.month;
-            EXPECT_EQ(f.DBGrid1->model()->headerData(f.dayColumn(c.days), Qt::Horizontal).toString(),
+            EXPECT_EQ(f.sheetGrid->model()->headerData(f.dayColumn(c.days), Qt::Horizontal).toString(),
                       QString::number(c.days));
         });
     }
-    inTimeSheet(2024, 2, 0, [&](TForm67& f) {
+    inTimeSheet(2024, 2, 0, [&](TimeSheet& f) {
         EXPECT_EQ(shown(f).front(), (SheetRow{"Лебедев Сергей Николаевич", {{29, "7"}}, "7", "1"}));
     });
 }
 
 TEST_F(TimeSheetTest, SaturdaysAndSundaysAreShaded)
 {
-    inTimeSheet(2024, 3, 0, [&](TForm67& f) {
+    inTimeSheet(2024, 3, 0, [&](TimeSheet& f) {
         // 1 March 2024 is a Friday.
         for (const int weekend : {2, 3, 9, 10, 30, 31})
             EXPECT_NE(background(f, 0, weekend).style(), Qt::NoBrush) << "day " << weekend;
@@ -148,37 +148,37 @@ TEST_F(TimeSheetTest, SaturdaysAndSundaysAreShaded)
 
 TEST_F(TimeSheetTest, RecountMarksEveryCellThatDiffersFromTheWorkRecords)
 {
-    inTimeSheet(2024, 3, 0, [&](TForm67& f) {
-        f.CBox1->click();
-        EXPECT_EQ(f.Label1->text(), "Расхождений с записями работ нет");
+    inTimeSheet(2024, 3, 0, [&](TimeSheet& f) {
+        f.recountCheck->click();
+        EXPECT_EQ(f.differencesLabel->text(), "Расхождений с записями работ нет");
         EXPECT_EQ(f.differences(), 0);
 
         // The sheet no longer agrees: a cell of Лебедев changed, Степанов's row of the month gone.
         sql("update accounts_dep.h_tabel set d4 = 7 where w_id = 6 and smena = 2 and year = 2024 and month = 3");
         sql("delete from accounts_dep.h_tabel where w_id = 9 and year = 2024 and month = 3");
-        f.Reload();
+        f.reload();
         EXPECT_EQ(f.differences(), 2);
-        EXPECT_EQ(f.Label1->text(), "Расхождений с записями работ: 2 (выделены красным)");
-        ASSERT_EQ(cell(f.DBGrid1, 0, 0), "Лебедев Сергей Николаевич");
-        EXPECT_EQ(cell(f.DBGrid1, 0, f.dayColumn(4)), "7");
+        EXPECT_EQ(f.differencesLabel->text(), "Расхождений с записями работ: 2 (выделены красным)");
+        ASSERT_EQ(cell(f.sheetGrid, 0, 0), "Лебедев Сергей Николаевич");
+        EXPECT_EQ(cell(f.sheetGrid, 0, f.dayColumn(4)), "7");
         EXPECT_TRUE(f.differs(0, 4));
         const QColor marked = background(f, 0, 4).color();
-        for (int row = 0; row < f.DBGrid1->model()->rowCount(); ++row)
+        for (int row = 0; row < f.sheetGrid->model()->rowCount(); ++row)
             for (int day = 1; day <= 31; ++day)
                 EXPECT_EQ(background(f, row, day).color() == marked, row == 0 && day == 4) << row << "/" << day;
 
         // The marked cell keeps its colour in the selected row (the first row is the current one).
-        ASSERT_EQ(f.DBGrid1->currentRow(), 0);
-        f.DBGrid1->resize(1200, 300);
-        const QImage picture = f.DBGrid1->viewport()->grab().toImage();
-        const QRect marked4 = f.DBGrid1->visualRect(f.DBGrid1->model()->index(0, f.dayColumn(4)));
-        const QRect plain6 = f.DBGrid1->visualRect(f.DBGrid1->model()->index(0, f.dayColumn(6)));
+        ASSERT_EQ(f.sheetGrid->currentRow(), 0);
+        f.sheetGrid->resize(1200, 300);
+        const QImage picture = f.sheetGrid->viewport()->grab().toImage();
+        const QRect marked4 = f.sheetGrid->visualRect(f.sheetGrid->model()->index(0, f.dayColumn(4)));
+        const QRect plain6 = f.sheetGrid->visualRect(f.sheetGrid->model()->index(0, f.dayColumn(6)));
         EXPECT_EQ(picture.pixelColor(marked4.topLeft() + QPoint(3, 3)), marked);
         EXPECT_NE(picture.pixelColor(plain6.topLeft() + QPoint(3, 3)), QColor(Qt::white)) << "the selection is painted";
 
-        f.CBox1->click(); // off: nothing marked
+        f.recountCheck->click(); // off: nothing marked
         EXPECT_FALSE(f.differs(0, 4));
-        EXPECT_EQ(f.Label1->text(), "");
+        EXPECT_EQ(f.differencesLabel->text(), "");
     });
 }
 
@@ -187,11 +187,11 @@ TEST_F(TimeSheetTest, PrintedAndSavedAsALandscapePaperFormWithNamesAndTotals)
     QTemporaryDir dir;
     const QString pdf = dir.filePath("sheet.pdf");
     const QString printed = dir.filePath("printed.pdf");
-    inTimeSheet(2024, 3, 0, [&](TForm67& f) {
+    inTimeSheet(2024, 3, 0, [&](TimeSheet& f) {
         ui.dialogs.saveTo(pdf);
-        f.Button2->click();
+        f.pdfButton->click();
         ui.dialogs.printToPdf(printed);
-        f.Button1->click();
+        f.printButton->click();
     });
     EXPECT_TRUE(prompter.noMessages());
     ASSERT_EQ(ui.dialogs.saveRequests().size(), 1u);

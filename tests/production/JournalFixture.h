@@ -11,8 +11,8 @@
 #include "app/LoginWindow.h"
 #include "data/DataModule.h"
 #include "production/RecordEditing.h"
-#include "production/Unit11.h"
-#include "production/Unit45.h"
+#include "production/WorkRecordEditor.h"
+#include "production/ProductionJournal.h"
 #include "reference/WorkerList.h"
 #include "support/AppFixture.h"
 #include "support/Picks.h"
@@ -46,50 +46,50 @@ inline constexpr int kSemenov = 11;
 class JournalTest : public testsupport::DemoAppTest {
 protected:
     // Logs in (the shift master by default) and opens the journal from "Производство" / "Табель".
-    void withJournal(const std::function<void(TForm45&)>& drive, const QString& name = QStringLiteral("master"),
+    void withJournal(const std::function<void(ProductionJournal&)>& drive, const QString& name = QStringLiteral("master"),
                      const QString& password = QStringLiteral("master1"))
     {
         login(name, password, [&](MainWindow& main) {
-            host.once<TForm45>([&](TForm45& journal) { drive(journal); });
+            host.once<ProductionJournal>([&](ProductionJournal& journal) { drive(journal); });
             main.journalCommand->trigger();
         });
     }
 
     // "Добавить" in the journal, with the editor driven by drive.
-    void withNewRecord(TForm45& journal, const std::function<void(TForm11&)>& drive)
+    void withNewRecord(ProductionJournal& journal, const std::function<void(WorkRecordEditor&)>& drive)
     {
-        host.once<TForm11>([&](TForm11& editor) { drive(editor); });
-        journal.Button1->click();
+        host.once<WorkRecordEditor>([&](WorkRecordEditor& editor) { drive(editor); });
+        journal.addButton->click();
     }
 
-    static void chooseLine(TForm11& editor, int product, int line) { recordediting::chooseLine(editor, product, line); }
+    static void chooseLine(WorkRecordEditor& editor, int product, int line) { recordediting::chooseLine(editor, product, line); }
 
     // The next worker pick (the personnel list in mode 11) chooses this person.
     void scriptWorkerPick(int personId) { testsupport::scriptWorkerPick(host, 11, personId); }
 
     // Fills the editor for a line as a user does: product, line, worker, quantity, hours and
     // defects, then leaves the quantity box.
-    void fill(TForm11& editor, int product, int line, int worker, const QString& quantity, const QString& hours,
+    void fill(WorkRecordEditor& editor, int product, int line, int worker, const QString& quantity, const QString& hours,
               const QString& defects = QStringLiteral("0"))
     {
         chooseLine(editor, product, line);
         if (worker != 0) {
             scriptWorkerPick(worker);
-            editor.Button3->click();
+            editor.pickWorkerButton->click();
         }
-        editor.Edit3->setText(quantity);
-        editor.Edit6->setText(hours);
-        editor.Edit4->setText(defects);
-        editor.Edit3Exit();
+        editor.quantityBox->setText(quantity);
+        editor.hoursBox->setText(hours);
+        editor.defectsBox->setText(defects);
+        editor.quantityBoxLeft();
     }
 
     // The journal list of the shift shown: "worker:quantity:hours" of each row, in the list's order.
-    static QString shown(TForm45& journal)
+    static QString shown(ProductionJournal& journal)
     {
         QStringList rows;
-        for (int row = 0; row < journal.DBGrid2->model()->rowCount(); ++row)
-            rows << testsupport::cell(journal.DBGrid2, row, 0) + ":" + testsupport::cell(journal.DBGrid2, row, 6) + ":"
-                        + testsupport::cell(journal.DBGrid2, row, 5);
+        for (int row = 0; row < journal.recordsGrid->model()->rowCount(); ++row)
+            rows << testsupport::cell(journal.recordsGrid, row, 0) + ":" + testsupport::cell(journal.recordsGrid, row, 6) + ":"
+                        + testsupport::cell(journal.recordsGrid, row, 5);
         return rows.join(QLatin1Char(' '));
     }
 

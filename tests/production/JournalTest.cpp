@@ -3,7 +3,7 @@
 // that is not opened, and the rights of the login names.
 #include "JournalFixture.h"
 #include "ui/Session.h"
-#include "production/Unit55.h"
+#include "production/ProductionOrderLines.h"
 #include "platform/ui/StyleManager.h"
 #include "support/Screenshot.h"
 
@@ -44,13 +44,13 @@ int captionContrast(QWidget* w)
 // chosen before in a light look.
 TEST_F(JournalTest, ShiftButtonsReadInTheDarkLook)
 {
-    withJournal([&](TForm45& journal) { QTest::mouseClick(journal.RadioButton2, Qt::LeftButton); });
+    withJournal([&](ProductionJournal& journal) { QTest::mouseClick(journal.shift2Radio, Qt::LeftButton); });
     ASSERT_TRUE(platform::ui::StyleManager::apply(QStringLiteral("Windows10 Dark")));
-    withJournal([&](TForm45& journal) {
-        QTest::mouseClick(journal.RadioButton2, Qt::LeftButton);
-        QTest::mouseClick(journal.RadioButton3, Qt::LeftButton);
-        ASSERT_TRUE(journal.RadioButton3->isChecked());
-        for (QRadioButton* b : {journal.RadioButton1, journal.RadioButton2, journal.RadioButton3, journal.RadioButton4})
+    withJournal([&](ProductionJournal& journal) {
+        QTest::mouseClick(journal.shift2Radio, Qt::LeftButton);
+        QTest::mouseClick(journal.shift3Radio, Qt::LeftButton);
+        ASSERT_TRUE(journal.shift3Radio->isChecked());
+        for (QRadioButton* b : {journal.shift1Radio, journal.shift2Radio, journal.shift3Radio, journal.overtimeRadio})
             EXPECT_GT(captionContrast(b), 120) << b->text().toStdString();
         if (!testsupport::screenshotDir().isEmpty()) {
             EXPECT_TRUE(testsupport::saveScreenshot(&journal, testsupport::screenshotDir() + "/journal-windows10-dark.png"));
@@ -61,25 +61,25 @@ TEST_F(JournalTest, ShiftButtonsReadInTheDarkLook)
 
 TEST_F(JournalTest, OpensOnTodayAndEachShiftShowsItsRecordsOfTheDateChosen)
 {
-    withJournal([&](TForm45& journal) {
+    withJournal([&](ProductionJournal& journal) {
         EXPECT_EQ(journal.windowTitle(), "Производство (45)");
-        EXPECT_EQ(journal.DateT->date(), kToday);
-        EXPECT_EQ(journal.CBox1->isChecked(), kToday.dayOfWeek() >= 6);
+        EXPECT_EQ(journal.journalDate->date(), kToday);
+        EXPECT_EQ(journal.weekendCheck->isChecked(), kToday.dayOfWeek() >= 6);
         const QStringList titles{"Фамилия И.О.", "Марка изделия", "Операция", "Вид", "Цвет", "Часы", "Кол-во", "Брак",
                                  "Итого (р.)", "Премия (%)", "OK", "Заведен", "№ ЗВП"};
-        ASSERT_EQ(journal.DBGrid2->model()->columnCount(), titles.size());
+        ASSERT_EQ(journal.recordsGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(journal.DBGrid2->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
-        EXPECT_TRUE(journal.DBGrid2->isColumnHidden(9)) << "the bonus column is there but not shown";
+            EXPECT_EQ(journal.recordsGrid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+        EXPECT_TRUE(journal.recordsGrid->isColumnHidden(9)) << "the bonus column is there but not shown";
 
         // Today, shift 1: Павлов welded 2 racks in 6 hours at 55.
-        EXPECT_TRUE(journal.RadioButton1->isChecked());
-        EXPECT_TRUE(bold(journal.RadioButton1) && green(journal.RadioButton1));
+        EXPECT_TRUE(journal.shift1Radio->isChecked());
+        EXPECT_TRUE(bold(journal.shift1Radio) && green(journal.shift1Radio));
         EXPECT_EQ(shown(journal), "Павлов Роман Юрьевич:2:6");
         const QStringList row{"Павлов Роман Юрьевич", "Стеллаж СТ-2000", "Сварка", "Заготовки", "RAL 3005", "6", "2", "0",
                               "110,00", "0", "no", kToday.toString("dd.MM.yyyy"), "2"};
         for (int c = 0; c < row.size(); ++c)
-            EXPECT_EQ(testsupport::cell(journal.DBGrid2, 0, c), row[c]) << "column " << c;
+            EXPECT_EQ(testsupport::cell(journal.recordsGrid, 0, c), row[c]) << "column " << c;
 
         struct Step {
             QRadioButton* shift;
@@ -88,21 +88,21 @@ TEST_F(JournalTest, OpensOnTodayAndEachShiftShowsItsRecordsOfTheDateChosen)
             const char* records;
         };
         const Step steps[] = {
-            {journal.RadioButton4, 4, kToday, "Степанов Виктор Павлович:1:2"},
-            {journal.RadioButton4, 4, kToday.addDays(-2), ""},
-            {journal.RadioButton1, 1, kToday.addDays(-2), "Лебедев Сергей Николаевич:8:8 Попов Дмитрий Александрович:12:8"},
-            {journal.RadioButton2, 2, kToday.addDays(-2), ""},
-            {journal.RadioButton2, 2, kToday.addDays(-8), "Павлов Роман Юрьевич:4:6"},
-            {journal.RadioButton3, 3, kToday.addDays(-8), ""},
-            {journal.RadioButton1, 1, kToday.addDays(-1), "Степанов Виктор Павлович:5:8"},
+            {journal.overtimeRadio, 4, kToday, "Степанов Виктор Павлович:1:2"},
+            {journal.overtimeRadio, 4, kToday.addDays(-2), ""},
+            {journal.shift1Radio, 1, kToday.addDays(-2), "Лебедев Сергей Николаевич:8:8 Попов Дмитрий Александрович:12:8"},
+            {journal.shift2Radio, 2, kToday.addDays(-2), ""},
+            {journal.shift2Radio, 2, kToday.addDays(-8), "Павлов Роман Юрьевич:4:6"},
+            {journal.shift3Radio, 3, kToday.addDays(-8), ""},
+            {journal.shift1Radio, 1, kToday.addDays(-1), "Степанов Виктор Павлович:5:8"},
         };
         for (const Step& s : steps) {
             SCOPED_TRACE(QStringLiteral("shift %1, %2").arg(s.shiftNo).arg(s.date.toString("dd.MM.yyyy")).toStdString());
             s.shift->click();
-            journal.DateT->setDate(s.date);
+            journal.journalDate->setDate(s.date);
             EXPECT_EQ(ui::session().shift, s.shiftNo);
             EXPECT_EQ(shown(journal), QString::fromUtf8(s.records));
-            for (QRadioButton* b : {journal.RadioButton1, journal.RadioButton2, journal.RadioButton3, journal.RadioButton4}) {
+            for (QRadioButton* b : {journal.shift1Radio, journal.shift2Radio, journal.shift3Radio, journal.overtimeRadio}) {
                 EXPECT_EQ(bold(b), b == s.shift);
                 EXPECT_EQ(green(b), b == s.shift);
             }
@@ -114,15 +114,15 @@ TEST_F(JournalTest, OpensOnTodayAndEachShiftShowsItsRecordsOfTheDateChosen)
         // Weekends: a Sunday and a Saturday are "Выходной", a Monday is not.
         const QDate sunday = kToday.addDays(7 - kToday.dayOfWeek());
         for (const auto& [date, weekend] : {std::pair{sunday, true}, {sunday.addDays(-1), true}, {sunday.addDays(1), false}}) {
-            journal.DateT->setDate(date);
-            EXPECT_EQ(journal.CBox1->isChecked(), weekend) << date.toString("dddd").toStdString();
+            journal.journalDate->setDate(date);
+            EXPECT_EQ(journal.weekendCheck->isChecked(), weekend) << date.toString("dddd").toStdString();
         }
 
         // "Обновить" reads the lists of the date shown again.
-        journal.DateT->setDate(kToday);
+        journal.journalDate->setDate(kToday);
         sql("insert into accounts_dep.smena (data, smena, w_id, i_id, o_id, cena, kol_vo, brak, time, ok, id_doc, id_doc_item) "
             "values (current_date, 1, 11, 14, 16, 55, 1, 0, 3, 'no', 2, 3)");
-        journal.Button8->click();
+        journal.refreshButton->click();
         EXPECT_EQ(shown(journal), "Павлов Роман Юрьевич:2:6 Семёнов Артём Дмитриевич:1:3");
     });
 }
@@ -134,27 +134,27 @@ TEST_F(JournalTest, KeepsTheDateChosenBetweenRecordsAndStartsOnTodayWhenOpenedAg
 {
     const QDate yesterday = kToday.addDays(-1);
     login("master", "master1", [&](MainWindow& main) {
-        host.once<TForm45>([&](TForm45& journal) {
-            journal.RadioButton4->click();
-            journal.DateT->setDate(yesterday);
+        host.once<ProductionJournal>([&](ProductionJournal& journal) {
+            journal.overtimeRadio->click();
+            journal.journalDate->setDate(yesterday);
             for (const char* quantity : {"10", "5"}) {
-                withNewRecord(journal, [&](TForm11& editor) {
-                    EXPECT_EQ(editor.DTimeP->date(), yesterday);
+                withNewRecord(journal, [&](WorkRecordEditor& editor) {
+                    EXPECT_EQ(editor.workDate->date(), yesterday);
                     fill(editor, kBracket, kBracketLine, kPopov, quantity, "2");
-                    editor.Button1->click();
-                    editor.Button2->click();
+                    editor.saveButton->click();
+                    editor.exitButton->click();
                 });
-                EXPECT_EQ(journal.DateT->date(), yesterday);
+                EXPECT_EQ(journal.journalDate->date(), yesterday);
             }
             EXPECT_EQ(shown(journal), "Попов Дмитрий Александрович:10:2 Попов Дмитрий Александрович:5:2");
-            journal.Button4->click();
+            journal.exitButton->click();
         });
         main.journalCommand->trigger();
-        host.once<TForm45>([&](TForm45& journal) {
-            EXPECT_EQ(journal.DateT->date(), kToday);
+        host.once<ProductionJournal>([&](ProductionJournal& journal) {
+            EXPECT_EQ(journal.journalDate->date(), kToday);
             EXPECT_EQ(ui::session().shift, 4);
             EXPECT_EQ(shown(journal), "Степанов Виктор Павлович:1:2");
-            journal.Button4->click();
+            journal.exitButton->click();
         });
         main.journalCommand->trigger();
     });
@@ -168,15 +168,15 @@ TEST_F(JournalTest, KeepsTheDateChosenBetweenRecordsAndStartsOnTodayWhenOpenedAg
 TEST_F(JournalTest, RecordWithoutOperationTypeOrPaintIsListed)
 {
     sql("update mnf_operation.operation set id_type = null where id = 16");
-    withJournal([&](TForm45& journal) {
+    withJournal([&](ProductionJournal& journal) {
         EXPECT_EQ(shown(journal), "Павлов Роман Юрьевич:2:6");
-        EXPECT_EQ(testsupport::cell(journal.DBGrid2, 0, 2), "") << "no operation";
-        EXPECT_EQ(testsupport::cell(journal.DBGrid2, 0, 4), "RAL 3005");
+        EXPECT_EQ(testsupport::cell(journal.recordsGrid, 0, 2), "") << "no operation";
+        EXPECT_EQ(testsupport::cell(journal.recordsGrid, 0, 4), "RAL 3005");
 
         sql("update mnf_app.app_spec set id_ral = 0 where id = 3");
-        journal.Button8->click(); // "Обновить"
+        journal.refreshButton->click(); // "Обновить"
         EXPECT_EQ(shown(journal), "Павлов Роман Юрьевич:2:6");
-        EXPECT_EQ(testsupport::cell(journal.DBGrid2, 0, 4), "") << "no colour";
+        EXPECT_EQ(testsupport::cell(journal.recordsGrid, 0, 4), "") << "no colour";
     });
 }
 
@@ -185,13 +185,13 @@ TEST_F(JournalTest, RecordWithoutOperationTypeOrPaintIsListed)
 TEST_F(JournalTest, ChangeOnAnAcceptedRecordOpensNothing)
 {
     const QString before = value("select string_agg(concat_ws(':', w_id, kol_vo, time, vvod), ' ' order by id) from accounts_dep.smena");
-    withJournal([&](TForm45& journal) {
-        journal.DateT->setDate(kToday.addDays(-20));
+    withJournal([&](ProductionJournal& journal) {
+        journal.journalDate->setDate(kToday.addDays(-20));
         ASSERT_EQ(shown(journal), "Попов Дмитрий Александрович:60:8");
-        EXPECT_EQ(testsupport::cell(journal.DBGrid2, 0, 10), "ok");
-        journal.Button2->click();
-        journal.DBGrid2->doubleClickRow(0);
-        EXPECT_EQ(host.shows<TForm11>(), 0);
+        EXPECT_EQ(testsupport::cell(journal.recordsGrid, 0, 10), "ok");
+        journal.changeButton->click();
+        journal.recordsGrid->doubleClickRow(0);
+        EXPECT_EQ(host.shows<WorkRecordEditor>(), 0);
         EXPECT_EQ(shown(journal), "Попов Дмитрий Александрович:60:8");
     });
     EXPECT_EQ(value("select string_agg(concat_ws(':', w_id, kol_vo, time, vvod), ' ' order by id) from accounts_dep.smena"), before);
@@ -212,17 +212,17 @@ TEST_F(JournalTest, ClerkAndEconomistAsTheirRightsSay)
         TearDown();
         SetUp();
         withJournal(
-            [&](TForm45& journal) {
-                EXPECT_FALSE(journal.Button1->isEnabled());
-                EXPECT_FALSE(journal.Button2->isEnabled());
-                EXPECT_EQ(journal.DateT->date(), kToday);
+            [&](ProductionJournal& journal) {
+                EXPECT_FALSE(journal.addButton->isEnabled());
+                EXPECT_FALSE(journal.changeButton->isEnabled());
+                EXPECT_EQ(journal.journalDate->date(), kToday);
                 EXPECT_EQ(shown(journal), "Павлов Роман Юрьевич:2:6");
-                for (QWidget* w : std::initializer_list<QWidget*>{journal.RadioButton1, journal.RadioButton2, journal.RadioButton3,
-                                                                  journal.RadioButton4, journal.CBox1, journal.Button8,
-                                                                  journal.DBGrid2, journal.DateT})
+                for (QWidget* w : std::initializer_list<QWidget*>{journal.shift1Radio, journal.shift2Radio, journal.shift3Radio,
+                                                                  journal.overtimeRadio, journal.weekendCheck, journal.refreshButton,
+                                                                  journal.recordsGrid, journal.journalDate})
                     EXPECT_EQ(w->isEnabled(), c.choosesDateAndShift) << w->metaObject()->className();
-                journal.DBGrid2->doubleClickRow(0);
-                EXPECT_EQ(host.shows<TForm11>(), 0);
+                journal.recordsGrid->doubleClickRow(0);
+                EXPECT_EQ(host.shows<WorkRecordEditor>(), 0);
             },
             QString::fromLatin1(c.login), QString::fromLatin1(c.password));
     }
@@ -250,29 +250,29 @@ TEST_F(JournalTest, OrdersFromTheJournalClearALinesWorksAfterAQuestion)
     };
     ASSERT_EQ(rack(), "8:2 20,8,0,0,0 5 60:0");
     const QString receivedBefore = received();
-    withJournal([&](TForm45& journal) {
-        host.once<TForm55>([&](TForm55& orders) {
-            EXPECT_FALSE(orders.Button1->isHidden());
-            ASSERT_TRUE(orders.app_spec.active());
-            ASSERT_TRUE(orders.app_spec.locate("id", 1));
-            orders.Button1->click();
+    withJournal([&](ProductionJournal& journal) {
+        host.once<ProductionOrderLines>([&](ProductionOrderLines& orders) {
+            EXPECT_FALSE(orders.clearWorksButton->isHidden());
+            ASSERT_TRUE(orders.orderLines.active());
+            ASSERT_TRUE(orders.orderLines.locate("id", 1));
+            orders.clearWorksButton->click();
             EXPECT_TRUE(prompter.noMessages());
 
-            ASSERT_TRUE(orders.app_spec.locate("id", 3));
+            ASSERT_TRUE(orders.orderLines.locate("id", 3));
             prompter.answerNo(question);
-            orders.Button1->click();
+            orders.clearWorksButton->click();
             EXPECT_EQ(rack(), "8:2 20,8,0,0,0 5 60:0");
             prompter.answerYes(question);
-            orders.Button1->click();
+            orders.clearWorksButton->click();
             EXPECT_TRUE(prompter.lastIs(platform::ui::MessageKind::QuestionWarning, "Запрос", question));
             EXPECT_EQ(prompter.count(), 2);
-            EXPECT_EQ(orders.app_spec.field("id").asInt(), 3) << "the list is read again on the line";
-            EXPECT_EQ(orders.app_spec.field("done").asInt(), 0);
-            orders.Button4->click();
+            EXPECT_EQ(orders.orderLines.field("id").asInt(), 3) << "the list is read again on the line";
+            EXPECT_EQ(orders.orderLines.field("done").asInt(), 0);
+            orders.exitButton->click();
         });
-        journal.Button7->click();
-        EXPECT_TRUE(Form55->Button1->isHidden());
-        EXPECT_FALSE(Form55->app_spec.active());
+        journal.ordersButton->click();
+        EXPECT_TRUE(productionOrderLines->clearWorksButton->isHidden());
+        EXPECT_FALSE(productionOrderLines->orderLines.active());
         EXPECT_EQ(shown(journal), "") << "today's record of the rack is gone from the journal";
     });
     EXPECT_EQ(rack(), "0:2 0,0,0,0,0 0 300:240");

@@ -11,8 +11,8 @@
 #include "app/LoginWindow.h"
 #include "orders/OrdersFixture.h"
 #include "production/RecordEditing.h"
-#include "production/Unit45.h"
-#include "production/Unit55.h"
+#include "production/ProductionJournal.h"
+#include "production/ProductionOrderLines.h"
 #include "support/DropDown.h"
 #include "support/Picks.h"
 #include "support/Screenshot.h"
@@ -42,11 +42,11 @@ protected:
     {
         return QDir(qEnvironmentVariable("VELTRO_SCREENSHOT_DIR", QDir::tempPath())).filePath(name);
     }
-    static QString inList(TForm55& list, int line, const char* field)
+    static QString inList(ProductionOrderLines& list, int line, const char* field)
     {
-        EXPECT_TRUE(list.app_spec.locate("id", line));
-        return testsupport::cell(list.DBGridEh1, list.app_spec.recNo() - 1,
-                                 list.DBGridEh1->columnOfField(QString::fromLatin1(field)));
+        EXPECT_TRUE(list.orderLines.locate("id", line));
+        return testsupport::cell(list.linesGrid, list.orderLines.recNo() - 1,
+                                 list.linesGrid->columnOfField(QString::fromLatin1(field)));
     }
     qint64 issueLine(int line, int item) const
     {
@@ -55,22 +55,22 @@ protected:
     }
     // In the journal, each operation of the line recorded in its order by Попов, the whole remainder
     // in one record each: the editor offers the next open operation every time.
-    void recordEachOperation(TForm45& journal, int product, int line, const QStringList& operations, const QString& remainder)
+    void recordEachOperation(ProductionJournal& journal, int product, int line, const QStringList& operations, const QString& remainder)
     {
         for (const QString& operation : operations) {
-            host.once<TForm11>([&](TForm11& editor) {
+            host.once<WorkRecordEditor>([&](WorkRecordEditor& editor) {
                 recordediting::chooseLine(editor, product, line);
-                EXPECT_EQ(editor.DBText1->text(), operation);
-                EXPECT_EQ(editor.Edit3->text(), remainder) << "the line's remainder";
+                EXPECT_EQ(editor.operationText->text(), operation);
+                EXPECT_EQ(editor.quantityBox->text(), remainder) << "the line's remainder";
                 testsupport::scriptWorkerPick(host, 11, kPopov);
-                editor.Button3->click();
-                editor.Edit6->setText("2");
-                editor.Edit3Exit();
-                editor.Button1->click();
+                editor.pickWorkerButton->click();
+                editor.hoursBox->setText("2");
+                editor.quantityBoxLeft();
+                editor.saveButton->click();
                 EXPECT_TRUE(prompter.noMessages()) << operation.toStdString();
-                editor.Button2->click();
+                editor.exitButton->click();
             });
-            journal.Button1->click();
+            journal.addButton->click();
         }
     }
     // "Добавить" in the finished-goods receipt orders: a new order from the blanks shop into the
@@ -127,12 +127,12 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
     const int line = value("select id from mnf_app.app_spec where id_app_doc = 7").toInt();
 
     // Production: launched from the production orders list, reserved, "Да".
-    host.once<TForm55>([&](TForm55& list) {
-        EXPECT_EQ(list.app_spec.field("id").asInt(), line) << "the newest order comes first";
+    host.once<ProductionOrderLines>([&](ProductionOrderLines& list) {
+        EXPECT_EQ(list.orderLines.field("id").asInt(), line) << "the newest order comes first";
         EXPECT_EQ(inList(list, line, "yesno"), "Нет");
         EXPECT_EQ(inList(list, line, "gds_need"), "24");
         EXPECT_EQ(inList(list, line, "ral_need"), "2");
-        list.DBGridEh1->doubleClickRow(list.app_spec.recNo() - 1);
+        list.linesGrid->doubleClickRow(list.orderLines.recNo() - 1);
         EXPECT_TRUE(prompter.noMessages());
         EXPECT_EQ(inList(list, line, "yesno"), "Да");
         EXPECT_TRUE(testsupport::saveScreenshot(&list, path("production-orders.png")));
@@ -193,9 +193,9 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
 
     // The shift master: each operation of the line recorded in the journal in its order, the 40 in
     // one record each; the editor offers the next open operation every time.
-    host.once<TForm45>([&](TForm45& journal) {
+    host.once<ProductionJournal>([&](ProductionJournal& journal) {
         recordEachOperation(journal, orderstest::kBracket, line, {"Резка", "Гибка", "Покраска", "Упаковка"}, "40");
-        EXPECT_EQ(journal.DBGrid2->model()->rowCount(), dataModule->shift1Records.recordCount());
+        EXPECT_EQ(journal.recordsGrid->model()->rowCount(), dataModule->shift1Records.recordCount());
     });
     mainWindowScreen->journalCommand->trigger();
     EXPECT_EQ(value(progress), "11:40:40 12:40:40 13:40:40 14:40:40");
@@ -248,14 +248,14 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
     EXPECT_EQ(value(QStringLiteral("select string_agg(distinct ok, ',') from accounts_dep.smena where id_doc_item = %1").arg(line)), "ok");
 
     // The journal of the day no longer lists the line's records: they are closed by the receipt.
-    host.once<TForm45>([&](TForm45& journal) {
-        EXPECT_TRUE(journal.ShiftList().active());
-        EXPECT_FALSE(journal.ShiftList().locate("id_doc_item", line));
+    host.once<ProductionJournal>([&](ProductionJournal& journal) {
+        EXPECT_TRUE(journal.currentShiftList().active());
+        EXPECT_FALSE(journal.currentShiftList().locate("id_doc_item", line));
     });
     mainWindowScreen->journalCommand->trigger();
 
     // The production orders list shows it received.
-    host.once<TForm55>([&](TForm55& list) {
+    host.once<ProductionOrderLines>([&](ProductionOrderLines& list) {
         EXPECT_EQ(inList(list, line, "yesno"), "Да");
         EXPECT_EQ(inList(list, line, "yesno_stk"), "Да");
     });
@@ -283,8 +283,8 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
     ASSERT_EQ(value(QStringLiteral("select id_ral from mnf_app.app_spec where id = %1").arg(line)), "0");
 
     // Production: the line listed with its material need and no paint, then launched.
-    host.once<TForm55>([&](TForm55& list) {
-        ASSERT_TRUE(list.app_spec.locate("id", line)) << "the unpainted line is listed";
+    host.once<ProductionOrderLines>([&](ProductionOrderLines& list) {
+        ASSERT_TRUE(list.orderLines.locate("id", line)) << "the unpainted line is listed";
         EXPECT_EQ(inList(list, line, "ii_s_caption"), "Полка ПЛ-800");
         EXPECT_EQ(inList(list, line, "cnt_done"), "20");
         EXPECT_EQ(inList(list, line, "yesno"), "Нет");
@@ -294,7 +294,7 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
         EXPECT_EQ(inList(list, line, "gds_s_caption"), "Лист оцинкованный 0,7 мм");
         EXPECT_EQ(inList(list, line, "gds_need"), "62");
         EXPECT_EQ(inList(list, line, "stk_gds"), "150");
-        list.DBGridEh1->doubleClickRow(list.app_spec.recNo() - 1);
+        list.linesGrid->doubleClickRow(list.orderLines.recNo() - 1);
         EXPECT_TRUE(prompter.noMessages());
         EXPECT_EQ(inList(list, line, "yesno"), "Да");
     });
@@ -336,13 +336,13 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
 
     // The shift master: the three operations recorded, each listed in the journal with no colour.
     asShiftMaster([&] {
-        host.once<TForm45>([&](TForm45& journal) {
+        host.once<ProductionJournal>([&](ProductionJournal& journal) {
             recordEachOperation(journal, orderstest::kShelf, line, {"Резка", "Гибка", "Упаковка"}, "20");
             QStringList listed;
-            for (int row = 0; row < journal.DBGrid2->model()->rowCount(); ++row)
-                if (testsupport::cell(journal.DBGrid2, row, 1) == "Полка ПЛ-800")
-                    listed << testsupport::cell(journal.DBGrid2, row, 2) + ":" + testsupport::cell(journal.DBGrid2, row, 4) + ":"
-                                  + testsupport::cell(journal.DBGrid2, row, 6);
+            for (int row = 0; row < journal.recordsGrid->model()->rowCount(); ++row)
+                if (testsupport::cell(journal.recordsGrid, row, 1) == "Полка ПЛ-800")
+                    listed << testsupport::cell(journal.recordsGrid, row, 2) + ":" + testsupport::cell(journal.recordsGrid, row, 4) + ":"
+                                  + testsupport::cell(journal.recordsGrid, row, 6);
             listed.sort();
             EXPECT_EQ(listed.join(' '), "Гибка::20 Резка::20 Упаковка::20") << "operation:colour:quantity";
         });
@@ -404,10 +404,10 @@ TEST_F(OrderStoryTest, PaintedAndUnpaintedLinesOfOneOrderSideBySideInTheLists)
     };
     const Line lines[] = {{9, orderstest::kCabinet, "RAL 9016", "21"}, {10, orderstest::kShelf, "", "0"}};
 
-    host.once<TForm55>([&](TForm55& list) {
+    host.once<ProductionOrderLines>([&](ProductionOrderLines& list) {
         for (const Line& l : lines) {
             SCOPED_TRACE(l.id);
-            ASSERT_TRUE(list.app_spec.locate("id", l.id)) << "line listed";
+            ASSERT_TRUE(list.orderLines.locate("id", l.id)) << "line listed";
             EXPECT_EQ(inList(list, l.id, "id_app_doc"), "4");
             EXPECT_EQ(inList(list, l.id, "ral_s_caption"), l.paint);
             EXPECT_EQ(inList(list, l.id, "ral_need"), l.paintNeed);
@@ -438,12 +438,12 @@ TEST_F(OrderStoryTest, PaintedAndUnpaintedLinesOfOneOrderSideBySideInTheLists)
         "values (current_date, 1, 5, 12, 9, 25, 60, 0, 4, 'no', 4, 9, 9), (current_date, 1, 5, 15, 22, 2, 30, 0, 2, 'no', 4, 10, 4)");
 
     asShiftMaster([&] {
-        host.once<TForm45>([&](TForm45& journal) {
+        host.once<ProductionJournal>([&](ProductionJournal& journal) {
             QStringList listed; // product:operation:colour:quantity of order 4's records
-            for (int row = 0; row < journal.DBGrid2->model()->rowCount(); ++row)
-                if (testsupport::cell(journal.DBGrid2, row, 12) == "4")
-                    listed << QStringList{testsupport::cell(journal.DBGrid2, row, 1), testsupport::cell(journal.DBGrid2, row, 2),
-                                          testsupport::cell(journal.DBGrid2, row, 4), testsupport::cell(journal.DBGrid2, row, 6)}
+            for (int row = 0; row < journal.recordsGrid->model()->rowCount(); ++row)
+                if (testsupport::cell(journal.recordsGrid, row, 12) == "4")
+                    listed << QStringList{testsupport::cell(journal.recordsGrid, row, 1), testsupport::cell(journal.recordsGrid, row, 2),
+                                          testsupport::cell(journal.recordsGrid, row, 4), testsupport::cell(journal.recordsGrid, row, 6)}
                                   .join(':');
             EXPECT_EQ(listed.join(" | "), "Полка ПЛ-800:Упаковка::30 | Шкаф распределительный ШР-1:Сборка:RAL 9016:60");
         });

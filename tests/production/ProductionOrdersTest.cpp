@@ -5,8 +5,8 @@
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
 #include "platform/db/Command.h"
-#include "production/Unit45.h"
-#include "production/Unit55.h"
+#include "production/ProductionJournal.h"
+#include "production/ProductionOrderLines.h"
 #include "support/AppFixture.h"
 #include "support/QtPrinters.h"
 #include "support/UserActions.h"
@@ -24,20 +24,20 @@ namespace {
 class ProductionOrdersTest : public testsupport::DemoAppTest {
 protected:
     // "Производство" / "Заявки", driven by drive.
-    void withProductionOrders(const std::function<void(TForm55&)>& drive)
+    void withProductionOrders(const std::function<void(ProductionOrderLines&)>& drive)
     {
-        host.once<TForm55>([drive](TForm55& list) { drive(list); });
+        host.once<ProductionOrderLines>([drive](ProductionOrderLines& list) { drive(list); });
         mainWindowScreen->productionOrdersCommand->trigger();
     }
-    static int selectLine(TForm55& list, int id)
+    static int selectLine(ProductionOrderLines& list, int id)
     {
-        EXPECT_TRUE(list.app_spec.locate("id", id)) << "line " << id << " not listed";
-        return list.app_spec.recNo() - 1;
+        EXPECT_TRUE(list.orderLines.locate("id", id)) << "line " << id << " not listed";
+        return list.orderLines.recNo() - 1;
     }
-    static void launch(TForm55& list, int id) { list.DBGridEh1->doubleClickRow(selectLine(list, id)); }
-    static QString shown(TForm55& list, int id, const char* field)
+    static void launch(ProductionOrderLines& list, int id) { list.linesGrid->doubleClickRow(selectLine(list, id)); }
+    static QString shown(ProductionOrderLines& list, int id, const char* field)
     {
-        return testsupport::cell(list.DBGridEh1, selectLine(list, id), list.DBGridEh1->columnOfField(QString::fromLatin1(field)));
+        return testsupport::cell(list.linesGrid, selectLine(list, id), list.linesGrid->columnOfField(QString::fromLatin1(field)));
     }
 
     QString created() const
@@ -50,18 +50,18 @@ protected:
 
 TEST_F(ProductionOrdersTest, LineCoveredByStockIsLaunchedAndShowsItsReserve)
 {
-    withProductionOrders([&](TForm55& list) {
+    withProductionOrders([&](ProductionOrderLines& list) {
         EXPECT_EQ(list.windowTitle(), "Заявки в производство (55)");
         const QStringList titles{"Изделие", "Заявка", "Основание", "Готово", "Сделать", "Ед. изм.", "Резерв",
                                  "Краска", "Потреб. краски", "Склад краска", "ТМЦ", "Потреб. ТМЦ", "Склад ТМЦ", "Принято"};
-        ASSERT_EQ(list.DBGridEh1->model()->columnCount(), titles.size());
+        ASSERT_EQ(list.linesGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(list.DBGridEh1->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
-        EXPECT_EQ(list.app_spec.recordCount(), 13) << "every line, the unpainted one too";
-        EXPECT_EQ(list.app_spec.field("id").asInt(), 13) << "newest order first";
-        EXPECT_TRUE(list.Button2->isDefault());
-        EXPECT_TRUE(list.Button1->isHidden()) << "\"Очистить работы\" is the journal's";
-        EXPECT_EQ(list.Button1->text(), "Очистить работы");
+            EXPECT_EQ(list.linesGrid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+        EXPECT_EQ(list.orderLines.recordCount(), 13) << "every line, the unpainted one too";
+        EXPECT_EQ(list.orderLines.field("id").asInt(), 13) << "newest order first";
+        EXPECT_TRUE(list.toStockButton->isDefault());
+        EXPECT_TRUE(list.clearWorksButton->isHidden()) << "\"Очистить работы\" is the journal's";
+        EXPECT_EQ(list.clearWorksButton->text(), "Очистить работы");
 
         EXPECT_EQ(shown(list, 12, "gds_need"), "24");
         EXPECT_EQ(shown(list, 12, "stk_gds"), "740");
@@ -70,10 +70,10 @@ TEST_F(ProductionOrdersTest, LineCoveredByStockIsLaunchedAndShowsItsReserve)
         EXPECT_EQ(shown(list, 12, "yesno"), "Нет");
         launch(list, 12);
         EXPECT_TRUE(prompter.noMessages());
-        EXPECT_EQ(list.app_spec.field("id").asInt(), 12) << "back on the line";
+        EXPECT_EQ(list.orderLines.field("id").asInt(), 12) << "back on the line";
         EXPECT_EQ(shown(list, 12, "yesno"), "Да");
     });
-    EXPECT_FALSE(Form55->app_spec.active());
+    EXPECT_FALSE(productionOrderLines->orderLines.active());
     EXPECT_EQ(value("select string_agg(concat_ws(':', id_gds, id_stock_out, trim_scale(cnt_gds), trim_scale(price), "
                     "accept::text, id_app_doc), ' ' order by id) from stk_stocks.spec_out where id_app_spec = 12"),
               "2:0:24:95:false:5 7:0:2:450:false:5");
@@ -86,14 +86,14 @@ TEST_F(ProductionOrdersTest, LineCoveredByStockIsLaunchedAndShowsItsReserve)
 TEST_F(ProductionOrdersTest, EnterLaunchesTheLineNotTheDefaultButton)
 {
     const QString before = created();
-    withProductionOrders([&](TForm55& list) {
+    withProductionOrders([&](ProductionOrderLines& list) {
         ui::session().personId = 2; // "На склад" would write an order for this login
-        list.DBGridEh1->setFocus();
+        list.linesGrid->setFocus();
         selectLine(list, 13);
-        QTest::keyClick(list.DBGridEh1, Qt::Key_Down);
-        const int id = list.app_spec.field("id").asInt();
+        QTest::keyClick(list.linesGrid, Qt::Key_Down);
+        const int id = list.orderLines.field("id").asInt();
         ASSERT_EQ(id, 12) << "the line after 13";
-        QTest::keyClick(list.DBGridEh1, Qt::Key_Return);
+        QTest::keyClick(list.linesGrid, Qt::Key_Return);
         EXPECT_TRUE(prompter.noMessages());
         EXPECT_EQ(shown(list, 12, "yesno"), "Да");
     });
@@ -106,7 +106,7 @@ TEST_F(ProductionOrdersTest, AcceptedLineIsRefusedFirst)
 {
     sql("update stk_stocks.stock set count = 0");
     const QString before = created();
-    withProductionOrders([&](TForm55& list) { launch(list, 5); });
+    withProductionOrders([&](ProductionOrderLines& list) { launch(list, 5); });
     EXPECT_TRUE(prompter.lastIsError("Позиция уже в работе!"));
     EXPECT_EQ(prompter.count(), 1);
     EXPECT_EQ(created(), before);
@@ -125,7 +125,7 @@ TEST_F(ProductionOrdersTest, ShortLinesRaiseOneOrderForBlanksOrOnePurchaseReques
         if (listTold)
             listTold();
     };
-    withProductionOrders([&](TForm55& list) {
+    withProductionOrders([&](ProductionOrderLines& list) {
         launch(list, 9);
         EXPECT_TRUE(prompter.lastIs(platform::ui::MessageKind::Information, "Информация",
                                     "Создана заявка на производство заготовок № " +
@@ -135,7 +135,7 @@ TEST_F(ProductionOrdersTest, ShortLinesRaiseOneOrderForBlanksOrOnePurchaseReques
                                               "where ii.id = 9") + "."));
         EXPECT_EQ(prompter.count(), 1) << "one line says what was raised";
         EXPECT_TRUE(list.isVisible());
-        EXPECT_EQ(list.app_spec.field("id").asInt(), 9);
+        EXPECT_EQ(list.orderLines.field("id").asInt(), 9);
         launch(list, 9);
         EXPECT_TRUE(prompter.lastIsError("Заявка на производство заготовок уже создана!"));
 
@@ -173,7 +173,7 @@ TEST_F(ProductionOrdersTest, PaintShortfallIsToldAndRaisesNothing)
 {
     sql("update stk_stocks.stock set count = 4.99 where id_ii = 5");
     const QString before = created();
-    withProductionOrders([&](TForm55& list) {
+    withProductionOrders([&](ProductionOrderLines& list) {
         launch(list, 13);
         EXPECT_TRUE(prompter.lastIsError("Не хватает краски для производства! Создать заявку на закупку?"));
         EXPECT_EQ(created(), before);
@@ -191,15 +191,15 @@ TEST_F(ProductionOrdersTest, InHouseOrderNeedsThePersonOfTheLogin)
 {
     platform::db::execute(dataModule->connection, "set datestyle to 'ISO, MDY'");
     const int orders = value("select count(*) from mnf_app.app_doc").toInt();
-    withProductionOrders([&](TForm55& list) {
+    withProductionOrders([&](ProductionOrderLines& list) {
         ui::session().personId = 0;
-        list.Button2->click();
+        list.toStockButton->click();
         EXPECT_TRUE(prompter.lastIsWarning("Нет данных о работнике!"));
         EXPECT_EQ(value("select count(*) from mnf_app.app_doc").toInt(), orders);
 
         ui::session().personId = 2;
         ui::session().userId = 1;
-        list.Button2->click();
+        list.toStockButton->click();
         EXPECT_EQ(prompter.count(), 1);
     });
     EXPECT_EQ(value("select concat_ws(':', id_jur_person, id_person, d_mnf = current_date, d_out = current_date, m_id) "

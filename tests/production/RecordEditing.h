@@ -1,7 +1,7 @@
 // The record editor driven as a shift master does.
 #pragma once
 
-#include "production/Unit11.h"
+#include "production/WorkRecordEditor.h"
 #include "support/DropDown.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ enum class Picking { Mouse, Keys };
 
 // Chooses the product and then the line in the editor's drop-downs as a user does: a click on
 // the entry, or the arrow keys and Enter.
-inline void chooseLine(TForm11& editor, int product, int line, Picking picking = Picking::Keys)
+inline void chooseLine(WorkRecordEditor& editor, int product, int line, Picking picking = Picking::Keys)
 {
     auto choose = [picking](QComboBox* box, int row) {
         if (picking == Picking::Mouse)
@@ -21,10 +21,10 @@ inline void chooseLine(TForm11& editor, int product, int line, Picking picking =
         else
             testsupport::chooseInDropDownWithKeys(box, row);
     };
-    ASSERT_TRUE(editor.app_spec.locate("id_ii", product)) << "product " << product << " not offered";
-    choose(editor.LCB_id_doc, editor.app_spec.recNo() - 1);
-    ASSERT_TRUE(editor.app_doc_by_gds.locate("id_app_spec", line)) << "line " << line << " not offered";
-    choose(editor.LCB_id_doc_item, editor.app_doc_by_gds.recNo() - 1);
+    ASSERT_TRUE(editor.productsInProduction.locate("id_ii", product)) << "product " << product << " not offered";
+    choose(editor.productBox, editor.productsInProduction.recNo() - 1);
+    ASSERT_TRUE(editor.productLines.locate("id_app_spec", line)) << "line " << line << " not offered";
+    choose(editor.orderLineBox, editor.productLines.recNo() - 1);
 }
 
 } // namespace recordediting

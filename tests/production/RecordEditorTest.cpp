@@ -15,7 +15,7 @@ const QDate kToday = QDate::currentDate();
 class RecordEditorTest : public JournalTest {
 protected:
     QString steel() const { return value("select count || ':' || reserve from stk_stocks.stock where id_stock = 5 and id_ii = 2"); }
-    int brigadeRows(TForm11& editor) const { return editor.fio_smena_gds.active() ? editor.fio_smena_gds.recordCount() : 0; }
+    int brigadeRows(WorkRecordEditor& editor) const { return editor.brigade.active() ? editor.brigade.recordCount() : 0; }
 };
 
 // 30 brackets cut by Попов in 6 hours: the rate and the amount shown as he leaves the quantity,
@@ -24,40 +24,40 @@ protected:
 // "Сохранить" divides the record into three of 10, each worker with his 6 hours.
 TEST_F(RecordEditorTest, NewRecordThenItsBrigadeDividedOnTheServer)
 {
-    withJournal([&](TForm45& journal) {
-        withNewRecord(journal, [&](TForm11& editor) {
+    withJournal([&](ProductionJournal& journal) {
+        withNewRecord(journal, [&](WorkRecordEditor& editor) {
             EXPECT_EQ(editor.windowTitle(), "Заведение новой позиции (11)");
-            EXPECT_EQ(editor.Tag, TForm11::kModeAdd);
-            EXPECT_EQ(editor.DTimeP->date(), kToday);
-            EXPECT_EQ(editor.Edit4->text(), "0");
-            EXPECT_EQ(editor.Edit6->text(), "0");
-            EXPECT_EQ(editor.app_spec.recordCount(), 2) << "the two products with lines in production";
-            EXPECT_FALSE(editor.Button9->isEnabled());
+            EXPECT_EQ(editor.Tag, WorkRecordEditor::kModeAdd);
+            EXPECT_EQ(editor.workDate->date(), kToday);
+            EXPECT_EQ(editor.defectsBox->text(), "0");
+            EXPECT_EQ(editor.hoursBox->text(), "0");
+            EXPECT_EQ(editor.productsInProduction.recordCount(), 2) << "the two products with lines in production";
+            EXPECT_FALSE(editor.divideButton->isEnabled());
 
             chooseLine(editor, kBracket, kBracketLine);
-            EXPECT_EQ(editor.Edit3->text(), "200");
-            EXPECT_EQ(editor.DBText1->text(), "Резка");
-            EXPECT_EQ(editor.Edit1->text(), "") << "the worker is picked after the line";
+            EXPECT_EQ(editor.quantityBox->text(), "200");
+            EXPECT_EQ(editor.operationText->text(), "Резка");
+            EXPECT_EQ(editor.workerBox->text(), "") << "the worker is picked after the line";
             scriptWorkerPick(kPopov);
-            editor.Button3->click();
-            EXPECT_EQ(editor.Edit1->text(), "Попов Дмитрий Александрович");
-            EXPECT_EQ(editor.WorkerId, kPopov) << "the picker closing over the editor keeps the worker";
-            editor.Edit3->setText("30");
-            editor.Edit6->setText("6");
-            editor.Edit3Exit();
-            EXPECT_EQ(editor.Edit7->text(), "4,5");
-            EXPECT_EQ(editor.Edit8->text(), "4,5");
-            EXPECT_EQ(editor.Edit5->text(), "135");
+            editor.pickWorkerButton->click();
+            EXPECT_EQ(editor.workerBox->text(), "Попов Дмитрий Александрович");
+            EXPECT_EQ(editor.workerId, kPopov) << "the picker closing over the editor keeps the worker";
+            editor.quantityBox->setText("30");
+            editor.hoursBox->setText("6");
+            editor.quantityBoxLeft();
+            EXPECT_EQ(editor.basePriceBox->text(), "4,5");
+            EXPECT_EQ(editor.finalPriceBox->text(), "4,5");
+            EXPECT_EQ(editor.amountBox->text(), "135");
 
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.noMessages());
             ASSERT_TRUE(editor.isVisible()) << "the editor stays for the brigade";
             const qint64 id = value("select max(id) from accounts_dep.smena").toLongLong();
-            EXPECT_EQ(editor.RecordId, id);
-            EXPECT_EQ(editor.Label10->text(), QString::number(id));
-            EXPECT_FALSE(editor.GroupBox1->isEnabled());
-            EXPECT_FALSE(editor.Button1->isEnabled());
-            for (QWidget* w : std::initializer_list<QWidget*>{editor.DBGrid2, editor.Button7, editor.Button8, editor.Button9})
+            EXPECT_EQ(editor.recordId, id);
+            EXPECT_EQ(editor.recordIdLabel->text(), QString::number(id));
+            EXPECT_FALSE(editor.recordGroup->isEnabled());
+            EXPECT_FALSE(editor.saveButton->isEnabled());
+            for (QWidget* w : std::initializer_list<QWidget*>{editor.brigadeGrid, editor.addMemberButton, editor.removeMemberButton, editor.divideButton})
                 EXPECT_TRUE(w->isEnabled());
             EXPECT_EQ(brigadeRows(editor), 0);
             EXPECT_EQ(dataModule->shift1Records.field("id").asInt64(), id) << "the journal shows the new record";
@@ -68,24 +68,24 @@ TEST_F(RecordEditorTest, NewRecordThenItsBrigadeDividedOnTheServer)
 
             for (int person : {kLebedev, kPopov, kNovikov}) {
                 scriptWorkerPick(person);
-                editor.Button7->click();
+                editor.addMemberButton->click();
             }
             EXPECT_EQ(brigadeRows(editor), 2) << "the record's own worker is not added";
-            EXPECT_EQ(editor.Edit1->text(), "Попов Дмитрий Александрович");
+            EXPECT_EQ(editor.workerBox->text(), "Попов Дмитрий Александрович");
             // A member added by mistake goes again.
             scriptWorkerPick(kSemenov);
-            editor.Button7->click();
-            ASSERT_TRUE(editor.fio_smena_gds.locate("s_caption", "Семёнов Артём Дмитриевич"));
-            editor.Button8->click();
+            editor.addMemberButton->click();
+            ASSERT_TRUE(editor.brigade.locate("s_caption", "Семёнов Артём Дмитриевич"));
+            editor.removeMemberButton->click();
             EXPECT_EQ(brigadeRows(editor), 2);
-            EXPECT_FALSE(editor.fio_smena_gds.locate("s_caption", "Семёнов Артём Дмитриевич"));
+            EXPECT_FALSE(editor.brigade.locate("s_caption", "Семёнов Артём Дмитриевич"));
 
-            editor.Button9->click();
+            editor.divideButton->click();
             EXPECT_FALSE(editor.isVisible());
         });
         EXPECT_EQ(shown(journal), "Лебедев Сергей Николаевич:10:6 Новиков Алексей Иванович:10:6 Попов Дмитрий Александрович:10:6 "
                                   "Павлов Роман Юрьевич:2:6");
-        EXPECT_EQ(testsupport::cell(journal.DBGrid2, 2, 8), "45,00");
+        EXPECT_EQ(testsupport::cell(journal.recordsGrid, 2, 8), "45,00");
     });
     EXPECT_EQ(todays(kBracketLine), "5:10:0:6 6:10:0:6 7:10:0:6");
     for (int worker : {kPopov, kLebedev, kNovikov})
@@ -114,24 +114,24 @@ TEST_F(RecordEditorTest, SaveRefusesWithoutWorkerOrAboveTheRemainderAndTakesTheR
         {"half a piece of defects", kPopov, "12", QStringLiteral("Неверное число в поле «Брак»: 1,5"), "1,5"},
         {"the remainder itself", kPopov, "200", QString()},
     };
-    withJournal([&](TForm45& journal) {
+    withJournal([&](ProductionJournal& journal) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             prompter.clear();
-            withNewRecord(journal, [&](TForm11& editor) {
+            withNewRecord(journal, [&](WorkRecordEditor& editor) {
                 fill(editor, kBracket, kBracketLine, c.worker, QString::fromLatin1(c.quantity), "8",
                      QString::fromLatin1(c.defects));
                 prompter.clear();
-                editor.Button1->click();
+                editor.saveButton->click();
                 if (c.message.isEmpty()) {
                     EXPECT_TRUE(prompter.noMessages());
-                    EXPECT_FALSE(editor.Button1->isEnabled()) << "saved: the brigade state";
+                    EXPECT_FALSE(editor.saveButton->isEnabled()) << "saved: the brigade state";
                 } else {
                     EXPECT_TRUE(prompter.lastIsError(c.message));
-                    EXPECT_TRUE(editor.Button1->isEnabled());
+                    EXPECT_TRUE(editor.saveButton->isEnabled());
                     EXPECT_EQ(todays(kBracketLine), "");
                 }
-                editor.Button2->click();
+                editor.exitButton->click();
             });
         }
     });
@@ -166,24 +166,24 @@ TEST_F(RecordEditorTest, TheRecordLandsOnTheLineShownWhicheverWayItWasPicked)
     ASSERT_NE(secondOperation, "Резка:4,5");
     const QString otherOrder = value("select id_app_doc from mnf_app.app_spec where id = " + QString::number(other));
 
-    withJournal([&](TForm45& journal) {
+    withJournal([&](ProductionJournal& journal) {
         for (const auto picking : {recordediting::Picking::Mouse, recordediting::Picking::Keys}) {
             SCOPED_TRACE(picking == recordediting::Picking::Mouse ? "mouse" : "keys");
-            withNewRecord(journal, [&](TForm11& editor) {
+            withNewRecord(journal, [&](WorkRecordEditor& editor) {
                 recordediting::chooseLine(editor, kBracket, kBracketLine, picking);
-                EXPECT_EQ(editor.Edit3->text(), "200");
+                EXPECT_EQ(editor.quantityBox->text(), "200");
                 recordediting::chooseLine(editor, kBracket, other, picking);
-                EXPECT_TRUE(editor.LCB_id_doc_item->currentText().contains("ЗВП №" + otherOrder + " ")) << "the box shows it";
-                EXPECT_EQ(editor.Edit3->text(), value("select 50 - done from mnf_app.app_spec where id = " + QString::number(other)));
+                EXPECT_TRUE(editor.orderLineBox->currentText().contains("ЗВП №" + otherOrder + " ")) << "the box shows it";
+                EXPECT_EQ(editor.quantityBox->text(), value("select 50 - done from mnf_app.app_spec where id = " + QString::number(other)));
                 scriptWorkerPick(kPopov);
-                editor.Button3->click();
-                editor.Edit3->setText("10");
-                editor.Edit6->setText("2");
-                editor.Edit3Exit();
-                EXPECT_EQ(editor.DBText1->text() + ":" + editor.Edit7->text(), secondOperation);
-                editor.Button1->click();
+                editor.pickWorkerButton->click();
+                editor.quantityBox->setText("10");
+                editor.hoursBox->setText("2");
+                editor.quantityBoxLeft();
+                EXPECT_EQ(editor.operationText->text() + ":" + editor.basePriceBox->text(), secondOperation);
+                editor.saveButton->click();
                 EXPECT_TRUE(prompter.noMessages());
-                editor.Button2->click();
+                editor.exitButton->click();
             });
         }
     });
@@ -201,19 +201,19 @@ TEST_F(RecordEditorTest, TheRecordLandsOnTheLineShownWhicheverWayItWasPicked)
 // "Выход" (or Esc) after a save keeps the record and drops the brigade that was not divided.
 TEST_F(RecordEditorTest, LeavingWithoutDividingKeepsTheRecordAndDropsTheBrigade)
 {
-    withJournal([&](TForm45& journal) {
+    withJournal([&](ProductionJournal& journal) {
         for (const bool byEsc : {false, true}) {
             SCOPED_TRACE(byEsc ? "Esc" : "Выход");
-            withNewRecord(journal, [&](TForm11& editor) {
+            withNewRecord(journal, [&](WorkRecordEditor& editor) {
                 fill(editor, kBracket, kBracketLine, kPopov, "20", "4");
-                editor.Button1->click();
+                editor.saveButton->click();
                 scriptWorkerPick(kLebedev);
-                editor.Button7->click();
+                editor.addMemberButton->click();
                 ASSERT_EQ(value("select count(*) from accounts_dep.person_temp"), "1");
                 if (byEsc)
                     editor.reject();
                 else
-                    editor.Button2->click();
+                    editor.exitButton->click();
                 EXPECT_FALSE(editor.isVisible());
             });
             EXPECT_EQ(value("select count(*) from accounts_dep.person_temp"), "0");
@@ -229,47 +229,47 @@ TEST_F(RecordEditorTest, LeavingWithoutDividingKeepsTheRecordAndDropsTheBrigade)
 TEST_F(RecordEditorTest, ChangeModeWritesWorkerAndHoursAndBothTimeSheetCells)
 {
     qint64 id = 0;
-    withJournal([&](TForm45& journal) {
-        withNewRecord(journal, [&](TForm11& editor) {
+    withJournal([&](ProductionJournal& journal) {
+        withNewRecord(journal, [&](WorkRecordEditor& editor) {
             fill(editor, kBracket, kBracketLine, kPopov, "5", "2");
-            editor.Button1->click();
-            editor.Button2->click();
+            editor.saveButton->click();
+            editor.exitButton->click();
         });
         ASSERT_TRUE(dataModule->shift1Records.locate("w_id", kPavlov));
         id = dataModule->shift1Records.field("id").asInt64();
         const int row = dataModule->shift1Records.recNo();
-        host.once<TForm11>([&](TForm11& editor) {
+        host.once<WorkRecordEditor>([&](WorkRecordEditor& editor) {
             EXPECT_EQ(editor.windowTitle(), "Изменение данных о позиции (11)");
-            EXPECT_EQ(editor.Tag, TForm11::kModeChange);
-            EXPECT_EQ(editor.Label10->text(), QString::number(id));
-            EXPECT_EQ(editor.Edit1->text(), "Павлов Роман Юрьевич");
-            EXPECT_EQ(editor.Edit3->text(), "2");
-            EXPECT_FALSE(editor.Edit3->isEnabled());
-            EXPECT_EQ(editor.Edit6->text(), "6");
-            EXPECT_EQ(editor.Edit7->text(), "55");
-            EXPECT_EQ(editor.Edit5->text(), "110");
-            EXPECT_EQ(editor.DBText1->text(), "Сварка");
-            EXPECT_FALSE(editor.LCB_id_doc->isEnabled());
-            EXPECT_EQ(editor.LCB_id_doc->currentText(), "Стеллаж СТ-2000 - 2 шт");
-            EXPECT_TRUE(editor.LCB_id_doc_item->currentText().startsWith("Заявка № 2 от "));
+            EXPECT_EQ(editor.Tag, WorkRecordEditor::kModeChange);
+            EXPECT_EQ(editor.recordIdLabel->text(), QString::number(id));
+            EXPECT_EQ(editor.workerBox->text(), "Павлов Роман Юрьевич");
+            EXPECT_EQ(editor.quantityBox->text(), "2");
+            EXPECT_FALSE(editor.quantityBox->isEnabled());
+            EXPECT_EQ(editor.hoursBox->text(), "6");
+            EXPECT_EQ(editor.basePriceBox->text(), "55");
+            EXPECT_EQ(editor.amountBox->text(), "110");
+            EXPECT_EQ(editor.operationText->text(), "Сварка");
+            EXPECT_FALSE(editor.productBox->isEnabled());
+            EXPECT_EQ(editor.productBox->currentText(), "Стеллаж СТ-2000 - 2 шт");
+            EXPECT_TRUE(editor.orderLineBox->currentText().startsWith("Заявка № 2 от "));
             scriptWorkerPick(kSemenov);
-            editor.Button3->click();
-            EXPECT_EQ(editor.Edit1->text(), "Семёнов Артём Дмитриевич");
-            editor.Edit6->setText("7");
-            editor.Edit4->setText("1");
-            editor.Button1->click();
+            editor.pickWorkerButton->click();
+            EXPECT_EQ(editor.workerBox->text(), "Семёнов Артём Дмитриевич");
+            editor.hoursBox->setText("7");
+            editor.defectsBox->setText("1");
+            editor.saveButton->click();
             EXPECT_FALSE(editor.isVisible());
         });
-        journal.Button2->click();
+        journal.changeButton->click();
         EXPECT_EQ(dataModule->shift1Records.recNo(), row);
-        EXPECT_EQ(testsupport::cell(journal.DBGrid2, row - 1, 0), "Семёнов Артём Дмитриевич");
+        EXPECT_EQ(testsupport::cell(journal.recordsGrid, row - 1, 0), "Семёнов Артём Дмитриевич");
         EXPECT_TRUE(prompter.noMessages());
         // Back in add mode the lists and boxes are the add mode's again.
-        withNewRecord(journal, [&](TForm11& editor) {
-            EXPECT_TRUE(editor.LCB_id_doc->isEnabled());
-            EXPECT_TRUE(editor.Edit3->isEnabled());
-            EXPECT_EQ(editor.LCB_id_doc->listDataset(), &editor.app_spec);
-            editor.Button2->click();
+        withNewRecord(journal, [&](WorkRecordEditor& editor) {
+            EXPECT_TRUE(editor.productBox->isEnabled());
+            EXPECT_TRUE(editor.quantityBox->isEnabled());
+            EXPECT_EQ(editor.productBox->listDataset(), &editor.productsInProduction);
+            editor.exitButton->click();
         });
     });
     EXPECT_EQ(value(QStringLiteral("select concat_ws(':', w_id, kol_vo, brak, time) from accounts_dep.smena where id = %1").arg(id)),
@@ -283,16 +283,16 @@ TEST_F(RecordEditorTest, ChangeModeWritesWorkerAndHoursAndBothTimeSheetCells)
 TEST_F(RecordEditorTest, ChangeModeRefusesARecordWhoseLineIsNoLongerInProduction)
 {
     sql("update mnf_app.app_spec set state = 3 where id = 3");
-    withJournal([&](TForm45& journal) {
-        host.once<TForm11>([&](TForm11& editor) {
-            EXPECT_FALSE(editor.LCB_id_doc->hasValue());
-            editor.Edit6->setText("1");
-            editor.Button1->click();
+    withJournal([&](ProductionJournal& journal) {
+        host.once<WorkRecordEditor>([&](WorkRecordEditor& editor) {
+            EXPECT_FALSE(editor.productBox->hasValue());
+            editor.hoursBox->setText("1");
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError(kAllFields));
             EXPECT_TRUE(editor.isVisible());
-            editor.Button2->click();
+            editor.exitButton->click();
         });
-        journal.Button2->click();
+        journal.changeButton->click();
     });
     EXPECT_EQ(value("select concat_ws(':', w_id, time) from accounts_dep.smena where id_doc_item = 3 and data = current_date and smena = 1"),
               "10:6");
@@ -303,18 +303,18 @@ TEST_F(RecordEditorTest, ChangeModeRefusesARecordWhoseLineIsNoLongerInProduction
 TEST_F(RecordEditorTest, ScreenshotsOfTheJournalAndTheBrigadeEditor)
 {
     const QDir dir(qEnvironmentVariable("VELTRO_SCREENSHOT_DIR", QDir::tempPath()));
-    withJournal([&](TForm45& journal) {
-        withNewRecord(journal, [&](TForm11& editor) {
+    withJournal([&](ProductionJournal& journal) {
+        withNewRecord(journal, [&](WorkRecordEditor& editor) {
             fill(editor, kBracket, kBracketLine, kPopov, "30", "6", "1");
-            editor.Button1->click();
+            editor.saveButton->click();
             for (int person : {kLebedev, kNovikov}) {
                 scriptWorkerPick(person);
-                editor.Button7->click();
+                editor.addMemberButton->click();
             }
             EXPECT_TRUE(testsupport::saveScreenshot(&editor, dir.filePath("record-editor-brigade.png")));
-            editor.Button9->click();
+            editor.divideButton->click();
         });
-        journal.DBGrid2->selectRow(1);
+        journal.recordsGrid->selectRow(1);
         EXPECT_TRUE(testsupport::saveScreenshot(&journal, dir.filePath("production-journal.png")));
     });
     EXPECT_FALSE(QImage(dir.filePath("record-editor-brigade.png")).isNull());

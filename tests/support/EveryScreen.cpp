@@ -12,12 +12,12 @@
 #include "orders/OrderLines.h"
 #include "orders/OrderHeaderEditor.h"
 #include "orders/OrderLineEditor.h"
-#include "production/Unit11.h"
-#include "production/Unit45.h"
-#include "production/Unit55.h"
-#include "production/Unit67.h"
-#include "production/Unit68.h"
-#include "production/Unit69.h"
+#include "production/WorkRecordEditor.h"
+#include "production/ProductionJournal.h"
+#include "production/ProductionOrderLines.h"
+#include "production/TimeSheet.h"
+#include "production/PieceRatePay.h"
+#include "production/WorkerMonthRecords.h"
 #include "purchasing/Unit59.h"
 #include "purchasing/Unit60.h"
 #include "purchasing/Unit61.h"
@@ -70,12 +70,12 @@ void makeEveryScreen()
     orderLinesScreen.get();
     orderHeaderEditor.get();
     orderLineEditor.get();
-    Form11.get();
-    Form45.get();
-    Form55.get();
-    Form67.get();
-    Form68.get();
-    Form69.get();
+    workRecordEditor.get();
+    productionJournal.get();
+    productionOrderLines.get();
+    timeSheet.get();
+    pieceRatePay.get();
+    workerMonthRecords.get();
     Form59.get();
     Form60.get();
     Form61.get();

@@ -1,7 +1,7 @@
 // Test modal host: a handler per screen class drives the screen synchronously when it is shown.
 //
-//   host.on<WorkerCard>([&](WorkerCard& f) { f.Edit1->setText("Иванов"); f.Button1->click(); });   // every show
-//   host.once<WorkerList>([&](WorkerList& f) { f.DBGrid1->doubleClickRow(2); });                  // next show only
+//   host.on<WorkerCard>([&](WorkerCard& card) { card.surnameBox->setText("Иванов"); card.saveButton->click(); }); // every show
+//   host.once<WorkerList>([&](WorkerList& list) { list.workersGrid->doubleClickRow(2); });                       // next show only
 //
 // The form is on screen (offscreen) while its handler runs; its result is what it was closed
 // with, or mrCancel if the handler left it open. A form shown without a handler fails the test.
@@ -26,30 +26,30 @@ public:
     // Fails the test for one-shot handlers that were never used.
     ~ScriptedModalHost() override;
 
-    // Repeating handler for every show of TForm (replaces an earlier one).
-    template <typename TForm>
-    void on(std::function<void(TForm&)> handler)
+    // Repeating handler for every show of Window (replaces an earlier one).
+    template <typename Window>
+    void on(std::function<void(Window&)> handler)
     {
-        slot<TForm>().repeating = wrap<TForm>(std::move(handler));
+        slot<Window>().repeating = wrap<Window>(std::move(handler));
     }
-    // One-shot handler for the next show of TForm; several queue up and run before the repeating one.
-    template <typename TForm>
-    void once(std::function<void(TForm&)> handler)
+    // One-shot handler for the next show of Window; several queue up and run before the repeating one.
+    template <typename Window>
+    void once(std::function<void(Window&)> handler)
     {
-        slot<TForm>().oneShot.push_back(wrap<TForm>(std::move(handler)));
+        slot<Window>().oneShot.push_back(wrap<Window>(std::move(handler)));
     }
     // One-shot handler that closes the form with the result without doing anything else.
-    template <typename TForm>
+    template <typename Window>
     void closeWith(int result)
     {
-        once<TForm>([result](TForm& form) { form.closeModal(result); });
+        once<Window>([result](Window& form) { form.closeModal(result); });
     }
 
     // How many times forms of the class were shown.
-    template <typename TForm>
+    template <typename Window>
     int shows() const
     {
-        const auto it = slots_.find(std::type_index(typeid(TForm)));
+        const auto it = slots_.find(std::type_index(typeid(Window)));
         return it == slots_.end() ? 0 : it->second.shows;
     }
     int totalShows() const { return total_; }
@@ -67,18 +67,18 @@ private:
         QString name;
     };
 
-    template <typename TForm>
+    template <typename Window>
     Slot& slot()
     {
-        Slot& s = slots_[std::type_index(typeid(TForm))];
+        Slot& s = slots_[std::type_index(typeid(Window))];
         if (s.name.isEmpty())
-            s.name = QString::fromLatin1(TForm::staticMetaObject.className());
+            s.name = QString::fromLatin1(Window::staticMetaObject.className());
         return s;
     }
-    template <typename TForm>
-    static Handler wrap(std::function<void(TForm&)> handler)
+    template <typename Window>
+    static Handler wrap(std::function<void(Window&)> handler)
     {
-        return [handler = std::move(handler)](platform::ui::Form& form) { handler(static_cast<TForm&>(form)); };
+        return [handler = std::move(handler)](platform::ui::Form& form) { handler(static_cast<Window&>(form)); };
     }
 
     std::map<std::type_index, Slot> slots_;

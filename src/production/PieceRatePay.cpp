@@ -1,12 +1,12 @@
-#include "production/Unit68.h"
+#include "production/PieceRatePay.h"
 
 #include "data/DataModule.h"
 #include "movements/WorkPay.h"
 #include "platform/ui/Handler.h"
-#include "production/Unit69.h"
+#include "production/WorkerMonthRecords.h"
 #include "ui/Screen.h"
 
-ui::OnFirstUse<TForm68> Form68;
+ui::OnFirstUse<PieceRatePay> pieceRatePay;
 
 namespace {
 
@@ -42,26 +42,27 @@ const QColor kMonthTotalRow{255, 250, 215};
 
 } // namespace
 
-TForm68::TForm68(QWidget* parent)
+PieceRatePay::PieceRatePay(QWidget* parent)
     : Screen(parent), pay(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form68"));
     setWindowTitle(QStringLiteral("Сдельная оплата"));
     pay.setSql(kPay);
 
-    DBGrid1 = new platform::ui::Grid(&pay);
-    DBGrid1->addColumn(QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 230);
-    DBGrid1->addColumn(QStringLiteral("marka"), QStringLiteral("Марка изделия"), 230);
-    DBGrid1->addColumn(QStringLiteral("vid_oper"), QStringLiteral("Операция"), 120);
-    DBGrid1->addColumn(QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), 80);
-    DBGrid1->addColumn(QStringLiteral("brak"), QStringLiteral("Брак"), 55);
-    DBGrid1->addColumn(QStringLiteral("cena"), QStringLiteral("Расценка"), 80);
+    payGrid = new platform::ui::Grid(&pay);
+    payGrid->addColumn(QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 230);
+    payGrid->addColumn(QStringLiteral("marka"), QStringLiteral("Марка изделия"), 230);
+    payGrid->addColumn(QStringLiteral("vid_oper"), QStringLiteral("Операция"), 120);
+    payGrid->addColumn(QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), 80);
+    payGrid->addColumn(QStringLiteral("brak"), QStringLiteral("Брак"), 55);
+    payGrid->addColumn(QStringLiteral("cena"), QStringLiteral("Расценка"), 80);
     platform::ui::GridColumn summa;
     summa.field = QStringLiteral("summa");
     summa.title = QStringLiteral("Итого (р.)");
     summa.width = 100;
     summa.numberFormat = platform::ui::NumberFormat::Money;
-    DBGrid1->addColumn(summa);
-    DBGrid1->setRowBackground([this](int row) -> std::optional<QColor> {
+    payGrid->addColumn(summa);
+    payGrid->setRowBackground([this](int row) -> std::optional<QColor> {
         switch (kindOf(row)) {
         case kWorkerTotal: return kWorkerTotalRow;
         case kMonthTotal: return kMonthTotalRow;
@@ -69,65 +70,65 @@ TForm68::TForm68(QWidget* parent)
         }
     });
 
-    const ui::ReportPanel panel = ui::buildReportScreen(*this, DBGrid1, QSize(960, 600));
-    Period = panel.period;
-    Button1 = panel.print;
-    Button2 = panel.pdf;
-    Button4 = panel.exit;
+    const ui::ReportPanel panel = ui::buildReportScreen(*this, payGrid, QSize(960, 600));
+    periodBar = panel.period;
+    printButton = panel.print;
+    pdfButton = panel.pdf;
+    exitButton = panel.exit;
 
-    platform::ui::connectHandler(Period, &ui::MonthShiftBar::changed, this, &TForm68::Reload);
-    platform::ui::connectHandler(DBGrid1, &platform::ui::Grid::rowDoubleClicked, this, &TForm68::DBGrid1DblClick);
-    platform::ui::connectHandler(Button1, &QPushButton::clicked, this, &TForm68::Button1Click);
-    platform::ui::connectHandler(Button2, &QPushButton::clicked, this, &TForm68::Button2Click);
+    platform::ui::connectHandler(periodBar, &ui::MonthShiftBar::changed, this, &PieceRatePay::reload);
+    platform::ui::connectHandler(payGrid, &platform::ui::Grid::rowDoubleClicked, this, &PieceRatePay::openWorkerRecords);
+    platform::ui::connectHandler(printButton, &QPushButton::clicked, this, &PieceRatePay::printPay);
+    platform::ui::connectHandler(pdfButton, &QPushButton::clicked, this, &PieceRatePay::saveAsPdf);
 }
 
-void TForm68::Reload()
+void PieceRatePay::reload()
 {
     platform::ui::BusyCursor busy;
     pay.close();
-    pay.setParam(QStringLiteral("year"), Period->yearNo());
-    pay.setParam(QStringLiteral("month"), Period->monthNo());
-    pay.setParam(QStringLiteral("smena"), Period->shiftNo());
+    pay.setParam(QStringLiteral("year"), periodBar->yearNo());
+    pay.setParam(QStringLiteral("month"), periodBar->monthNo());
+    pay.setParam(QStringLiteral("smena"), periodBar->shiftNo());
     pay.open();
 }
 
-int TForm68::kindOf(int row) const
+int PieceRatePay::kindOf(int row) const
 {
     if (!pay.active() || row < 0 || row >= pay.recordCount())
         return kGroup;
     return pay.fieldAt(row, "kind").asInt();
 }
 
-void TForm68::DBGrid1DblClick()
+void PieceRatePay::openWorkerRecords()
 {
     if (!pay.active() || pay.isEmpty() || pay.field("kind").asInt() == kMonthTotal)
         return;
-    production::showWorkerRecords(pay.field("w_id").asInt(), pay.field("fio").asString().trimmed(), Period->yearNo(),
-                                  Period->monthNo(), Period->shiftNo());
+    production::showWorkerRecords(pay.field("w_id").asInt(), pay.field("fio").asString().trimmed(), periodBar->yearNo(),
+                                  periodBar->monthNo(), periodBar->shiftNo());
 }
 
-ui::PaperForm TForm68::paperForm() const
+ui::PaperForm PieceRatePay::paperForm() const
 {
     return {windowTitle(), QPageLayout::Portrait, 8, [this](int row) { return kindOf(row) == kMonthTotal; }};
 }
 
-void TForm68::Button1Click()
+void PieceRatePay::printPay()
 {
-    platform::ui::printReport(ui::paperReport(*DBGrid1, paperForm(), *Period));
+    platform::ui::printReport(ui::paperReport(*payGrid, paperForm(), *periodBar));
 }
 
-void TForm68::Button2Click()
+void PieceRatePay::saveAsPdf()
 {
     const ui::PaperForm form = paperForm();
-    platform::ui::saveReportAsPdf(ui::paperReport(*DBGrid1, form, *Period), ui::pdfFileName(form, *Period));
+    platform::ui::saveReportAsPdf(ui::paperReport(*payGrid, form, *periodBar), ui::pdfFileName(form, *periodBar));
 }
 
 namespace production {
 
 void showPiecePay()
 {
-    TForm68& pay = *Form68;
-    pay.Reload();
+    PieceRatePay& pay = *pieceRatePay;
+    pay.reload();
     pay.showModal();
     pay.pay.close();
 }

@@ -11,35 +11,35 @@
 #include <QLabel>
 #include <QPushButton>
 
-class TForm67 : public ui::Screen {
+class TimeSheet : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm67(QWidget* parent = nullptr);
+    explicit TimeSheet(QWidget* parent = nullptr);
 
     // Opens the sheet of the chosen month and shift (and checks it when "Пересчитать" is on).
-    void Reload();
-    void CBox1Click();   // "Пересчитать": marks every cell that differs from the work records
-    void Button1Click(); // "Печать"
-    void Button2Click(); // "Сохранить в PDF"
+    void reload();
+    void toggleRecount();   // "Пересчитать": marks every cell that differs from the work records
+    void printSheet(); // "Печать"
+    void saveAsPdf(); // "Сохранить в PDF"
 
     // The grid column of a day of the month (1 .. 31).
     int dayColumn(int day) const { return firstDayColumn_ + day - 1; }
     // Whether the check found the cell of a sheet row and day different from the work records.
     bool differs(int row, int day) const;
-    int differences() const { return int(recount.recordCount()); }
+    int differences() const { return int(differingCells.recordCount()); }
 
     // One row per worker (w_id, fio, d1 .. d31, hours, days; total 0), then the total row (total 1).
-    platform::db::Dataset tabel;
+    platform::db::Dataset sheetRows;
     // The cells whose hours differ from the sum of the work records of that worker and day.
-    platform::db::Dataset recount;
+    platform::db::Dataset differingCells;
 
-    ui::MonthShiftBar* Period;
-    QCheckBox* CBox1;
-    QLabel* Label1; // what the check found
-    platform::ui::Grid* DBGrid1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button4; // "Выход"
+    ui::MonthShiftBar* periodBar;
+    QCheckBox* recountCheck;
+    QLabel* differencesLabel; // what the check found
+    platform::ui::Grid* sheetGrid;
+    QPushButton* printButton;
+    QPushButton* pdfButton;
+    QPushButton* exitButton; // "Выход"
 
 private:
     void showMonthDays();
@@ -51,7 +51,7 @@ private:
     QHash<QPair<qint64, int>, int> differing_; // (worker, day) -> hours by the work records
 };
 
-extern ui::OnFirstUse<TForm67> Form67;
+extern ui::OnFirstUse<TimeSheet> timeSheet;
 
 namespace production {
 

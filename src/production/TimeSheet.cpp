@@ -1,10 +1,10 @@
-#include "production/Unit67.h"
+#include "production/TimeSheet.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/Screen.h"
 
-ui::OnFirstUse<TForm67> Form67;
+ui::OnFirstUse<TimeSheet> timeSheet;
 
 namespace {
 
@@ -67,139 +67,140 @@ const QColor kDiffers{255, 170, 170};
 
 } // namespace
 
-TForm67::TForm67(QWidget* parent)
-    : Screen(parent), tabel(dataModule->connection), recount(dataModule->connection)
+TimeSheet::TimeSheet(QWidget* parent)
+    : Screen(parent), sheetRows(dataModule->connection), differingCells(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form67"));
     setWindowTitle(QStringLiteral("Табель учёта рабочего времени"));
-    tabel.setSql(kTimeSheet);
-    recount.setSql(kRecount);
+    sheetRows.setSql(kTimeSheet);
+    differingCells.setSql(kRecount);
 
-    DBGrid1 = new platform::ui::Grid(&tabel);
-    DBGrid1->addColumn(QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 210);
+    sheetGrid = new platform::ui::Grid(&sheetRows);
+    sheetGrid->addColumn(QStringLiteral("fio"), QStringLiteral("Фамилия И.О."), 210);
     for (int day = 1; day <= 31; ++day) {
         platform::ui::GridColumn column;
         column.field = QStringLiteral("d%1").arg(day);
         column.title = QString::number(day);
         column.width = 28;
         column.alignment = Qt::AlignCenter;
-        const int index = DBGrid1->addColumn(column);
+        const int index = sheetGrid->addColumn(column);
         if (day == 1)
             firstDayColumn_ = index;
     }
-    DBGrid1->addColumn(QStringLiteral("hours"), QStringLiteral("Часы"), 50);
-    DBGrid1->addColumn(QStringLiteral("days"), QStringLiteral("Дни"), 40);
-    DBGrid1->setRowBackground([this](int row) -> std::optional<QColor> {
+    sheetGrid->addColumn(QStringLiteral("hours"), QStringLiteral("Часы"), 50);
+    sheetGrid->addColumn(QStringLiteral("days"), QStringLiteral("Дни"), 40);
+    sheetGrid->setRowBackground([this](int row) -> std::optional<QColor> {
         return isTotal(row) ? std::optional<QColor>(kTotalRow) : std::nullopt;
     });
-    DBGrid1->setCellMark([this](int row, int column) -> std::optional<QColor> {
+    sheetGrid->setCellMark([this](int row, int column) -> std::optional<QColor> {
         const int day = column - firstDayColumn_ + 1;
         return day >= 1 && day <= 31 && differs(row, day) ? std::optional<QColor>(kDiffers) : std::nullopt;
     });
-    DBGrid1->setCellBackground([this](int, int column) -> std::optional<QColor> {
+    sheetGrid->setCellBackground([this](int, int column) -> std::optional<QColor> {
         const int day = column - firstDayColumn_ + 1;
-        if (day < 1 || day > 31 || day > Period->daysInMonth())
+        if (day < 1 || day > 31 || day > periodBar->daysInMonth())
             return std::nullopt;
-        const int weekday = Period->firstDay().addDays(day - 1).dayOfWeek();
+        const int weekday = periodBar->firstDay().addDays(day - 1).dayOfWeek();
         return weekday >= Qt::Saturday ? std::optional<QColor>(kWeekend) : std::nullopt;
     });
 
-    const ui::ReportPanel panel = ui::buildReportScreen(*this, DBGrid1, QSize(1240, 600));
-    Period = panel.period;
-    Button1 = panel.print;
-    Button2 = panel.pdf;
-    Button4 = panel.exit;
-    CBox1 = new QCheckBox(QStringLiteral("Пересчитать"));
-    CBox1->setToolTip(QStringLiteral("Сверить каждую клетку табеля с суммой часов записей работ за день"));
-    Label1 = new QLabel;
-    panel.top->insertWidget(1, CBox1);
-    panel.top->insertWidget(2, Label1);
+    const ui::ReportPanel panel = ui::buildReportScreen(*this, sheetGrid, QSize(1240, 600));
+    periodBar = panel.period;
+    printButton = panel.print;
+    pdfButton = panel.pdf;
+    exitButton = panel.exit;
+    recountCheck = new QCheckBox(QStringLiteral("Пересчитать"));
+    recountCheck->setToolTip(QStringLiteral("Сверить каждую клетку табеля с суммой часов записей работ за день"));
+    differencesLabel = new QLabel;
+    panel.top->insertWidget(1, recountCheck);
+    panel.top->insertWidget(2, differencesLabel);
 
-    platform::ui::connectHandler(Period, &ui::MonthShiftBar::changed, this, &TForm67::Reload);
-    platform::ui::connectHandler(CBox1, &QCheckBox::clicked, this, &TForm67::CBox1Click);
-    platform::ui::connectHandler(Button1, &QPushButton::clicked, this, &TForm67::Button1Click);
-    platform::ui::connectHandler(Button2, &QPushButton::clicked, this, &TForm67::Button2Click);
+    platform::ui::connectHandler(periodBar, &ui::MonthShiftBar::changed, this, &TimeSheet::reload);
+    platform::ui::connectHandler(recountCheck, &QCheckBox::clicked, this, &TimeSheet::toggleRecount);
+    platform::ui::connectHandler(printButton, &QPushButton::clicked, this, &TimeSheet::printSheet);
+    platform::ui::connectHandler(pdfButton, &QPushButton::clicked, this, &TimeSheet::saveAsPdf);
 }
 
-void TForm67::Reload()
+void TimeSheet::reload()
 {
     platform::ui::BusyCursor busy;
-    tabel.close();
-    tabel.setParam(QStringLiteral("year"), Period->yearNo());
-    tabel.setParam(QStringLiteral("month"), Period->monthNo());
-    tabel.setParam(QStringLiteral("smena"), Period->shiftNo());
+    sheetRows.close();
+    sheetRows.setParam(QStringLiteral("year"), periodBar->yearNo());
+    sheetRows.setParam(QStringLiteral("month"), periodBar->monthNo());
+    sheetRows.setParam(QStringLiteral("smena"), periodBar->shiftNo());
     showMonthDays();
     check();
-    tabel.open();
+    sheetRows.open();
 }
 
-void TForm67::showMonthDays()
+void TimeSheet::showMonthDays()
 {
     for (int day = 29; day <= 31; ++day)
-        DBGrid1->setColumnVisible(dayColumn(day), day <= Period->daysInMonth());
+        sheetGrid->setColumnVisible(dayColumn(day), day <= periodBar->daysInMonth());
 }
 
-void TForm67::CBox1Click()
+void TimeSheet::toggleRecount()
 {
     check();
-    DBGrid1->viewport()->update();
+    sheetGrid->viewport()->update();
 }
 
-void TForm67::check()
+void TimeSheet::check()
 {
-    recount.close();
+    differingCells.close();
     differing_.clear();
-    if (!CBox1->isChecked()) {
-        Label1->clear();
+    if (!recountCheck->isChecked()) {
+        differencesLabel->clear();
         return;
     }
-    recount.setParam(QStringLiteral("year"), Period->yearNo());
-    recount.setParam(QStringLiteral("month"), Period->monthNo());
-    recount.setParam(QStringLiteral("smena"), Period->shiftNo());
-    recount.open();
-    for (int row = 0; row < recount.recordCount(); ++row)
-        differing_.insert({recount.fieldAt(row, "w_id").asInt64(), recount.fieldAt(row, "day").asInt()},
-                          recount.fieldAt(row, "record_hours").asInt());
-    Label1->setText(differing_.isEmpty()
+    differingCells.setParam(QStringLiteral("year"), periodBar->yearNo());
+    differingCells.setParam(QStringLiteral("month"), periodBar->monthNo());
+    differingCells.setParam(QStringLiteral("smena"), periodBar->shiftNo());
+    differingCells.open();
+    for (int row = 0; row < differingCells.recordCount(); ++row)
+        differing_.insert({differingCells.fieldAt(row, "w_id").asInt64(), differingCells.fieldAt(row, "day").asInt()},
+                          differingCells.fieldAt(row, "record_hours").asInt());
+    differencesLabel->setText(differing_.isEmpty()
                         ? QStringLiteral("Расхождений с записями работ нет")
                         : QStringLiteral("Расхождений с записями работ: %1 (выделены красным)").arg(differing_.size()));
 }
 
-bool TForm67::differs(int row, int day) const
+bool TimeSheet::differs(int row, int day) const
 {
-    if (differing_.isEmpty() || !tabel.active() || row < 0 || row >= tabel.recordCount() || isTotal(row))
+    if (differing_.isEmpty() || !sheetRows.active() || row < 0 || row >= sheetRows.recordCount() || isTotal(row))
         return false;
-    return differing_.contains({tabel.fieldAt(row, "w_id").asInt64(), day});
+    return differing_.contains({sheetRows.fieldAt(row, "w_id").asInt64(), day});
 }
 
-bool TForm67::isTotal(int row) const
+bool TimeSheet::isTotal(int row) const
 {
-    return tabel.active() && row >= 0 && row < tabel.recordCount() && tabel.fieldAt(row, "total").asInt() == 1;
+    return sheetRows.active() && row >= 0 && row < sheetRows.recordCount() && sheetRows.fieldAt(row, "total").asInt() == 1;
 }
 
-ui::PaperForm TForm67::paperForm() const
+ui::PaperForm TimeSheet::paperForm() const
 {
     return {windowTitle(), QPageLayout::Landscape, 7, [this](int row) { return isTotal(row); }};
 }
 
-void TForm67::Button1Click()
+void TimeSheet::printSheet()
 {
-    platform::ui::printReport(ui::paperReport(*DBGrid1, paperForm(), *Period));
+    platform::ui::printReport(ui::paperReport(*sheetGrid, paperForm(), *periodBar));
 }
 
-void TForm67::Button2Click()
+void TimeSheet::saveAsPdf()
 {
     const ui::PaperForm form = paperForm();
-    platform::ui::saveReportAsPdf(ui::paperReport(*DBGrid1, form, *Period), ui::pdfFileName(form, *Period));
+    platform::ui::saveReportAsPdf(ui::paperReport(*sheetGrid, form, *periodBar), ui::pdfFileName(form, *periodBar));
 }
 
 namespace production {
 
 void showTimeSheet()
 {
-    TForm67& sheet = *Form67;
-    sheet.Reload();
+    TimeSheet& sheet = *timeSheet;
+    sheet.reload();
     sheet.showModal();
-    sheet.tabel.close();
+    sheet.sheetRows.close();
 }
 
 } // namespace production

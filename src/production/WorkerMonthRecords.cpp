@@ -1,4 +1,4 @@
-#include "production/Unit69.h"
+#include "production/WorkerMonthRecords.h"
 
 #include "data/DataModule.h"
 #include "movements/WorkPay.h"
@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ui::OnFirstUse<TForm69> Form69;
+ui::OnFirstUse<WorkerMonthRecords> workerMonthRecords;
 
 namespace {
 
@@ -29,54 +29,55 @@ order by s.data, s.smena, s.id)sql").arg(movements::workpay::recordPay("s"));
 
 } // namespace
 
-TForm69::TForm69(QWidget* parent)
+WorkerMonthRecords::WorkerMonthRecords(QWidget* parent)
     : Screen(parent), works(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form69"));
     setWindowTitle(QStringLiteral("Работы за месяц"));
     works.setSql(kWorks);
 
-    Label1 = new QLabel;
-    QFont bold = Label1->font();
+    workerMonthLabel = new QLabel;
+    QFont bold = workerMonthLabel->font();
     bold.setBold(true);
-    Label1->setFont(bold);
-    DBGrid1 = new platform::ui::Grid(&works);
-    DBGrid1->addColumn(QStringLiteral("data"), QStringLiteral("Дата"), 85);
-    DBGrid1->addColumn(QStringLiteral("smena"), QStringLiteral("Смена"), 50);
-    DBGrid1->addColumn(QStringLiteral("marka"), QStringLiteral("Марка изделия"), 230);
-    DBGrid1->addColumn(QStringLiteral("vid_oper"), QStringLiteral("Операция"), 120);
-    DBGrid1->addColumn(QStringLiteral("time"), QStringLiteral("Часы"), 50);
-    DBGrid1->addColumn(QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), 70);
-    DBGrid1->addColumn(QStringLiteral("brak"), QStringLiteral("Брак"), 50);
-    DBGrid1->addColumn(QStringLiteral("cena"), QStringLiteral("Расценка"), 80);
+    workerMonthLabel->setFont(bold);
+    recordsGrid = new platform::ui::Grid(&works);
+    recordsGrid->addColumn(QStringLiteral("data"), QStringLiteral("Дата"), 85);
+    recordsGrid->addColumn(QStringLiteral("smena"), QStringLiteral("Смена"), 50);
+    recordsGrid->addColumn(QStringLiteral("marka"), QStringLiteral("Марка изделия"), 230);
+    recordsGrid->addColumn(QStringLiteral("vid_oper"), QStringLiteral("Операция"), 120);
+    recordsGrid->addColumn(QStringLiteral("time"), QStringLiteral("Часы"), 50);
+    recordsGrid->addColumn(QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), 70);
+    recordsGrid->addColumn(QStringLiteral("brak"), QStringLiteral("Брак"), 50);
+    recordsGrid->addColumn(QStringLiteral("cena"), QStringLiteral("Расценка"), 80);
     platform::ui::GridColumn summa;
     summa.field = QStringLiteral("summa");
     summa.title = QStringLiteral("Итого (р.)");
     summa.width = 90;
     summa.numberFormat = platform::ui::NumberFormat::Money;
-    DBGrid1->addColumn(summa);
+    recordsGrid->addColumn(summa);
     platform::ui::GridColumn ok;
     ok.field = QStringLiteral("ok");
     ok.title = QStringLiteral("OK");
     ok.width = 40;
     ok.alignment = Qt::AlignCenter;
-    DBGrid1->addColumn(ok);
-    DBGrid1->addColumn(QStringLiteral("id_doc"), QStringLiteral("№ ЗВП"), 60);
+    recordsGrid->addColumn(ok);
+    recordsGrid->addColumn(QStringLiteral("id_doc"), QStringLiteral("№ ЗВП"), 60);
 
-    Button4 = new QPushButton(QStringLiteral("Выход"));
-    Button4->setAutoDefault(false);
+    exitButton = new QPushButton(QStringLiteral("Выход"));
+    exitButton->setAutoDefault(false);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    bottom->addWidget(Button4);
+    bottom->addWidget(exitButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Label1);
-    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(workerMonthLabel);
+    layout->addWidget(recordsGrid, 1);
     layout->addLayout(bottom);
     resize(980, 480);
-    platform::ui::connectHandler(Button4, &QPushButton::clicked, this, [this] { closeModal(platform::ui::mrCancel); });
+    platform::ui::connectHandler(exitButton, &QPushButton::clicked, this, [this] { closeModal(platform::ui::mrCancel); });
 }
 
-void TForm69::ShowRecords(int workerId, const QString& fio, int year, int month, int shift)
+void WorkerMonthRecords::showRecords(int workerId, const QString& fio, int year, int month, int shift)
 {
     works.close();
     works.setParam(QStringLiteral("w_id"), workerId);
@@ -84,7 +85,7 @@ void TForm69::ShowRecords(int workerId, const QString& fio, int year, int month,
     works.setParam(QStringLiteral("month"), month);
     works.setParam(QStringLiteral("smena"), shift);
     works.open();
-    Label1->setText(QStringLiteral("%1: %2").arg(fio, ui::periodText(year, month, shift)));
+    workerMonthLabel->setText(QStringLiteral("%1: %2").arg(fio, ui::periodText(year, month, shift)));
     setWindowTitle(QStringLiteral("Работы за месяц: %1").arg(fio));
     showModal();
     works.close();
@@ -94,7 +95,7 @@ namespace production {
 
 void showWorkerRecords(int workerId, const QString& name, int year, int month, int shift)
 {
-    Form69->ShowRecords(workerId, name, year, month, shift);
+    workerMonthRecords->showRecords(workerId, name, year, month, shift);
 }
 
 } // namespace production

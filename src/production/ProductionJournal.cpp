@@ -1,9 +1,9 @@
-#include "production/Unit45.h"
+#include "production/ProductionJournal.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
-#include "production/Unit11.h"
-#include "production/Unit55.h"
+#include "production/WorkRecordEditor.h"
+#include "production/ProductionOrderLines.h"
 #include "ui/ListScreen.h"
 #include "ui/Screen.h"
 #include "ui/Session.h"
@@ -14,7 +14,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm45> Form45;
+ui::OnFirstUse<ProductionJournal> productionJournal;
 
 namespace {
 
@@ -34,17 +34,18 @@ platform::ui::GridColumn column(const char* field, const char* title, int width,
 
 } // namespace
 
-TForm45::TForm45(QWidget* parent)
+ProductionJournal::ProductionJournal(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreMainWindow), shiftLists_{&dataModule->shift1Records, &dataModule->shift2Records, &dataModule->shift3Records, &dataModule->overtimeRecords}
 {
+    setObjectName(QStringLiteral("Form45"));
     setWindowTitle(QStringLiteral("Производство (45)"));
-    RadioButton1 = new QRadioButton(QStringLiteral("Смена №1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("Смена №2"));
-    RadioButton3 = new QRadioButton(QStringLiteral("Смена №3"));
-    RadioButton4 = new QRadioButton(QStringLiteral("Переработка"));
-    DateT = new platform::ui::DatePicker;
-    CBox1 = new QCheckBox(QStringLiteral("Выходной"));
-    DBGrid2 = new platform::ui::Grid(&dataModule->shift1Records);
+    shift1Radio = new QRadioButton(QStringLiteral("Смена №1"));
+    shift2Radio = new QRadioButton(QStringLiteral("Смена №2"));
+    shift3Radio = new QRadioButton(QStringLiteral("Смена №3"));
+    overtimeRadio = new QRadioButton(QStringLiteral("Переработка"));
+    journalDate = new platform::ui::DatePicker;
+    weekendCheck = new QCheckBox(QStringLiteral("Выходной"));
+    recordsGrid = new platform::ui::Grid(&dataModule->shift1Records);
     for (const platform::ui::GridColumn& c : {column("fio", "Фамилия И.О.", 245),
                                               column("marka", "Марка изделия", 215),
                                               column("vid_oper", "Операция", 85),
@@ -53,125 +54,125 @@ TForm45::TForm45(QWidget* parent)
                                               column("time", "Часы", 45),
                                               column("kol_vo", "Кол-во", 60),
                                               column("brak", "Брак", 45)})
-        DBGrid2->addColumn(c);
+        recordsGrid->addColumn(c);
     platform::ui::GridColumn pay = column("summa", "Итого (р.)", 80);
     pay.numberFormat = platform::ui::NumberFormat::Money;
-    DBGrid2->addColumn(pay);
+    recordsGrid->addColumn(pay);
     platform::ui::GridColumn prize = column("prize", "Премия (%)", 70);
     prize.visible = false;
-    DBGrid2->addColumn(prize);
+    recordsGrid->addColumn(prize);
     for (const platform::ui::GridColumn& c : {column("ok", "OK", 35, true),
                                               column("vvod", "Заведен", 80, true),
                                               column("id_doc", "№ ЗВП", 60)})
-        DBGrid2->addColumn(c);
-    Button1 = new QPushButton(QStringLiteral("Добавить"));
-    Button2 = new QPushButton(QStringLiteral("Изменить"));
-    Button7 = new QPushButton(QStringLiteral("Заявки"));
-    Button8 = new QPushButton(QStringLiteral("Обновить"));
-    Button4 = new QPushButton(QStringLiteral("Выход"));
+        recordsGrid->addColumn(c);
+    addButton = new QPushButton(QStringLiteral("Добавить"));
+    changeButton = new QPushButton(QStringLiteral("Изменить"));
+    ordersButton = new QPushButton(QStringLiteral("Заявки"));
+    refreshButton = new QPushButton(QStringLiteral("Обновить"));
+    exitButton = new QPushButton(QStringLiteral("Выход"));
 
     auto* top = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
-                       static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(RadioButton4)}) {
+    for (QWidget* w : {static_cast<QWidget*>(shift1Radio), static_cast<QWidget*>(shift2Radio),
+                       static_cast<QWidget*>(shift3Radio), static_cast<QWidget*>(overtimeRadio)}) {
         w->setContentsMargins(4, 2, 8, 2);
         top->addWidget(w);
     }
     top->addSpacing(12);
-    top->addWidget(DateT);
-    top->addWidget(CBox1);
+    top->addWidget(journalDate);
+    top->addWidget(weekendCheck);
     top->addStretch();
     auto* bottom = new QHBoxLayout;
-    for (QPushButton* b : {Button1, Button2, Button7, Button8})
+    for (QPushButton* b : {addButton, changeButton, ordersButton, refreshButton})
         bottom->addWidget(b);
     bottom->addStretch();
-    bottom->addWidget(Button4);
+    bottom->addWidget(exitButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(DBGrid2, 1);
+    layout->addWidget(recordsGrid, 1);
     layout->addLayout(bottom);
     resize(1190, 600);
 
     int shift = 0;
-    for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
+    for (QRadioButton* button : {shift1Radio, shift2Radio, shift3Radio, overtimeRadio}) {
         connectHandler(button, &QRadioButton::toggled, this, [this, shift = ++shift](bool checked) {
             if (checked)
-                RadioButtonClick(shift);
+                shiftChosen(shift);
         });
     }
-    RadioButton1->setChecked(true);
-    connectHandler(DateT, &QDateEdit::dateChanged, this, &TForm45::DateTChange);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm45::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm45::Button2Click);
-    connectHandler(Button7, &QPushButton::clicked, this, &TForm45::Button7Click);
-    connectHandler(Button8, &QPushButton::clicked, this, &TForm45::Button8Click);
-    connectHandler(Button4, &QPushButton::clicked, this, [this] { closeModal(platform::ui::mrCancel); });
-    QObject::connect(DBGrid2, &platform::ui::Grid::rowDoubleClicked, Button2, [this] {
-        if (Button2->isEnabled())
-            Button2->click();
+    shift1Radio->setChecked(true);
+    connectHandler(journalDate, &QDateEdit::dateChanged, this, &ProductionJournal::dateChanged);
+    connectHandler(addButton, &QPushButton::clicked, this, &ProductionJournal::addRecord);
+    connectHandler(changeButton, &QPushButton::clicked, this, &ProductionJournal::changeRecord);
+    connectHandler(ordersButton, &QPushButton::clicked, this, &ProductionJournal::showOrders);
+    connectHandler(refreshButton, &QPushButton::clicked, this, &ProductionJournal::readAgain);
+    connectHandler(exitButton, &QPushButton::clicked, this, [this] { closeModal(platform::ui::mrCancel); });
+    QObject::connect(recordsGrid, &platform::ui::Grid::rowDoubleClicked, changeButton, [this] {
+        if (changeButton->isEnabled())
+            changeButton->click();
     });
 }
 
-platform::db::Dataset& TForm45::ShiftList() const
+platform::db::Dataset& ProductionJournal::currentShiftList() const
 {
     const int shift = ui::session().shift;
     return *shiftLists_[shift >= 1 && shift <= 4 ? shift - 1 : 0];
 }
 
-void TForm45::FormActivate()
+void ProductionJournal::FormActivate()
 {
     // Opened, the journal starts on today; back from its own dialogs (the record editor, the
     // orders) it keeps the date the master chose.
     if (!opened_) {
         opened_ = true;
-        const QSignalBlocker quiet(DateT);
-        DateT->setDate(QDate::currentDate());
+        const QSignalBlocker quiet(journalDate);
+        journalDate->setDate(QDate::currentDate());
     }
     applyRights();
     showWeekend();
     openShiftLists();
 }
 
-void TForm45::applyRights()
+void ProductionJournal::applyRights()
 {
     const ui::Session& session = ui::session();
-    Button1->setEnabled(session.fullRights());
-    Button2->setEnabled(session.fullRights());
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioButton1, RadioButton2, RadioButton3, RadioButton4, CBox1,
-                                                      Button8, DBGrid2, DateT})
+    addButton->setEnabled(session.fullRights());
+    changeButton->setEnabled(session.fullRights());
+    for (QWidget* w : std::initializer_list<QWidget*>{shift1Radio, shift2Radio, shift3Radio, overtimeRadio, weekendCheck,
+                                                      refreshButton, recordsGrid, journalDate})
         w->setEnabled(!session.economist());
 }
 
-void TForm45::FormClose()
+void ProductionJournal::FormClose()
 {
     opened_ = false;
 }
 
-void TForm45::openShiftLists()
+void ProductionJournal::openShiftLists()
 {
     platform::db::Reopens lists;
     for (platform::db::Dataset* list : shiftLists_) {
-        list->setParam(QStringLiteral("data"), DateT->date());
+        list->setParam(QStringLiteral("data"), journalDate->date());
         lists.push_back({list, false, false});
     }
     ui::reopenAll(lists);
 }
 
-void TForm45::showWeekend()
+void ProductionJournal::showWeekend()
 {
-    CBox1->setChecked(DateT->date().dayOfWeek() >= Qt::Saturday);
+    weekendCheck->setChecked(journalDate->date().dayOfWeek() >= Qt::Saturday);
 }
 
-void TForm45::DateTChange()
+void ProductionJournal::dateChanged()
 {
     platform::ui::BusyCursor busy;
     openShiftLists();
     showWeekend();
-    DBGrid2->setFocus();
+    recordsGrid->setFocus();
 }
 
-void TForm45::RadioButtonClick(int shift)
+void ProductionJournal::shiftChosen(int shift)
 {
-    QRadioButton* buttons[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    QRadioButton* buttons[] = {shift1Radio, shift2Radio, shift3Radio, overtimeRadio};
     for (int i = 0; i < 4; ++i) {
         QRadioButton* button = buttons[i];
         const bool checked = i + 1 == shift;
@@ -181,10 +182,10 @@ void TForm45::RadioButtonClick(int shift)
         button->setFont(font);
     }
     ui::session().shift = shift;
-    DBGrid2->setDataset(&ShiftList());
+    recordsGrid->setDataset(&currentShiftList());
 }
 
-void TForm45::Button8Click()
+void ProductionJournal::readAgain()
 {
     platform::ui::BusyCursor busy;
     platform::db::Reopens lists;
@@ -193,21 +194,21 @@ void TForm45::Button8Click()
     ui::reopenAll(lists);
 }
 
-void TForm45::Button7Click()
+void ProductionJournal::showOrders()
 {
     production::showProductionOrdersWithCleaning();
 }
 
-void TForm45::Button1Click()
+void ProductionJournal::addRecord()
 {
     // A record saved or divided has read the list again already.
-    if (!production::addWorkRecord(DateT->date(), ShiftList()))
-        ui::reopen(ShiftList(), true);
+    if (!production::addWorkRecord(journalDate->date(), currentShiftList()))
+        ui::reopen(currentShiftList(), true);
 }
 
-void TForm45::Button2Click()
+void ProductionJournal::changeRecord()
 {
-    platform::db::Dataset& list = ShiftList();
+    platform::db::Dataset& list = currentShiftList();
     const int recNo = list.recNo();
     // An accepted record is not opened.
     const bool opens = list.active() && !list.isEmpty()
@@ -224,7 +225,7 @@ namespace production {
 
 void showJournal()
 {
-    Form45->showModal();
+    productionJournal->showModal();
 }
 
 } // namespace production

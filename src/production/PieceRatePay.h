@@ -8,35 +8,35 @@
 
 #include <QPushButton>
 
-class TForm68 : public ui::Screen {
+class PieceRatePay : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm68(QWidget* parent = nullptr);
+    explicit PieceRatePay(QWidget* parent = nullptr);
 
     // The kinds of rows of the list (field "kind").
     enum RowKind { kGroup = 0, kWorkerTotal = 1, kMonthTotal = 2 };
 
     // Opens the pay of the chosen month and shift.
-    void Reload();
-    void DBGrid1DblClick(); // the current worker's records of the month
-    void Button1Click();    // "Печать"
-    void Button2Click();    // "Сохранить в PDF"
+    void reload();
+    void openWorkerRecords(); // the current worker's records of the month
+    void printPay();    // "Печать"
+    void saveAsPdf();    // "Сохранить в PDF"
 
     // Per worker: a row per product, operation and rate, then his total; the month's total last.
     platform::db::Dataset pay;
 
-    ui::MonthShiftBar* Period;
-    platform::ui::Grid* DBGrid1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button4; // "Выход"
+    ui::MonthShiftBar* periodBar;
+    platform::ui::Grid* payGrid;
+    QPushButton* printButton;
+    QPushButton* pdfButton;
+    QPushButton* exitButton; // "Выход"
 
 private:
     int kindOf(int row) const;
     ui::PaperForm paperForm() const;
 };
 
-extern ui::OnFirstUse<TForm68> Form68;
+extern ui::OnFirstUse<PieceRatePay> pieceRatePay;
 
 namespace production {
 

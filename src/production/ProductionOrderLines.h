@@ -9,35 +9,35 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm55 : public ui::Screen {
+class ProductionOrderLines : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm55(QWidget* parent = nullptr);
+    explicit ProductionOrderLines(QWidget* parent = nullptr);
 
     // Launches the selected line: reserves its material and paint when the stores cover them;
     // otherwise raises an order for the missing blanks or a purchase request for the missing
     // material, and tells of missing paint.
-    void DBGridEh1DblClick();
-    void Button2Click(); // "На склад": a new in-house order of the login's person
+    void launchLine();
+    void addInHouseOrder(); // "На склад": a new in-house order of the login's person
     // "Очистить работы" (shown when the production journal opens the list): after a question,
     // undoes the production of the selected line; a line received into finished goods keeps it.
-    void Button1Click();
+    void clearWorks();
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button2; // "На склад"
-    QPushButton* Button1; // "Очистить работы": hidden, shown when the production journal opens the list
-    QLineEdit* Edit2;     // without behaviour
-    QPushButton* Button4; // "Выход"
+    platform::ui::Grid* linesGrid;
+    QPushButton* toStockButton; // "На склад"
+    QPushButton* clearWorksButton; // "Очистить работы": hidden, shown when the production journal opens the list
+    QLineEdit* searchBox;     // without behaviour
+    QPushButton* exitButton; // "Выход"
 
     // Every production order line with its needs and stock (the opener opens and closes it).
-    platform::db::Dataset app_spec;
+    platform::db::Dataset orderLines;
 
 private:
     movements::LineNeeds needsOfCurrentLine() const;
     void raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs);
 };
 
-extern ui::OnFirstUse<TForm55> Form55;
+extern ui::OnFirstUse<ProductionOrderLines> productionOrderLines;
 
 namespace production {
 

@@ -1,4 +1,4 @@
-#include "production/Unit55.h"
+#include "production/ProductionOrderLines.h"
 
 #include "data/DataModule.h"
 #include "movements/LineCover.h"
@@ -7,7 +7,7 @@
 #include "platform/ui/DatasetModel.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
-#include "production/Unit45.h"
+#include "production/ProductionJournal.h"
 #include "ui/ListScreen.h"
 #include "ui/Pickers.h"
 #include "ui/Session.h"
@@ -21,7 +21,7 @@ using platform::ui::connectHandler;
 using platform::ui::kErrorTitle;
 using platform::ui::Prompter;
 
-ui::OnFirstUse<TForm55> Form55;
+ui::OnFirstUse<ProductionOrderLines> productionOrderLines;
 
 namespace {
 
@@ -76,15 +76,16 @@ const QString kClearWorks = QStringLiteral(
 
 } // namespace
 
-TForm55::TForm55(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(dataModule->connection)
+ProductionOrderLines::ProductionOrderLines(QWidget* parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), orderLines(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form55"));
     setWindowTitle(QStringLiteral("Заявки в производство (55)"));
-    app_spec.setSql(kLines);
+    orderLines.setSql(kLines);
 
     platform::ui::GridColumn unit{"msm_s_caption", "Ед. изм.", 60};
     unit.alignment = Qt::AlignCenter;
-    DBGridEh1 = new platform::ui::Grid(&app_spec, {
+    linesGrid = new platform::ui::Grid(&orderLines, {
         {"ii_s_caption", "Изделие", 220},
         {"id_app_doc", "Заявка", 60},
         {"ad_id_app_doc", "Основание", 75},
@@ -100,44 +101,44 @@ TForm55::TForm55(QWidget* parent)
         {"stk_gds", "Склад ТМЦ", 90},
         {"yesno_stk", "Принято", 70}});
 
-    Button2 = new QPushButton(QStringLiteral("На склад"));
-    Button1 = new QPushButton(QStringLiteral("Очистить работы"));
-    ui::buildWorkListScreen(*this, DBGridEh1, QSize(1380, 600), {Button2, Button1}, {Edit2, Button4});
-    Button1->hide();
+    toStockButton = new QPushButton(QStringLiteral("На склад"));
+    clearWorksButton = new QPushButton(QStringLiteral("Очистить работы"));
+    ui::buildWorkListScreen(*this, linesGrid, QSize(1380, 600), {toStockButton, clearWorksButton}, {searchBox, exitButton});
+    clearWorksButton->hide();
 
-    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm55::DBGridEh1DblClick);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm55::Button2Click);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm55::Button1Click);
+    connectHandler(linesGrid, &platform::ui::Grid::rowDoubleClicked, this, &ProductionOrderLines::launchLine);
+    connectHandler(toStockButton, &QPushButton::clicked, this, &ProductionOrderLines::addInHouseOrder);
+    connectHandler(clearWorksButton, &QPushButton::clicked, this, &ProductionOrderLines::clearWorks);
 }
 
-movements::LineNeeds TForm55::needsOfCurrentLine() const
+movements::LineNeeds ProductionOrderLines::needsOfCurrentLine() const
 {
     movements::LineNeeds n;
-    n.materialNeed = app_spec.field("gds_need").asNumber();
-    n.materialStock = app_spec.field("stk_gds").asNumber();
-    n.paintNeed = app_spec.field("ral_need").asNumber();
-    n.paintStock = app_spec.field("stk_ral").asNumber();
-    n.paint = app_spec.field("id_ral").asInt64();
-    n.materialIsBlank = app_spec.field("id_type_gds").asInt() != 0;
+    n.materialNeed = orderLines.field("gds_need").asNumber();
+    n.materialStock = orderLines.field("stk_gds").asNumber();
+    n.paintNeed = orderLines.field("ral_need").asNumber();
+    n.paintStock = orderLines.field("stk_ral").asNumber();
+    n.paint = orderLines.field("id_ral").asInt64();
+    n.materialIsBlank = orderLines.field("id_type_gds").asInt() != 0;
     return n;
 }
 
-void TForm55::DBGridEh1DblClick()
+void ProductionOrderLines::launchLine()
 {
-    if (!app_spec.active() || app_spec.isEmpty())
+    if (!orderLines.active() || orderLines.isEmpty())
         return;
-    if (app_spec.field("accept").asBool()) {
+    if (orderLines.field("accept").asBool()) {
         Prompter::error(kErrorTitle, movements::refusalMessage(ReservationOutcome::AlreadyInWork));
         return;
     }
-    const qint64 line = app_spec.field("id").asInt64();
+    const qint64 line = orderLines.field("id").asInt64();
     const movements::LineNeeds needs = needsOfCurrentLine();
     if (!needs.suffices()) {
         raiseForShortfall(line, needs);
         return;
     }
     platform::ui::BusyCursor busy;
-    const movements::Reservation r = movements::reserveLine(dataModule->connection, line, {{&app_spec}});
+    const movements::Reservation r = movements::reserveLine(dataModule->connection, line, {{&orderLines}});
     if (r.outcome == ReservationOutcome::Short) {
         // The stores changed since the list was read: what is short now decides.
         raiseForShortfall(line, r.needs);
@@ -146,24 +147,24 @@ void TForm55::DBGridEh1DblClick()
     if (const QString refusal = movements::refusalMessage(r.outcome); !refusal.isEmpty())
         Prompter::error(kErrorTitle, refusal);
     if (r.outcome == ReservationOutcome::AlreadyInWork || r.outcome == ReservationOutcome::LineGone)
-        ui::refresh(app_spec);
+        ui::refresh(orderLines);
 }
 
-void TForm55::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs)
+void ProductionOrderLines::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs)
 {
     bool requestRaised = false;
     QString raised;
     if (needs.materialShortfall() > platform::db::Decimal(0)) {
         platform::ui::BusyCursor busy;
         const bool blanks = needs.materialIsBlank;
-        const RaiseOutcome outcome = blanks ? movements::raiseBlanksOrder(dataModule->connection, lineId, {{&app_spec}})
+        const RaiseOutcome outcome = blanks ? movements::raiseBlanksOrder(dataModule->connection, lineId, {{&orderLines}})
                                             : movements::raisePurchaseRequest(dataModule->connection, lineId);
         switch (outcome) {
         case RaiseOutcome::Raised:
             requestRaised = !blanks;
             // The order for blanks is listed too (newest first, above the line): the line stays current.
             if (blanks)
-                app_spec.locate("id", lineId);
+                orderLines.locate("id", lineId);
             raised = raisedText(blanks, lineId);
             break;
         case RaiseOutcome::AlreadyRaised:
@@ -174,14 +175,14 @@ void TForm55::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs
             break;
         case RaiseOutcome::AlreadyInWork:
             Prompter::error(kErrorTitle, movements::refusalMessage(ReservationOutcome::AlreadyInWork));
-            ui::refresh(app_spec);
+            ui::refresh(orderLines);
             break;
         case RaiseOutcome::NoProcess:
             Prompter::error(kErrorTitle, movements::refusalMessage(ReservationOutcome::NoProcess));
             break;
         case RaiseOutcome::NotShort: // stock came in meanwhile: the list shows it
         case RaiseOutcome::LineGone:
-            ui::refresh(app_spec);
+            ui::refresh(orderLines);
             break;
         }
         // The purchase request list reads its requests again.
@@ -196,7 +197,7 @@ void TForm55::raiseForShortfall(qint64 lineId, const movements::LineNeeds& needs
         closeModal(platform::ui::mrCancel);
 }
 
-void TForm55::Button2Click()
+void ProductionOrderLines::addInHouseOrder()
 {
     if (ui::session().personId == 0) {
         Prompter::warning(platform::ui::kWarningTitle, kNoPerson);
@@ -206,36 +207,36 @@ void TForm55::Button2Click()
                           {{"person", ui::session().personId}, {"today", QDate::currentDate()}, {"user", ui::session().userId}});
 }
 
-void TForm55::Button1Click()
+void ProductionOrderLines::clearWorks()
 {
-    if (!app_spec.active() || app_spec.isEmpty() || app_spec.field("accept_stock").asInt() == 2)
+    if (!orderLines.active() || orderLines.isEmpty() || orderLines.field("accept_stock").asInt() == 2)
         return;
     if (!Prompter::confirmDestructive(platform::ui::kRequestTitle, kClearWorks))
         return;
     platform::ui::BusyCursor busy;
     const movements::WorksCleared cleared =
-        movements::clearWorks(dataModule->connection, app_spec.field("id").asInt64(), {{&app_spec}});
+        movements::clearWorks(dataModule->connection, orderLines.field("id").asInt64(), {{&orderLines}});
     // Received or deleted meanwhile (or not yet issued): nothing cleared; the list shows how it stands.
     if (cleared.outcome != movements::WorksCleared::Outcome::Cleared)
-        ui::refresh(app_spec);
+        ui::refresh(orderLines);
 }
 
 namespace production {
 
 void showProductionOrders()
 {
-    TForm55& orders = *Form55;
-    orders.app_spec.open();
-    const auto close = qScopeGuard([&orders] { orders.app_spec.close(); });
+    ProductionOrderLines& orders = *productionOrderLines;
+    orders.orderLines.open();
+    const auto close = qScopeGuard([&orders] { orders.orderLines.close(); });
     orders.showModal();
 }
 
 void showProductionOrdersWithCleaning()
 {
-    TForm55& orders = *Form55;
-    orders.Button1->setEnabled(ui::session().plantWork());
-    orders.Button1->show();
-    const auto hide = qScopeGuard([&orders] { orders.Button1->hide(); });
+    ProductionOrderLines& orders = *productionOrderLines;
+    orders.clearWorksButton->setEnabled(ui::session().plantWork());
+    orders.clearWorksButton->show();
+    const auto hide = qScopeGuard([&orders] { orders.clearWorksButton->hide(); });
     showProductionOrders();
 }
 

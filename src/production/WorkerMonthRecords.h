@@ -8,23 +8,23 @@
 #include <QLabel>
 #include <QPushButton>
 
-class TForm69 : public ui::Screen {
+class WorkerMonthRecords : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm69(QWidget* parent = nullptr);
+    explicit WorkerMonthRecords(QWidget* parent = nullptr);
 
     // Opens the worker's records of the month in one shift (1 .. 4) or all (0), shows the screen
     // modally and closes the list again.
-    void ShowRecords(int workerId, const QString& fio, int year, int month, int shift);
+    void showRecords(int workerId, const QString& fio, int year, int month, int shift);
 
     platform::db::Dataset works;
 
-    QLabel* Label1; // the worker and the month
-    platform::ui::Grid* DBGrid1;
-    QPushButton* Button4; // "Выход"
+    QLabel* workerMonthLabel; // the worker and the month
+    platform::ui::Grid* recordsGrid;
+    QPushButton* exitButton; // "Выход"
 };
 
-extern ui::OnFirstUse<TForm69> Form69;
+extern ui::OnFirstUse<WorkerMonthRecords> workerMonthRecords;
 
 namespace production {
 
