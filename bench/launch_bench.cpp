@@ -1,5 +1,5 @@
 // The production lists on a large plant: the open time of the production orders list (ProductionOrderLines)
-// and of the current production list (TForm46) against a bare libpq fetch of the same statement,
+// and of the current production list (CurrentProduction) against a bare libpq fetch of the same statement,
 // and the server time of each statement at two plant sizes.
 //
 //   open     what "Производство" / "Заявки" (or "Номенклатура") costs: the real screen's dataset
@@ -15,7 +15,7 @@
 #include "data/DataModule.h"
 #include "platform/db/Connection.h"
 #include "production/ProductionOrderLines.h"
-#include "warehouse/Unit46.h"
+#include "warehouse/CurrentProduction.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
         dataModule = new DataModule;
         dataModule->connection.open(platform::db::ConnectionSettings::driver(socket, largeDb, "postgres", QString()));
         const ListUnderTest lists[] = {{"production orders (ProductionOrderLines)", productionOrderLines, &productionOrderLines->orderLines},
-                                       {"current production (TForm46)", Form46, &Form46->app_spec}};
+                                       {"current production (CurrentProduction)", currentProduction, &currentProduction->products}};
         BareConnection small(socket, smallDb), large(socket, largeDb);
 
         bool met = true;

@@ -4,10 +4,10 @@
 #include "support/DropDown.h"
 
 #include "app/MainWindow.h"
-#include "warehouse/Unit50.h"
-#include "warehouse/Unit51.h"
-#include "warehouse/Unit53.h"
-#include "warehouse/Unit54.h"
+#include "warehouse/FinishedStock.h"
+#include "warehouse/FinishedReceiptOrderList.h"
+#include "warehouse/FinishedReceiptLines.h"
+#include "warehouse/FinishedReceiptHeaderEditor.h"
 
 namespace roundtrips {
 
@@ -17,23 +17,23 @@ constexpr int kEmptyOrder = 5; // an empty finished-goods receipt order of the d
 constexpr int kReadyLine = 2;  // 10 cabinets, produced, not yet received
 
 // The receipt orders from the main menu ("Склад ГП и заготовок", then "Приход").
-void withOrders(Plant& plant, const std::function<void(TForm51&)>& drive)
+void withOrders(Plant& plant, const std::function<void(FinishedReceiptOrderList&)>& drive)
 {
     auto& host = plant.ui.host;
-    host.once<TForm50>([&host, drive](TForm50& stock) {
-        host.once<TForm51>([drive](TForm51& orders) { drive(orders); });
-        stock.Button1->click();
+    host.once<FinishedStock>([&host, drive](FinishedStock& stock) {
+        host.once<FinishedReceiptOrderList>([drive](FinishedReceiptOrderList& orders) { drive(orders); });
+        stock.receiptButton->click();
     });
     mainWindowScreen->finishedStockCommand->trigger();
 }
 
 // The posting screen of the order (a double click on its row).
-void withOrder(Plant& plant, int orderId, const std::function<void(TForm53&)>& drive)
+void withOrder(Plant& plant, int orderId, const std::function<void(FinishedReceiptLines&)>& drive)
 {
-    withOrders(plant, [&plant, orderId, drive](TForm51& orders) {
-        orders.stock_in.locate(QStringLiteral("id"), orderId);
-        plant.ui.host.once<TForm53>([drive](TForm53& receipt) { drive(receipt); });
-        orders.DBGridEh1->doubleClickRow(orders.stock_in.recNo() - 1);
+    withOrders(plant, [&plant, orderId, drive](FinishedReceiptOrderList& orders) {
+        orders.receiptOrders.locate(QStringLiteral("id"), orderId);
+        plant.ui.host.once<FinishedReceiptLines>([drive](FinishedReceiptLines& receipt) { drive(receipt); });
+        orders.ordersGrid->doubleClickRow(orders.receiptOrders.recNo() - 1);
     });
 }
 
@@ -54,14 +54,14 @@ void resetReadyLine(Plant& plant, bool marked)
 }
 
 // Measures one button of the posting screen on the empty order.
-Measure clickOnEmptyOrder(Plant& plant, QPushButton* TForm53::*button)
+Measure clickOnEmptyOrder(Plant& plant, QPushButton* FinishedReceiptLines::*button)
 {
     Measure m;
-    withOrder(plant, kEmptyOrder, [&](TForm53& receipt) {
+    withOrder(plant, kEmptyOrder, [&](FinishedReceiptLines& receipt) {
         QPushButton* b = receipt.*button;
         m = measure([b] { b->click(); });
         if (receipt.isVisible())
-            receipt.Button4->click();
+            receipt.cancelButton->click();
     });
     return m;
 }
@@ -70,20 +70,20 @@ Measure clickOnEmptyOrder(Plant& plant, QPushButton* TForm53::*button)
 
 void addFinishedGoodsActions(std::vector<Action>& actions, Plant& plant)
 {
-    actions.push_back({"add a receipt order (TForm54 \"Записать\")", true, nullptr, [&plant] {
+    actions.push_back({"add a receipt order (FinishedReceiptHeaderEditor \"Записать\")", true, nullptr, [&plant] {
                            Measure m;
-                           withOrders(plant, [&](TForm51& orders) {
-                               plant.ui.host.once<TForm54>([&](TForm54& editor) {
-                                   testsupport::chooseInDropDownWithKeys(editor.lcb_dep_from, 0);
-                                   testsupport::chooseInDropDownWithKeys(editor.lcb_stock, 0);
-                                   m = measure([&] { editor.Button1->click(); });
+                           withOrders(plant, [&](FinishedReceiptOrderList& orders) {
+                               plant.ui.host.once<FinishedReceiptHeaderEditor>([&](FinishedReceiptHeaderEditor& editor) {
+                                   testsupport::chooseInDropDownWithKeys(editor.departmentBox, 0);
+                                   testsupport::chooseInDropDownWithKeys(editor.storeBox, 0);
+                                   m = measure([&] { editor.saveButton->click(); });
                                });
-                               orders.Button1->click();
+                               orders.addButton->click();
                            });
                            return m;
                        }});
 
-    actions.push_back({"delete a receipt order (TForm51, Yes)", true,
+    actions.push_back({"delete a receipt order (FinishedReceiptOrderList, Yes)", true,
                        [&plant] {
                            plant.sql("insert into stk_stocks.stock_in (date_in, id_accomp_doc, id_jur_pers, id_department) "
                                      "values (current_date, '0', 4, 7)");
@@ -91,25 +91,25 @@ void addFinishedGoodsActions(std::vector<Action>& actions, Plant& plant)
                        [&plant] {
                            Measure m;
                            const int order = plant.value("select max(id) from stk_stocks.stock_in").toInt();
-                           withOrders(plant, [&](TForm51& orders) {
-                               orders.stock_in.locate(QStringLiteral("id"), order);
+                           withOrders(plant, [&](FinishedReceiptOrderList& orders) {
+                               orders.receiptOrders.locate(QStringLiteral("id"), order);
                                plant.ui.prompter.answerYes();
-                               m = measure([&] { orders.Button3->click(); });
+                               m = measure([&] { orders.deleteButton->click(); });
                            });
                            return m;
                        }});
 
-    actions.push_back({"mark a line for receipt (TForm53 \"Принять\")", true, [&plant] { resetReadyLine(plant, false); },
-                       [&plant] { return clickOnEmptyOrder(plant, &TForm53::Button1); }});
+    actions.push_back({"mark a line for receipt (FinishedReceiptLines \"Принять\")", true, [&plant] { resetReadyLine(plant, false); },
+                       [&plant] { return clickOnEmptyOrder(plant, &FinishedReceiptLines::acceptButton); }});
 
-    actions.push_back({"unmark a line (TForm53 \"Принять\" on \"+\")", true, [&plant] { resetReadyLine(plant, true); },
-                       [&plant] { return clickOnEmptyOrder(plant, &TForm53::Button1); }});
+    actions.push_back({"unmark a line (FinishedReceiptLines \"Принять\" on \"+\")", true, [&plant] { resetReadyLine(plant, true); },
+                       [&plant] { return clickOnEmptyOrder(plant, &FinishedReceiptLines::acceptButton); }});
 
-    actions.push_back({"mark all listed (TForm53 \"Принять все\")", true, [&plant] { resetReadyLine(plant, false); },
-                       [&plant] { return clickOnEmptyOrder(plant, &TForm53::Button2); }});
+    actions.push_back({"mark all listed (FinishedReceiptLines \"Принять все\")", true, [&plant] { resetReadyLine(plant, false); },
+                       [&plant] { return clickOnEmptyOrder(plant, &FinishedReceiptLines::acceptAllButton); }});
 
-    actions.push_back({"post the marked lines (TForm53 \"Сохранить\")", true, [&plant] { resetReadyLine(plant, true); },
-                       [&plant] { return clickOnEmptyOrder(plant, &TForm53::Button3); }});
+    actions.push_back({"post the marked lines (FinishedReceiptLines \"Сохранить\")", true, [&plant] { resetReadyLine(plant, true); },
+                       [&plant] { return clickOnEmptyOrder(plant, &FinishedReceiptLines::saveButton); }});
 }
 
 } // namespace roundtrips

@@ -8,10 +8,10 @@
 #include "data/DataModule.h"
 #include "production/ProductionJournal.h"
 #include "production/ProductionOrderLines.h"
-#include "warehouse/Unit46.h"
-#include "warehouse/Unit47.h"
-#include "warehouse/Unit48.h"
-#include "warehouse/Unit57.h"
+#include "warehouse/CurrentProduction.h"
+#include "warehouse/MaterialIssue.h"
+#include "warehouse/ProductReserve.h"
+#include "warehouse/IssueStorePicker.h"
 
 namespace roundtrips {
 
@@ -52,16 +52,16 @@ Measure launchFromTheList(Plant& plant, int line)
 }
 
 // The material demand list as "Расход" opens it, with the issue line current.
-void withDemandList(Plant& plant, int issueLine, const std::function<void(TForm47&)>& drive)
+void withDemandList(Plant& plant, int issueLine, const std::function<void(MaterialIssue&)>& drive)
 {
-    plant.ui.host.once<TForm47>([&](TForm47& list) {
+    plant.ui.host.once<MaterialIssue>([&](MaterialIssue& list) {
         dataModule->issueLines.locate(QStringLiteral("id"), issueLine);
         drive(list);
         list.closeModal(platform::ui::mrCancel);
     });
-    Form47->Tag = 0;
+    materialIssue->Tag = 0;
     dataModule->issueLines.open();
-    Form47->showModal();
+    materialIssue->showModal();
     dataModule->issueLines.close();
 }
 
@@ -97,41 +97,41 @@ void addLaunchActions(std::vector<Action>& actions, Plant& plant)
                            return m;
                        }});
 
-    actions.push_back({"reserve a line (TForm48 \"Резерв\")", true, [&plant] { unlaunch(plant, kCovered); },
+    actions.push_back({"reserve a line (ProductReserve \"Резерв\")", true, [&plant] { unlaunch(plant, kCovered); },
                        [&plant] {
                            Measure m;
                            auto& host = plant.ui.host;
-                           host.once<TForm46>([&](TForm46& products) {
-                               products.app_spec.locate(QStringLiteral("id_ii"), 13);
-                               host.once<TForm48>([&](TForm48& reserve) {
+                           host.once<CurrentProduction>([&](CurrentProduction& products) {
+                               products.products.locate(QStringLiteral("id_ii"), 13);
+                               host.once<ProductReserve>([&](ProductReserve& reserve) {
                                    dataModule->orderLines.locate(QStringLiteral("id"), kCovered);
-                                   m = measure([&] { reserve.Button1->click(); });
+                                   m = measure([&] { reserve.reserveButton->click(); });
                                    reserve.closeModal(platform::ui::mrCancel);
                                });
-                               products.DBGridEh1->doubleClickRow(products.app_spec.recNo() - 1);
+                               products.productsGrid->doubleClickRow(products.products.recNo() - 1);
                                products.closeModal(platform::ui::mrCancel);
                            });
                            mainWindowScreen->currentProductionCommand->trigger();
                            return m;
                        }});
 
-    actions.push_back({"issuing store (TForm57 \"Выбрать\")", true,
+    actions.push_back({"issuing store (IssueStorePicker \"Выбрать\")", true,
                        [&plant] {
                            plant.sql(QStringLiteral("update stk_stocks.spec_out set id_stock_out = 0 where id = %1").arg(kWithoutStore));
                        },
                        [&plant] {
                            Measure m;
-                           withDemandList(plant, kWithoutStore, [&](TForm47& list) {
-                               plant.ui.host.once<TForm57>([&](TForm57& chooser) {
-                                   m = measure([&] { chooser.Button1->click(); });
+                           withDemandList(plant, kWithoutStore, [&](MaterialIssue& list) {
+                               plant.ui.host.once<IssueStorePicker>([&](IssueStorePicker& chooser) {
+                                   m = measure([&] { chooser.chooseButton->click(); });
                                });
-                               list.DBGridEh1->clickEllipsis(dataModule->issueLines.recNo() - 1,
-                                                             list.DBGridEh1->columnOfField(QStringLiteral("s_caption")));
+                               list.issueLinesGrid->clickEllipsis(dataModule->issueLines.recNo() - 1,
+                                                             list.issueLinesGrid->columnOfField(QStringLiteral("s_caption")));
                            });
                            return m;
                        }});
 
-    actions.push_back({"issue a line (TForm47 \"Отгрузить\")", true,
+    actions.push_back({"issue a line (MaterialIssue \"Отгрузить\")", true,
                        [&plant] {
                            plant.sql(QStringLiteral("delete from mnf_proc_tech.tp_operation where app_spec_id = %1; "
                                                     "update stk_stocks.spec_out set accept = false where id_app_spec = %1; "
@@ -143,7 +143,7 @@ void addLaunchActions(std::vector<Action>& actions, Plant& plant)
                            const int sheet = plant.value(QStringLiteral("select min(id) from stk_stocks.spec_out where id_app_spec = %1")
                                                              .arg(kReserved))
                                                  .toInt();
-                           withDemandList(plant, sheet, [&](TForm47& list) { m = measure([&] { list.Button1->click(); }); });
+                           withDemandList(plant, sheet, [&](MaterialIssue& list) { m = measure([&] { list.issueButton->click(); }); });
                            return m;
                        }});
 }

@@ -4,12 +4,12 @@
 
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
-#include "warehouse/Unit36.h"
-#include "warehouse/Unit37.h"
-#include "warehouse/Unit38.h"
-#include "warehouse/Unit39.h"
-#include "warehouse/Unit40.h"
-#include "warehouse/Unit65.h"
+#include "warehouse/RawStock.h"
+#include "warehouse/RawReceiptOrderList.h"
+#include "warehouse/RawReceiptLines.h"
+#include "warehouse/RawReceiptHeaderEditor.h"
+#include "warehouse/RawReceiptLineEditor.h"
+#include "warehouse/PurchaseLinePicker.h"
 
 namespace roundtrips {
 
@@ -21,23 +21,23 @@ constexpr int kRawStore = 5;  // Склад сырья
 constexpr int kBolt = 17;     // Болт М8х20, in pieces (unit 4)
 
 // The stock list from the main menu, then "Приход": the receipt orders.
-void withOrderList(Plant& plant, const std::function<void(TForm37&)>& drive)
+void withOrderList(Plant& plant, const std::function<void(RawReceiptOrderList&)>& drive)
 {
     auto& host = plant.ui.host;
-    host.once<TForm36>([&host, drive](TForm36& stock) {
-        host.once<TForm37>([drive](TForm37& list) { drive(list); });
-        stock.Button1->click();
+    host.once<RawStock>([&host, drive](RawStock& stock) {
+        host.once<RawReceiptOrderList>([drive](RawReceiptOrderList& list) { drive(list); });
+        stock.receiptButton->click();
     });
     mainWindowScreen->rawStockCommand->trigger();
 }
 
 // The lines of the order, opened by a double click on its row.
-void withLinesOf(Plant& plant, int orderId, const std::function<void(TForm38&)>& drive)
+void withLinesOf(Plant& plant, int orderId, const std::function<void(RawReceiptLines&)>& drive)
 {
-    withOrderList(plant, [&plant, orderId, drive](TForm37& list) {
+    withOrderList(plant, [&plant, orderId, drive](RawReceiptOrderList& list) {
         dataModule->receiptOrders.locate(QStringLiteral("id"), orderId);
-        plant.ui.host.once<TForm38>([drive](TForm38& lines) { drive(lines); });
-        list.DBGridEh1->doubleClickRow(dataModule->receiptOrders.recNo() - 1);
+        plant.ui.host.once<RawReceiptLines>([drive](RawReceiptLines& lines) { drive(lines); });
+        list.ordersGrid->doubleClickRow(dataModule->receiptOrders.recNo() - 1);
     });
 }
 
@@ -57,48 +57,48 @@ int lastLine(Plant& plant)
 
 void addWarehouseActions(std::vector<Action>& actions, Plant& plant)
 {
-    actions.push_back({"save a receipt order (TForm39 \"Записать\")", true, nullptr, [&plant] {
+    actions.push_back({"save a receipt order (RawReceiptHeaderEditor \"Записать\")", true, nullptr, [&plant] {
                            Measure m;
-                           withOrderList(plant, [&](TForm37& list) {
-                               plant.ui.host.once<TForm39>([&](TForm39& editor) {
-                                   editor.cb_jur_person->setKeyValue(kSupplier);
-                                   editor.cb_department->setKeyValue(kRawStore);
-                                   editor.Edit2->setText(QStringLiteral("5531"));
-                                   m = measure([&] { editor.Button1->click(); });
+                           withOrderList(plant, [&](RawReceiptOrderList& list) {
+                               plant.ui.host.once<RawReceiptHeaderEditor>([&](RawReceiptHeaderEditor& editor) {
+                                   editor.supplierBox->setKeyValue(kSupplier);
+                                   editor.storeBox->setKeyValue(kRawStore);
+                                   editor.documentBox->setText(QStringLiteral("5531"));
+                                   m = measure([&] { editor.saveButton->click(); });
                                });
-                               list.Button1->click();
+                               list.addButton->click();
                            });
                            return m;
                        }});
 
-    actions.push_back({"save a receipt line (TForm40 \"Записать\")", true, nullptr, [&plant] {
+    actions.push_back({"save a receipt line (RawReceiptLineEditor \"Записать\")", true, nullptr, [&plant] {
                            Measure m;
-                           withLinesOf(plant, kOrder, [&](TForm38& lines) {
-                               plant.ui.host.once<TForm40>([&](TForm40& editor) {
+                           withLinesOf(plant, kOrder, [&](RawReceiptLines& lines) {
+                               plant.ui.host.once<RawReceiptLineEditor>([&](RawReceiptLineEditor& editor) {
                                    // As the item picker leaves it.
-                                   editor.ItemId = kBolt;
-                                   editor.UnitId = 4;
-                                   editor.Edit2->setText(QStringLiteral("Болт М8х20"));
-                                   editor.Edit3->setText(QStringLiteral("500"));
-                                   editor.Edit4->setText(QStringLiteral("4,45"));
-                                   m = measure([&] { editor.Button1->click(); });
+                                   editor.itemId = kBolt;
+                                   editor.unitId = 4;
+                                   editor.itemBox->setText(QStringLiteral("Болт М8х20"));
+                                   editor.quantityBox->setText(QStringLiteral("500"));
+                                   editor.priceBox->setText(QStringLiteral("4,45"));
+                                   m = measure([&] { editor.saveButton->click(); });
                                });
-                               lines.Button1->click();
+                               lines.addButton->click();
                            });
                            return m;
                        }});
 
-    actions.push_back({"accept a receipt line (TForm38 double click)", true, [&plant] { newLine(plant); }, [&plant] {
+    actions.push_back({"accept a receipt line (RawReceiptLines double click)", true, [&plant] { newLine(plant); }, [&plant] {
                            Measure m;
                            const int line = lastLine(plant);
-                           withLinesOf(plant, kOrder, [&](TForm38& lines) {
-                               lines.spec_in.locate(QStringLiteral("id"), line);
-                               m = measure([&] { lines.DBGridEh1->doubleClickRow(lines.spec_in.recNo() - 1); });
+                           withLinesOf(plant, kOrder, [&](RawReceiptLines& lines) {
+                               lines.orderLines.locate(QStringLiteral("id"), line);
+                               m = measure([&] { lines.linesGrid->doubleClickRow(lines.orderLines.recNo() - 1); });
                            });
                            return m;
                        }});
 
-    actions.push_back({"copy purchase lines (TForm65 \"Выбрать\")", true,
+    actions.push_back({"copy purchase lines (PurchaseLinePicker \"Выбрать\")", true,
                        [&plant] {
                            // A new request with two lines being bought (one material once per request).
                            const QString request = plant.value(
@@ -109,29 +109,29 @@ void addWarehouseActions(std::vector<Action>& actions, Plant& plant)
                        },
                        [&plant] {
                            Measure m;
-                           withLinesOf(plant, kOrder, [&](TForm38& lines) {
-                               plant.ui.host.once<TForm65>([&](TForm65& chooser) {
-                                   for (int row = 0; row < chooser.purchase_spec.recordCount(); ++row)
-                                       chooser.DBGridEh1->setRowMarked(row, true);
-                                   m = measure([&] { chooser.Button2->click(); });
+                           withLinesOf(plant, kOrder, [&](RawReceiptLines& lines) {
+                               plant.ui.host.once<PurchaseLinePicker>([&](PurchaseLinePicker& chooser) {
+                                   for (int row = 0; row < chooser.linesBeingBought.recordCount(); ++row)
+                                       chooser.linesGrid->setRowMarked(row, true);
+                                   m = measure([&] { chooser.chooseButton->click(); });
                                });
-                               lines.Button6->click();
+                               lines.purchaseRequestButton->click();
                            });
                            return m;
                        }});
 
-    actions.push_back({"delete a receipt line (TForm38 \"Удалить\")", true, [&plant] { newLine(plant); }, [&plant] {
+    actions.push_back({"delete a receipt line (RawReceiptLines \"Удалить\")", true, [&plant] { newLine(plant); }, [&plant] {
                            Measure m;
                            const int line = lastLine(plant);
-                           withLinesOf(plant, kOrder, [&](TForm38& lines) {
-                               lines.spec_in.locate(QStringLiteral("id"), line);
+                           withLinesOf(plant, kOrder, [&](RawReceiptLines& lines) {
+                               lines.orderLines.locate(QStringLiteral("id"), line);
                                plant.ui.prompter.answerYes();
-                               m = measure([&] { lines.Button3->click(); });
+                               m = measure([&] { lines.deleteButton->click(); });
                            });
                            return m;
                        }});
 
-    actions.push_back({"delete a receipt order (TForm37 \"Удалить\")", true,
+    actions.push_back({"delete a receipt order (RawReceiptOrderList \"Удалить\")", true,
                        [&plant] {
                            plant.sql("insert into stk_stocks.stock_in (date_in, id_accomp_doc, id_jur_pers, id_department) "
                                      "values (current_date, '0', 2, 5)");
@@ -141,10 +141,10 @@ void addWarehouseActions(std::vector<Action>& actions, Plant& plant)
                        [&plant] {
                            Measure m;
                            const int order = plant.value("select max(id) from stk_stocks.stock_in").toInt();
-                           withOrderList(plant, [&](TForm37& list) {
+                           withOrderList(plant, [&](RawReceiptOrderList& list) {
                                dataModule->receiptOrders.locate(QStringLiteral("id"), order);
                                plant.ui.prompter.answerYes();
-                               m = measure([&] { list.Button3->click(); });
+                               m = measure([&] { list.deleteButton->click(); });
                            });
                            return m;
                        }});

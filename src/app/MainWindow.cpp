@@ -26,9 +26,9 @@
 #include "ui/Screen.h"
 #include "ui/Session.h"
 #include "warehouse/StockCheckScreen.h"
-#include "warehouse/Unit36.h"
-#include "warehouse/Unit46.h"
-#include "warehouse/Unit50.h"
+#include "warehouse/RawStock.h"
+#include "warehouse/CurrentProduction.h"
+#include "warehouse/FinishedStock.h"
 
 #include <QVBoxLayout>
 

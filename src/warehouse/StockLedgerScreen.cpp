@@ -9,8 +9,8 @@
 #include "ui/ListScreen.h"
 #include "ui/Pickers.h"
 #include "warehouse/StockCheckScreen.h"
-#include "warehouse/Unit37.h"
-#include "warehouse/Unit51.h"
+#include "warehouse/RawReceiptOrderList.h"
+#include "warehouse/FinishedReceiptOrderList.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -18,12 +18,12 @@
 #include "support/Screenshot.h"
 #include "support/UserActions.h"
 #include "warehouse/DemandScreens.h"
-#include "warehouse/Unit46.h"
-#include "warehouse/Unit48.h"
-#include "warehouse/Unit50.h"
-#include "warehouse/Unit51.h"
-#include "warehouse/Unit53.h"
-#include "warehouse/Unit54.h"
+#include "warehouse/CurrentProduction.h"
+#include "warehouse/ProductReserve.h"
+#include "warehouse/FinishedStock.h"
+#include "warehouse/FinishedReceiptOrderList.h"
+#include "warehouse/FinishedReceiptLines.h"
+#include "warehouse/FinishedReceiptHeaderEditor.h"
 
 #include <QDir>
 #include <QImage>
@@ -75,21 +75,21 @@ protected:
     }
     // "Добавить" in the finished-goods receipt orders: a new order from the blanks shop into the
     // finished-goods store.
-    void addReceiptOrderFromTheBlankShop(TForm51& orders)
+    void addReceiptOrderFromTheBlankShop(FinishedReceiptOrderList& orders)
     {
-        host.once<TForm54>([&](TForm54& header) {
-            ASSERT_TRUE(header.dep_from.locate("id", kBlankShop));
-            testsupport::chooseInDropDownWithKeys(header.lcb_dep_from, header.dep_from.recNo() - 1);
-            ASSERT_TRUE(header.dep_in.locate("id", kFinishedStore));
-            testsupport::chooseInDropDownWithKeys(header.lcb_stock, header.dep_in.recNo() - 1);
-            header.Button1->click();
+        host.once<FinishedReceiptHeaderEditor>([&](FinishedReceiptHeaderEditor& header) {
+            ASSERT_TRUE(header.producingDepartments.locate("id", kBlankShop));
+            testsupport::chooseInDropDownWithKeys(header.departmentBox, header.producingDepartments.recNo() - 1);
+            ASSERT_TRUE(header.receivingStores.locate("id", kFinishedStore));
+            testsupport::chooseInDropDownWithKeys(header.storeBox, header.receivingStores.recNo() - 1);
+            header.saveButton->click();
         });
-        orders.Button1->click();
+        orders.addButton->click();
     }
     // "Склады" / "Склад ГП и заготовок", driven by drive.
-    void withFinishedStock(const std::function<void(TForm50&)>& drive)
+    void withFinishedStock(const std::function<void(FinishedStock&)>& drive)
     {
-        host.once<TForm50>([drive](TForm50& stock) { drive(stock); });
+        host.once<FinishedStock>([drive](FinishedStock& stock) { drive(stock); });
         mainWindowScreen->finishedStockCommand->trigger();
     }
     // Logs in as the shift master (the journal lists the records of the login's day) and runs
@@ -145,37 +145,37 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
 
     // The storekeeper: both issue lines without a store; the sheet from the raw-material store;
     // the paint refused while the store reserves 1.999 of it, accepted at exactly 2; then issued.
-    withDemandList(host, [&](TForm47& list) {
+    withDemandList(host, [&](MaterialIssue& list) {
         EXPECT_EQ(shown(list, sheet, "s_caption"), "");
         EXPECT_EQ(shown(list, sheet, "cnt_gds"), "24");
         EXPECT_EQ(shown(list, paint, "s_caption"), "");
         EXPECT_EQ(shown(list, paint, "yesno"), "Нет");
 
         selectIssueLine(sheet);
-        list.Button1->click();
+        list.issueButton->click();
         EXPECT_TRUE(prompter.lastIsError("Необходимо указать склад отгрузки ТМЦ!"));
 
-        withStoreChooser(host, list, sheet, [&](TForm57& chooser) {
-            EXPECT_EQ(chooser.LCB_id_stk->itemText(0), "Склад сырья - Лист 08пс 2,0 мм - 174 кг");
+        withStoreChooser(host, list, sheet, [&](IssueStorePicker& chooser) {
+            EXPECT_EQ(chooser.storeBox->itemText(0), "Склад сырья - Лист 08пс 2,0 мм - 174 кг");
             EXPECT_TRUE(testsupport::saveScreenshot(&chooser, path("issuing-store.png")));
             chooseStore(chooser, 5);
         });
         EXPECT_EQ(shown(list, sheet, "s_caption"), "Склад сырья");
 
         sql("update stk_stocks.stock set reserve = 1.999 where id_ii = 7");
-        withStoreChooser(host, list, paint, [&](TForm57& chooser) {
+        withStoreChooser(host, list, paint, [&](IssueStorePicker& chooser) {
             chooseStore(chooser, 5);
             EXPECT_TRUE(prompter.lastIsError("Недостаточно ТМЦ на складе!"));
             EXPECT_TRUE(chooser.isVisible());
             sql("update stk_stocks.stock set reserve = 2 where id_ii = 7");
-            chooser.Button1->click();
+            chooser.chooseButton->click();
             EXPECT_FALSE(chooser.isVisible());
         });
         EXPECT_EQ(shown(list, paint, "s_caption"), "Склад сырья");
         selectIssueLine(sheet);
         EXPECT_TRUE(testsupport::saveScreenshot(&list, path("material-demand.png")));
 
-        list.Button1->click();
+        list.issueButton->click();
         EXPECT_EQ(prompter.count(), 2) << "issued without a word";
         EXPECT_EQ(shown(list, sheet, "yesno"), "Да");
         EXPECT_EQ(shown(list, paint, "yesno"), "Да");
@@ -206,39 +206,39 @@ TEST_F(OrderStoryTest, CustomerOrderLineFromTheOrderToTheFinishedGoodsStore)
 
     // The finished-goods storekeeper: a new receipt order from the blanks shop into the finished
     // goods store, filled with the line (labour 40 x 14.20 = 568) and posted.
-    withFinishedStock([&](TForm50& stock) {
-        host.once<TForm51>([&](TForm51& orders) {
+    withFinishedStock([&](FinishedStock& stock) {
+        host.once<FinishedReceiptOrderList>([&](FinishedReceiptOrderList& orders) {
             addReceiptOrderFromTheBlankShop(orders);
-            const int order = orders.stock_in.field("id").asInt();
+            const int order = orders.receiptOrders.field("id").asInt();
             EXPECT_EQ(order, value("select max(id) from stk_stocks.stock_in").toInt()) << "the new order comes first";
 
-            host.once<TForm53>([&](TForm53& receipt) {
+            host.once<FinishedReceiptLines>([&](FinishedReceiptLines& receipt) {
                 EXPECT_FALSE(receipt.showsFilledOrder());
-                ASSERT_TRUE(receipt.app_spec_in.locate("id", line)) << "the produced line is offered";
-                receipt.Button1->click(); // "Принять"
+                ASSERT_TRUE(receipt.readyLines.locate("id", line)) << "the produced line is offered";
+                receipt.acceptButton->click(); // "Принять"
                 EXPECT_EQ(lineState(line), "3:40:1");
                 EXPECT_EQ(value(QStringLiteral("select trim_scale(job_price) from mnf_app.app_spec where id = %1").arg(line)), "568");
-                receipt.Button3->click(); // "Сохранить"
+                receipt.saveButton->click(); // "Сохранить"
                 EXPECT_TRUE(prompter.noMessages());
                 EXPECT_FALSE(receipt.isVisible());
             });
-            orders.DBGridEh1->doubleClickRow(orders.stock_in.recNo() - 1);
+            orders.ordersGrid->doubleClickRow(orders.receiptOrders.recNo() - 1);
 
             // The order now shows the line read-only at its unit cost (568 + 3180) / 40.
-            host.once<TForm53>([&](TForm53& receipt) {
+            host.once<FinishedReceiptLines>([&](FinishedReceiptLines& receipt) {
                 EXPECT_TRUE(receipt.showsFilledOrder());
-                ASSERT_EQ(receipt.spec_in.recordCount(), 1);
-                EXPECT_EQ(testsupport::cell(receipt.DBGridEh2, 0, 3), "93,70");
-                receipt.Button4->click();
+                ASSERT_EQ(receipt.orderLines.recordCount(), 1);
+                EXPECT_EQ(testsupport::cell(receipt.orderLinesGrid, 0, 3), "93,70");
+                receipt.cancelButton->click();
             });
-            orders.DBGridEh1->doubleClickRow(orders.stock_in.recNo() - 1);
+            orders.ordersGrid->doubleClickRow(orders.receiptOrders.recNo() - 1);
         });
-        stock.Button1->click();
+        stock.receiptButton->click();
 
         // 340 brackets: (300 x 87.40 + 3748) / 340, labour (300 x 14.07 + 568) / 340, material
         // (300 x 73.33 + 3180) / 340, each to two decimals.
         ASSERT_TRUE(stock.stock.locate("id_ii", orderstest::kBracket));
-        EXPECT_EQ(testsupport::cell(stock.DBGridEh1, stock.stock.recNo() - 1, 2), "340");
+        EXPECT_EQ(testsupport::cell(stock.stockGrid, stock.stock.recNo() - 1, 2), "340");
     });
     EXPECT_EQ(value("select concat_ws('|', count, trim_scale(price), trim_scale(job_price), trim_scale(gds_price)) "
                     "from stk_stocks.stock where id_ii = 13 and id_stock = 7"),
@@ -312,17 +312,17 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
     const qint64 sheet = issueLine(line, 4);
 
     // The storekeeper: the sheet's store chosen, the line issued without a word about paint.
-    withDemandList(host, [&](TForm47& list) {
+    withDemandList(host, [&](MaterialIssue& list) {
         EXPECT_EQ(shown(list, sheet, "marka"), "Лист оцинкованный 0,7 мм");
         EXPECT_EQ(shown(list, sheet, "cnt_gds"), "62");
         EXPECT_EQ(shown(list, sheet, "s_caption"), "");
-        withStoreChooser(host, list, sheet, [&](TForm57& chooser) {
-            EXPECT_EQ(chooser.LCB_id_stk->itemText(0), "Склад сырья - Лист оцинкованный 0,7 мм - 62 кг");
+        withStoreChooser(host, list, sheet, [&](IssueStorePicker& chooser) {
+            EXPECT_EQ(chooser.storeBox->itemText(0), "Склад сырья - Лист оцинкованный 0,7 мм - 62 кг");
             chooseStore(chooser, 5);
         });
         EXPECT_EQ(shown(list, sheet, "s_caption"), "Склад сырья");
         selectIssueLine(sheet);
-        list.Button1->click();
+        list.issueButton->click();
         EXPECT_TRUE(prompter.noMessages());
         EXPECT_EQ(shown(list, sheet, "yesno"), "Да");
     });
@@ -356,29 +356,29 @@ TEST_F(OrderStoryTest, UnpaintedLineGoesTheWholeWayWithItsMaterialAlone)
 
     // The finished-goods storekeeper: the produced line offered with no paint, taken into a new
     // receipt order (labour 20 x 13.00 = 260) and posted.
-    withFinishedStock([&](TForm50& stock) {
-        host.once<TForm51>([&](TForm51& orders) {
+    withFinishedStock([&](FinishedStock& stock) {
+        host.once<FinishedReceiptOrderList>([&](FinishedReceiptOrderList& orders) {
             addReceiptOrderFromTheBlankShop(orders);
-            host.once<TForm53>([&](TForm53& receipt) {
-                ASSERT_TRUE(receipt.app_spec_in.locate("id", line)) << "the produced unpainted line is offered";
-                const int row = receipt.app_spec_in.recNo() - 1;
-                EXPECT_EQ(testsupport::cell(receipt.DBGridEh1, row, 0), "Полка ПЛ-800");
-                EXPECT_EQ(testsupport::cell(receipt.DBGridEh1, row, 1), "20");
-                EXPECT_EQ(testsupport::cell(receipt.DBGridEh1, row, 2), "") << "no paint";
-                receipt.Button1->click(); // "Принять"
+            host.once<FinishedReceiptLines>([&](FinishedReceiptLines& receipt) {
+                ASSERT_TRUE(receipt.readyLines.locate("id", line)) << "the produced unpainted line is offered";
+                const int row = receipt.readyLines.recNo() - 1;
+                EXPECT_EQ(testsupport::cell(receipt.readyLinesGrid, row, 0), "Полка ПЛ-800");
+                EXPECT_EQ(testsupport::cell(receipt.readyLinesGrid, row, 1), "20");
+                EXPECT_EQ(testsupport::cell(receipt.readyLinesGrid, row, 2), "") << "no paint";
+                receipt.acceptButton->click(); // "Принять"
                 EXPECT_EQ(lineState(line), "3:20:1");
                 EXPECT_EQ(value(QStringLiteral("select trim_scale(job_price) from mnf_app.app_spec where id = %1").arg(line)), "260");
-                receipt.Button3->click(); // "Сохранить"
+                receipt.saveButton->click(); // "Сохранить"
                 EXPECT_TRUE(prompter.noMessages());
                 EXPECT_FALSE(receipt.isVisible());
             });
-            orders.DBGridEh1->doubleClickRow(orders.stock_in.recNo() - 1);
+            orders.ordersGrid->doubleClickRow(orders.receiptOrders.recNo() - 1);
         });
-        stock.Button1->click();
+        stock.receiptButton->click();
 
         // 20 shelves, the sold-out row filled: (260 + 6820) / 20 = 354, labour 13, material 341.
         ASSERT_TRUE(stock.stock.locate("id_ii", orderstest::kShelf));
-        EXPECT_EQ(testsupport::cell(stock.DBGridEh1, stock.stock.recNo() - 1, 2), "20");
+        EXPECT_EQ(testsupport::cell(stock.stockGrid, stock.stock.recNo() - 1, 2), "20");
     });
     EXPECT_EQ(value("select concat_ws('|', count, trim_scale(price), trim_scale(job_price), trim_scale(gds_price)) "
                     "from stk_stocks.stock where id_ii = 15 and id_stock = 7"),
@@ -418,19 +418,19 @@ TEST_F(OrderStoryTest, PaintedAndUnpaintedLinesOfOneOrderSideBySideInTheLists)
     // "Производство" / "Номенклатура": each product's lines in "Резерв ТМЦ".
     for (const Line& l : lines) {
         SCOPED_TRACE(l.id);
-        host.once<TForm46>([&](TForm46& products) {
-            ASSERT_TRUE(products.app_spec.locate("id_ii", l.product));
-            host.once<TForm48>([&](TForm48& reserve) {
+        host.once<CurrentProduction>([&](CurrentProduction& products) {
+            ASSERT_TRUE(products.products.locate("id_ii", l.product));
+            host.once<ProductReserve>([&](ProductReserve& reserve) {
                 ASSERT_TRUE(dataModule->orderLines.locate("id", l.id)) << "line listed";
                 const int row = dataModule->orderLines.recNo() - 1;
-                EXPECT_EQ(testsupport::cell(reserve.DBGridEh1, row, reserve.DBGridEh1->columnOfField("ral_s_caption")), l.paint);
-                EXPECT_EQ(testsupport::cell(reserve.DBGridEh1, row, reserve.DBGridEh1->columnOfField("ral_need")), l.paintNeed);
+                EXPECT_EQ(testsupport::cell(reserve.linesGrid, row, reserve.linesGrid->columnOfField("ral_s_caption")), l.paint);
+                EXPECT_EQ(testsupport::cell(reserve.linesGrid, row, reserve.linesGrid->columnOfField("ral_need")), l.paintNeed);
             });
-            products.DBGridEh1->doubleClickRow(products.app_spec.recNo() - 1);
+            products.productsGrid->doubleClickRow(products.products.recNo() - 1);
         });
         mainWindowScreen->currentProductionCommand->trigger();
     }
-    EXPECT_EQ(host.shows<TForm48>(), 2);
+    EXPECT_EQ(host.shows<ProductReserve>(), 2);
 
     // Both produced, each with a record of today in shift 1 (Попов: 60 assembled, 30 packed).
     sql("update mnf_app.app_spec set accept = true, state = 3 where id in (9, 10); "
@@ -450,19 +450,19 @@ TEST_F(OrderStoryTest, PaintedAndUnpaintedLinesOfOneOrderSideBySideInTheLists)
         mainWindowScreen->journalCommand->trigger();
     });
 
-    withFinishedStock([&](TForm50& stock) {
-        host.once<TForm51>([&](TForm51& orders) {
-            ASSERT_TRUE(orders.stock_in.locate("id", 5)) << "the empty order of the finished-goods store";
-            host.once<TForm53>([&](TForm53& receipt) {
+    withFinishedStock([&](FinishedStock& stock) {
+        host.once<FinishedReceiptOrderList>([&](FinishedReceiptOrderList& orders) {
+            ASSERT_TRUE(orders.receiptOrders.locate("id", 5)) << "the empty order of the finished-goods store";
+            host.once<FinishedReceiptLines>([&](FinishedReceiptLines& receipt) {
                 for (const Line& l : lines) {
                     SCOPED_TRACE(l.id);
-                    ASSERT_TRUE(receipt.app_spec_in.locate("id", l.id)) << "line offered";
-                    EXPECT_EQ(testsupport::cell(receipt.DBGridEh1, receipt.app_spec_in.recNo() - 1, 2), l.paint);
+                    ASSERT_TRUE(receipt.readyLines.locate("id", l.id)) << "line offered";
+                    EXPECT_EQ(testsupport::cell(receipt.readyLinesGrid, receipt.readyLines.recNo() - 1, 2), l.paint);
                 }
             });
-            orders.DBGridEh1->doubleClickRow(orders.stock_in.recNo() - 1);
+            orders.ordersGrid->doubleClickRow(orders.receiptOrders.recNo() - 1);
         });
-        stock.Button1->click();
+        stock.receiptButton->click();
     });
 }
 

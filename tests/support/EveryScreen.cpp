@@ -39,20 +39,20 @@
 #include "reference/RoleCard.h"
 #include "reference/OperationTypeList.h"
 #include "reference/OperationTypeCard.h"
-#include "warehouse/Unit36.h"
-#include "warehouse/Unit37.h"
-#include "warehouse/Unit38.h"
-#include "warehouse/Unit39.h"
-#include "warehouse/Unit40.h"
-#include "warehouse/Unit46.h"
-#include "warehouse/Unit47.h"
-#include "warehouse/Unit48.h"
-#include "warehouse/Unit50.h"
-#include "warehouse/Unit51.h"
-#include "warehouse/Unit53.h"
-#include "warehouse/Unit54.h"
-#include "warehouse/Unit57.h"
-#include "warehouse/Unit65.h"
+#include "warehouse/RawStock.h"
+#include "warehouse/RawReceiptOrderList.h"
+#include "warehouse/RawReceiptLines.h"
+#include "warehouse/RawReceiptHeaderEditor.h"
+#include "warehouse/RawReceiptLineEditor.h"
+#include "warehouse/CurrentProduction.h"
+#include "warehouse/MaterialIssue.h"
+#include "warehouse/ProductReserve.h"
+#include "warehouse/FinishedStock.h"
+#include "warehouse/FinishedReceiptOrderList.h"
+#include "warehouse/FinishedReceiptLines.h"
+#include "warehouse/FinishedReceiptHeaderEditor.h"
+#include "warehouse/IssueStorePicker.h"
+#include "warehouse/PurchaseLinePicker.h"
 
 namespace testsupport {
 
@@ -97,20 +97,20 @@ void makeEveryScreen()
     roleCard.get();
     operationTypeList.get();
     operationTypeCard.get();
-    Form36.get();
-    Form37.get();
-    Form38.get();
-    Form39.get();
-    Form40.get();
-    Form46.get();
-    Form47.get();
-    Form48.get();
-    Form50.get();
-    Form51.get();
-    Form53.get();
-    Form54.get();
-    Form57.get();
-    Form65.get();
+    rawStock.get();
+    rawReceiptOrderList.get();
+    rawReceiptLines.get();
+    rawReceiptHeaderEditor.get();
+    rawReceiptLineEditor.get();
+    currentProduction.get();
+    materialIssue.get();
+    productReserve.get();
+    finishedStock.get();
+    finishedReceiptOrderList.get();
+    finishedReceiptLines.get();
+    finishedReceiptHeaderEditor.get();
+    issueStorePicker.get();
+    purchaseLinePicker.get();
 }
 
 } // namespace testsupport

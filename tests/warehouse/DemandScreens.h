@@ -7,9 +7,9 @@
 #include "support/DropDown.h"
 #include "support/ScriptedModalHost.h"
 #include "support/UserActions.h"
-#include "warehouse/Unit36.h"
-#include "warehouse/Unit47.h"
-#include "warehouse/Unit57.h"
+#include "warehouse/RawStock.h"
+#include "warehouse/MaterialIssue.h"
+#include "warehouse/IssueStorePicker.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -18,14 +18,14 @@ namespace demandtest {
 
 // "Расход" of the raw-material stock list: the list shown with issueLines open and "Отгрузить"
 // visible (driven by drive), issueLines closed afterwards.
-inline void withDemandList(testsupport::ScriptedModalHost& host, const std::function<void(TForm47&)>& drive)
+inline void withDemandList(testsupport::ScriptedModalHost& host, const std::function<void(MaterialIssue&)>& drive)
 {
-    host.once<TForm47>([drive](TForm47& list) {
+    host.once<MaterialIssue>([drive](MaterialIssue& list) {
         EXPECT_TRUE(dataModule->issueLines.active());
-        EXPECT_TRUE(list.Button1->isVisibleTo(&list));
+        EXPECT_TRUE(list.issueButton->isVisibleTo(&list));
         drive(list);
     });
-    Form36->Button3->click();
+    rawStock->issueButton->click();
     EXPECT_FALSE(dataModule->issueLines.active());
 }
 
@@ -37,27 +37,27 @@ inline int selectIssueLine(qint64 id)
 }
 
 // The "..." of the line's store: drive sees the store chooser with the stores holding the item.
-inline void withStoreChooser(testsupport::ScriptedModalHost& host, TForm47& list, qint64 issueLine,
-                             const std::function<void(TForm57&)>& drive)
+inline void withStoreChooser(testsupport::ScriptedModalHost& host, MaterialIssue& list, qint64 issueLine,
+                             const std::function<void(IssueStorePicker&)>& drive)
 {
     const int row = selectIssueLine(issueLine);
-    host.once<TForm57>([drive](TForm57& chooser) { drive(chooser); });
-    list.DBGridEh1->clickEllipsis(row, list.DBGridEh1->columnOfField("s_caption"));
+    host.once<IssueStorePicker>([drive](IssueStorePicker& chooser) { drive(chooser); });
+    list.issueLinesGrid->clickEllipsis(row, list.issueLinesGrid->columnOfField("s_caption"));
 }
 
 // In the chooser: picks the store in the box and presses "Выбрать".
-inline void chooseStore(TForm57& chooser, qint64 storeId)
+inline void chooseStore(IssueStorePicker& chooser, qint64 storeId)
 {
-    ASSERT_TRUE(chooser.stk_id.locate("id", storeId)) << "store " << storeId << " not offered";
-    testsupport::chooseInDropDownWithKeys(chooser.LCB_id_stk, chooser.stk_id.recNo() - 1);
-    chooser.Button1->click();
+    ASSERT_TRUE(chooser.storesWithItem.locate("id", storeId)) << "store " << storeId << " not offered";
+    testsupport::chooseInDropDownWithKeys(chooser.storeBox, chooser.storesWithItem.recNo() - 1);
+    chooser.chooseButton->click();
 }
 
 // The text the list shows for the line in the column of the field.
-inline QString shown(TForm47& list, qint64 issueLine, const char* field)
+inline QString shown(MaterialIssue& list, qint64 issueLine, const char* field)
 {
     const int row = selectIssueLine(issueLine);
-    return testsupport::cell(list.DBGridEh1, row, list.DBGridEh1->columnOfField(QString::fromLatin1(field)));
+    return testsupport::cell(list.issueLinesGrid, row, list.issueLinesGrid->columnOfField(QString::fromLatin1(field)));
 }
 
 } // namespace demandtest

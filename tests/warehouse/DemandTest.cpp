@@ -39,26 +39,26 @@ protected:
 // store and Enter chooses it; Enter on the blank's line issues the production line.
 TEST_F(DemandTest, StoreIsChosenAndTheLineIssuedAtTheKeyboard)
 {
-    withDemandList(host, [&](TForm47& list) {
-        list.DBGridEh1->setFocus();
+    withDemandList(host, [&](MaterialIssue& list) {
+        list.issueLinesGrid->setFocus();
         selectIssueLine(10);
-        host.once<TForm57>([](TForm57& chooser) { QTest::keyClick(&chooser, Qt::Key_Escape); });
-        QTest::keyClick(list.DBGridEh1, Qt::Key_F2);
-        EXPECT_EQ(host.shows<TForm57>(), 1);
+        host.once<IssueStorePicker>([](IssueStorePicker& chooser) { QTest::keyClick(&chooser, Qt::Key_Escape); });
+        QTest::keyClick(list.issueLinesGrid, Qt::Key_F2);
+        EXPECT_EQ(host.shows<IssueStorePicker>(), 1);
         EXPECT_EQ(shown(list, 10, "s_caption"), "");
 
         selectIssueLine(10);
-        host.once<TForm57>([](TForm57& chooser) {
-            QTest::keyClick(chooser.LCB_id_stk, Qt::Key_Down);
-            QTest::keyClick(chooser.LCB_id_stk, Qt::Key_Return);
+        host.once<IssueStorePicker>([](IssueStorePicker& chooser) {
+            QTest::keyClick(chooser.storeBox, Qt::Key_Down);
+            QTest::keyClick(chooser.storeBox, Qt::Key_Return);
             EXPECT_FALSE(chooser.isVisible());
         });
-        QTest::keyClick(list.DBGridEh1, Qt::Key_Space);
-        EXPECT_EQ(host.shows<TForm57>(), 2);
+        QTest::keyClick(list.issueLinesGrid, Qt::Key_Space);
+        EXPECT_EQ(host.shows<IssueStorePicker>(), 2);
         EXPECT_EQ(shown(list, 10, "s_caption"), "Склад сырья");
 
         selectIssueLine(9);
-        QTest::keyClick(list.DBGridEh1, Qt::Key_Return);
+        QTest::keyClick(list.issueLinesGrid, Qt::Key_Return);
         EXPECT_TRUE(prompter.noMessages());
         EXPECT_EQ(shown(list, 9, "yesno"), "Да");
     });
@@ -67,39 +67,39 @@ TEST_F(DemandTest, StoreIsChosenAndTheLineIssuedAtTheKeyboard)
 
 TEST_F(DemandTest, ProductionLineIsIssuedOnceItsPaintHasAStore)
 {
-    withDemandList(host, [&](TForm47& list) {
+    withDemandList(host, [&](MaterialIssue& list) {
         EXPECT_EQ(list.windowTitle(), "Потребность ТМЦ (47)");
         const QStringList titles{"Марка", "Склад отгрузки", "Количество", "Ед. изм.", "Дата", "Заявка", "Стр. спец.", "Отпущено"};
-        ASSERT_EQ(list.DBGridEh1->model()->columnCount(), titles.size());
+        ASSERT_EQ(list.issueLinesGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(list.DBGridEh1->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+            EXPECT_EQ(list.issueLinesGrid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
         EXPECT_EQ(dataModule->issueLines.recordCount(), 14) << "lines without a store are listed";
         EXPECT_EQ(shown(list, 10, "s_caption"), "");
         EXPECT_EQ(shown(list, 10, "yesno"), "Нет");
 
         // A paint goes out only with its line: nothing happens, store or not.
         selectIssueLine(10);
-        list.Button1->click();
+        list.issueButton->click();
         EXPECT_TRUE(prompter.noMessages());
 
         selectIssueLine(9);
-        list.Button1->click();
+        list.issueButton->click();
         EXPECT_TRUE(prompter.lastIsError("Необходимо указать склад отгрузки для краски!"));
 
-        withStoreChooser(host, list, 10, [&](TForm57& chooser) {
+        withStoreChooser(host, list, 10, [&](IssueStorePicker& chooser) {
             EXPECT_EQ(chooser.windowTitle(), "Выбор склада отгрузки (57)");
-            ASSERT_EQ(chooser.stk_id.recordCount(), 1);
-            EXPECT_EQ(chooser.LCB_id_stk->itemText(0), "Склад сырья - RAL 9016 - 10.33 кг");
-            EXPECT_FALSE(chooser.LCB_id_stk->hasValue());
+            ASSERT_EQ(chooser.storesWithItem.recordCount(), 1);
+            EXPECT_EQ(chooser.storeBox->itemText(0), "Склад сырья - RAL 9016 - 10.33 кг");
+            EXPECT_FALSE(chooser.storeBox->hasValue());
             chooseStore(chooser, 5);
             EXPECT_FALSE(chooser.isVisible());
         });
-        EXPECT_FALSE(Form57->stk_id.active());
+        EXPECT_FALSE(issueStorePicker->storesWithItem.active());
         EXPECT_EQ(dataModule->issueLines.field("id").asInt(), 10) << "back on the line";
         EXPECT_EQ(shown(list, 10, "s_caption"), "Склад сырья");
 
         // Double click on the blank's line: issued.
-        list.DBGridEh1->doubleClickRow(selectIssueLine(9));
+        list.issueLinesGrid->doubleClickRow(selectIssueLine(9));
         EXPECT_EQ(prompter.count(), 1);
         EXPECT_EQ(dataModule->issueLines.field("id").asInt(), 9);
         EXPECT_EQ(shown(list, 9, "yesno"), "Да");
@@ -117,23 +117,23 @@ TEST_F(DemandTest, StoreIsRefusedWhenItsReserveIsShortAndEqualIsAccepted)
 {
     sql("update stk_stocks.stock set reserve = 29.999 where id_ii = 2 and id_stock = 5; "
         "delete from stk_stocks.stock where id_ii = 8");
-    withDemandList(host, [&](TForm47& list) {
-        withStoreChooser(host, list, 11, [&](TForm57& chooser) {
-            EXPECT_EQ(chooser.LCB_id_stk->itemText(0), "Склад сырья - Лист 08пс 2,0 мм - 29.999 кг");
-            chooser.Button1->click();
+    withDemandList(host, [&](MaterialIssue& list) {
+        withStoreChooser(host, list, 11, [&](IssueStorePicker& chooser) {
+            EXPECT_EQ(chooser.storeBox->itemText(0), "Склад сырья - Лист 08пс 2,0 мм - 29.999 кг");
+            chooser.chooseButton->click();
             EXPECT_TRUE(prompter.lastIsError("Недостаточно ТМЦ на складе!"));
             EXPECT_TRUE(chooser.isVisible());
             sql("update stk_stocks.stock set reserve = 30 where id_ii = 2 and id_stock = 5");
-            chooser.Button1->click();
+            chooser.chooseButton->click();
             EXPECT_FALSE(chooser.isVisible());
         });
         EXPECT_EQ(shown(list, 11, "s_caption"), "Склад сырья");
 
-        withStoreChooser(host, list, 12, [&](TForm57& chooser) {
-            EXPECT_EQ(chooser.stk_id.recordCount(), 0);
-            chooser.Button1->click();
+        withStoreChooser(host, list, 12, [&](IssueStorePicker& chooser) {
+            EXPECT_EQ(chooser.storesWithItem.recordCount(), 0);
+            chooser.chooseButton->click();
             EXPECT_TRUE(prompter.lastIsError("Недостаточно ТМЦ на складе!"));
-            chooser.Button8->click();
+            chooser.exitButton->click();
         });
     });
     EXPECT_EQ(prompter.count(), 2);
@@ -145,26 +145,26 @@ TEST_F(DemandTest, StoreIsRefusedWhenItsReserveIsShortAndEqualIsAccepted)
 TEST_F(DemandTest, LineWithoutOperationsIsNotIssued)
 {
     sql("delete from mnf_operation.operation where id_proc_tech = 9");
-    withDemandList(host, [&](TForm47& list) {
-        list.DBGridEh1->doubleClickRow(selectIssueLine(13));
+    withDemandList(host, [&](MaterialIssue& list) {
+        list.issueLinesGrid->doubleClickRow(selectIssueLine(13));
         EXPECT_TRUE(prompter.lastIsError("Нет опреаций!"));
         sql("update stk_stocks.spec_out set accept = true where id = 13");
         dataModule->issueLines.close();
         dataModule->issueLines.open();
-        list.DBGridEh1->clickEllipsis(selectIssueLine(13), list.DBGridEh1->columnOfField("s_caption"));
+        list.issueLinesGrid->clickEllipsis(selectIssueLine(13), list.issueLinesGrid->columnOfField("s_caption"));
     });
-    EXPECT_EQ(host.shows<TForm57>(), 0);
+    EXPECT_EQ(host.shows<IssueStorePicker>(), 0);
     EXPECT_EQ(progress(7), "");
     EXPECT_EQ(lineState(7), "1:0");
 }
 
 TEST_F(DemandTest, ClosingTheListSwitchesItsFilterOffAndClosesIt)
 {
-    withDemandList(host, [&](TForm47& list) {
+    withDemandList(host, [&](MaterialIssue& list) {
         dataModule->issueLines.setFilter("marka like 'RAL%'");
         dataModule->issueLines.setFiltered(true);
         EXPECT_EQ(dataModule->issueLines.recordCount(), 7);
-        list.Button4->click();
+        list.exitButton->click();
         EXPECT_FALSE(list.isVisible());
     });
     EXPECT_FALSE(dataModule->issueLines.filtered());

@@ -5,10 +5,10 @@
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
 #include "support/AppFixture.h"
-#include "warehouse/Unit50.h"
-#include "warehouse/Unit51.h"
-#include "warehouse/Unit53.h"
-#include "warehouse/Unit54.h"
+#include "warehouse/FinishedStock.h"
+#include "warehouse/FinishedReceiptOrderList.h"
+#include "warehouse/FinishedReceiptLines.h"
+#include "warehouse/FinishedReceiptHeaderEditor.h"
 
 #include <functional>
 
@@ -23,45 +23,45 @@ inline constexpr int kCabinet = 12;
 class FinishedGoodsTest : public testsupport::DemoAppTest {
 protected:
     // Opens the finished-goods stock from "Склады" / "Склад ГП и заготовок" and drives it.
-    void withStock(const std::function<void(TForm50&)>& drive)
+    void withStock(const std::function<void(FinishedStock&)>& drive)
     {
-        host.once<TForm50>([drive](TForm50& stock) { drive(stock); });
+        host.once<FinishedStock>([drive](FinishedStock& stock) { drive(stock); });
         mainWindowScreen->finishedStockCommand->trigger();
     }
 
     // The stock list's "Приход": the receipt orders.
-    void withOrders(TForm50& stock, const std::function<void(TForm51&)>& drive)
+    void withOrders(FinishedStock& stock, const std::function<void(FinishedReceiptOrderList&)>& drive)
     {
-        host.once<TForm51>([drive](TForm51& orders) { drive(orders); });
-        stock.Button1->click();
+        host.once<FinishedReceiptOrderList>([drive](FinishedReceiptOrderList& orders) { drive(orders); });
+        stock.receiptButton->click();
     }
 
     // Both at once, from the main menu.
-    void withOrders(const std::function<void(TForm51&)>& drive)
+    void withOrders(const std::function<void(FinishedReceiptOrderList&)>& drive)
     {
-        withStock([&](TForm50& stock) { withOrders(stock, drive); });
+        withStock([&](FinishedStock& stock) { withOrders(stock, drive); });
     }
 
     // Makes the order current in the list; returns its grid row.
-    static int selectOrder(TForm51& orders, int orderId)
+    static int selectOrder(FinishedReceiptOrderList& orders, int orderId)
     {
-        EXPECT_TRUE(orders.stock_in.locate("id", orderId)) << "order " << orderId << " not listed";
-        return orders.stock_in.recNo() - 1;
+        EXPECT_TRUE(orders.receiptOrders.locate("id", orderId)) << "order " << orderId << " not listed";
+        return orders.receiptOrders.recNo() - 1;
     }
 
     // Opens the order by a double click on its row, and drives the posting screen.
-    void withOrder(TForm51& orders, int orderId, const std::function<void(TForm53&)>& drive)
+    void withOrder(FinishedReceiptOrderList& orders, int orderId, const std::function<void(FinishedReceiptLines&)>& drive)
     {
         const int row = selectOrder(orders, orderId);
-        host.once<TForm53>([drive](TForm53& receipt) { drive(receipt); });
-        orders.DBGridEh1->doubleClickRow(row);
+        host.once<FinishedReceiptLines>([drive](FinishedReceiptLines& receipt) { drive(receipt); });
+        orders.ordersGrid->doubleClickRow(row);
     }
 
     // Makes the line current in the entry view; returns its grid row.
-    static int selectLine(TForm53& receipt, int lineId)
+    static int selectLine(FinishedReceiptLines& receipt, int lineId)
     {
-        EXPECT_TRUE(receipt.app_spec_in.locate("id", lineId)) << "line " << lineId << " not listed";
-        return receipt.app_spec_in.recNo() - 1;
+        EXPECT_TRUE(receipt.readyLines.locate("id", lineId)) << "line " << lineId << " not listed";
+        return receipt.readyLines.recNo() - 1;
     }
 
     static QString cell(platform::ui::Grid* grid, int row, int column)

@@ -17,15 +17,15 @@ namespace {
 
 TEST_F(FinishedGoodsTest, StockListShowsWhatTheFinishedGoodsAndBlankStoresHold)
 {
-    withStock([&](TForm50& stock) {
+    withStock([&](FinishedStock& stock) {
         EXPECT_EQ(stock.windowTitle(), "Склад ГП (50)");
-        EXPECT_EQ(titles(stock.DBGridEh1),
+        EXPECT_EQ(titles(stock.stockGrid),
                   QStringList({"Продукция", "Склад", "Кол-во", "Резерв", "Остаток", "Себестоимость", "МТР", "Работа"}));
-        EXPECT_EQ(stock.Button1->text(), "Приход");
-        EXPECT_TRUE(stock.Button1->isDefault());
-        EXPECT_EQ(stock.Button2->text(), "Перемещение");
-        EXPECT_EQ(stock.Button3->text(), "Расход");
-        EXPECT_EQ(stock.Button4->text(), "Выход");
+        EXPECT_EQ(stock.receiptButton->text(), "Приход");
+        EXPECT_TRUE(stock.receiptButton->isDefault());
+        EXPECT_EQ(stock.transferButton->text(), "Перемещение");
+        EXPECT_EQ(stock.issueButton->text(), "Расход");
+        EXPECT_EQ(stock.exitButton->text(), "Выход");
         // Stores 6 (blanks) and 7 (finished goods); the sold-out shelf (count 0) and the raw
         // materials of store 5 are not listed.
         EXPECT_EQ(stock.stock.recordCount(), 6);
@@ -36,9 +36,9 @@ TEST_F(FinishedGoodsTest, StockListShowsWhatTheFinishedGoodsAndBlankStoresHold)
         const QStringList shown{"Шкаф распределительный ШР-1", "Склад готовой продукции", "12", "4", "8", "1\u00A0450,00",
                                 "780,00", "120,00"};
         for (int c = 0; c < shown.size(); ++c)
-            EXPECT_EQ(cell(stock.DBGridEh1, row, c), shown[c]) << "column " << c;
+            EXPECT_EQ(cell(stock.stockGrid, row, c), shown[c]) << "column " << c;
     });
-    EXPECT_FALSE(Form50->stock.active()) << "closed again, so that the next opening reads it afresh";
+    EXPECT_FALSE(finishedStock->stock.active()) << "closed again, so that the next opening reads it afresh";
 }
 
 // "Добавить" needs both the producing department and the receiving store ("Все поля должны быть
@@ -48,52 +48,52 @@ TEST_F(FinishedGoodsTest, StockListShowsWhatTheFinishedGoodsAndBlankStoresHold)
 TEST_F(FinishedGoodsTest, NewOrderNeedsDepartmentAndStoreAndIsListedFirst)
 {
     const QString orders = "select count(*) from stk_stocks.stock_in";
-    withOrders([&](TForm51& list) {
+    withOrders([&](FinishedReceiptOrderList& list) {
         EXPECT_EQ(list.windowTitle(), "Приход ГП (51)");
-        EXPECT_EQ(titles(list.DBGridEh1), QStringList({"Дата", "№ ордера", "Подразделение", "Склад", ""}));
-        ASSERT_EQ(list.stock_in.recordCount(), 2) << "the raw-material orders are not listed";
-        EXPECT_EQ(list.stock_in.field("id").asInt(), kEmptyOrder) << "newest first";
-        EXPECT_EQ(cell(list.DBGridEh1, 1, 2), "Участок покраски");
-        EXPECT_EQ(cell(list.DBGridEh1, 1, 3), "Склад готовой продукции");
+        EXPECT_EQ(titles(list.ordersGrid), QStringList({"Дата", "№ ордера", "Подразделение", "Склад", ""}));
+        ASSERT_EQ(list.receiptOrders.recordCount(), 2) << "the raw-material orders are not listed";
+        EXPECT_EQ(list.receiptOrders.field("id").asInt(), kEmptyOrder) << "newest first";
+        EXPECT_EQ(cell(list.ordersGrid, 1, 2), "Участок покраски");
+        EXPECT_EQ(cell(list.ordersGrid, 1, 3), "Склад готовой продукции");
 
-        host.once<TForm54>([&](TForm54& editor) {
+        host.once<FinishedReceiptHeaderEditor>([&](FinishedReceiptHeaderEditor& editor) {
             EXPECT_EQ(editor.Tag, 1);
-            EXPECT_EQ(editor.DateT->date(), QDate::currentDate());
-            EXPECT_EQ(editor.dep_from.recordCount(), 7) << "the departments of kind -1";
-            EXPECT_EQ(editor.dep_in.recordCount(), 2) << "the stores of kinds 0 and 1";
-            EXPECT_FALSE(editor.dep_in.locate("id", 5)) << "not the raw-material store";
+            EXPECT_EQ(editor.orderDate->date(), QDate::currentDate());
+            EXPECT_EQ(editor.producingDepartments.recordCount(), 7) << "the departments of kind -1";
+            EXPECT_EQ(editor.receivingStores.recordCount(), 2) << "the stores of kinds 0 and 1";
+            EXPECT_FALSE(editor.receivingStores.locate("id", 5)) << "not the raw-material store";
 
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError("Все поля должны быть заполнены!"));
-            ASSERT_TRUE(editor.dep_from.locate("id", 3));
-            testsupport::chooseInDropDownWithKeys(editor.lcb_dep_from, editor.dep_from.recNo() - 1);
+            ASSERT_TRUE(editor.producingDepartments.locate("id", 3));
+            testsupport::chooseInDropDownWithKeys(editor.departmentBox, editor.producingDepartments.recNo() - 1);
             prompter.clear();
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError("Все поля должны быть заполнены!"));
             EXPECT_TRUE(editor.isVisible());
             EXPECT_EQ(value(orders), "5");
 
-            ASSERT_TRUE(editor.dep_in.locate("id", 6));
-            testsupport::chooseInDropDownWithKeys(editor.lcb_stock, editor.dep_in.recNo() - 1);
-            editor.DateT->setDate(QDate(2031, 3, 5));
-            editor.Button1->click();
+            ASSERT_TRUE(editor.receivingStores.locate("id", 6));
+            testsupport::chooseInDropDownWithKeys(editor.storeBox, editor.receivingStores.recNo() - 1);
+            editor.orderDate->setDate(QDate(2031, 3, 5));
+            editor.saveButton->click();
             EXPECT_FALSE(editor.isVisible());
         });
-        list.Button1->click();
-        EXPECT_FALSE(Form54->dep_from.active());
-        ASSERT_EQ(list.stock_in.recordCount(), 3);
-        EXPECT_EQ(list.stock_in.recNo(), 1);
-        EXPECT_EQ(cell(list.DBGridEh1, 0, 0), "05.03.2031");
-        EXPECT_EQ(cell(list.DBGridEh1, 0, 2), "Участок заготовки");
-        EXPECT_EQ(cell(list.DBGridEh1, 0, 3), "Склад заготовок");
+        list.addButton->click();
+        EXPECT_FALSE(finishedReceiptHeaderEditor->producingDepartments.active());
+        ASSERT_EQ(list.receiptOrders.recordCount(), 3);
+        EXPECT_EQ(list.receiptOrders.recNo(), 1);
+        EXPECT_EQ(cell(list.ordersGrid, 0, 0), "05.03.2031");
+        EXPECT_EQ(cell(list.ordersGrid, 0, 2), "Участок заготовки");
+        EXPECT_EQ(cell(list.ordersGrid, 0, 3), "Склад заготовок");
 
-        host.once<TForm54>([&](TForm54& editor) {
-            EXPECT_EQ(editor.lcb_dep_from->keyValue(), 3);
-            EXPECT_EQ(editor.lcb_stock->keyValue(), 6);
-            editor.Button2->click();
+        host.once<FinishedReceiptHeaderEditor>([&](FinishedReceiptHeaderEditor& editor) {
+            EXPECT_EQ(editor.departmentBox->keyValue(), 3);
+            EXPECT_EQ(editor.storeBox->keyValue(), 6);
+            editor.cancelButton->click();
         });
-        list.Button1->click();
-        EXPECT_EQ(list.stock_in.recordCount(), 3);
+        list.addButton->click();
+        EXPECT_EQ(list.receiptOrders.recordCount(), 3);
     });
     EXPECT_EQ(value("select concat_ws('|', date_in, id_accomp_doc, id_jur_pers, id_department) from stk_stocks.stock_in "
                     "where id = (select max(id) from stk_stocks.stock_in)"),
@@ -107,21 +107,21 @@ TEST_F(FinishedGoodsTest, OnlyAnOrderWithoutAcceptedLinesIsDeleted)
     const QString refused = "У ордера есть принятые строки спецификации!\nУдаление невозможно.";
     sql("insert into stk_stocks.stock_in (date_in, id_accomp_doc, id_jur_pers, id_department) values (current_date, '0', 4, 7)");
     const int racing = value("select max(id) from stk_stocks.stock_in").toInt();
-    withOrders([&](TForm51& list) {
+    withOrders([&](FinishedReceiptOrderList& list) {
         selectOrder(list, kFilledOrder);
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_TRUE(prompter.lastIsError(refused));
 
         selectOrder(list, kEmptyOrder);
         prompter.answerNo("Удалить заявку?");
-        list.Button3->click();
-        EXPECT_TRUE(list.stock_in.locate("id", kEmptyOrder));
+        list.deleteButton->click();
+        EXPECT_TRUE(list.receiptOrders.locate("id", kEmptyOrder));
 
         const int row = selectOrder(list, kEmptyOrder);
         prompter.answerYes("Удалить заявку?");
-        list.Button3->click();
-        EXPECT_FALSE(list.stock_in.locate("id", kEmptyOrder));
-        EXPECT_EQ(list.stock_in.recNo(), row + 1) << "back to the row number of the deleted order";
+        list.deleteButton->click();
+        EXPECT_FALSE(list.receiptOrders.locate("id", kEmptyOrder));
+        EXPECT_EQ(list.receiptOrders.recNo(), row + 1) << "back to the row number of the deleted order";
 
         selectOrder(list, racing);
         bool raced = false;
@@ -132,10 +132,10 @@ TEST_F(FinishedGoodsTest, OnlyAnOrderWithoutAcceptedLinesIsDeleted)
                                "values (%1, 12, 4, 1, 100, true, 2)").arg(racing));
         });
         prompter.answerYes("Удалить заявку?");
-        list.Button3->click();
+        list.deleteButton->click();
         prompter.onMessage(nullptr);
         EXPECT_TRUE(prompter.lastIsError(refused));
-        EXPECT_TRUE(list.stock_in.locate("id", racing));
+        EXPECT_TRUE(list.receiptOrders.locate("id", racing));
     });
     EXPECT_EQ(value("select string_agg(id::text, ',' order by id) from stk_stocks.stock_in"),
               QStringLiteral("1,2,3,4,%1").arg(racing));
@@ -144,26 +144,26 @@ TEST_F(FinishedGoodsTest, OnlyAnOrderWithoutAcceptedLinesIsDeleted)
 // A filled order is shown read-only: its lines with the unit price (sum / quantity); no entry buttons.
 TEST_F(FinishedGoodsTest, FilledOrderShowsItsLinesReadOnlyWithTheUnitPrice)
 {
-    withOrders([&](TForm51& list) {
-        withOrder(list, kFilledOrder, [&](TForm53& receipt) {
+    withOrders([&](FinishedReceiptOrderList& list) {
+        withOrder(list, kFilledOrder, [&](FinishedReceiptLines& receipt) {
             EXPECT_EQ(receipt.windowTitle(), "Приход готовой продукци (53)");
             EXPECT_TRUE(receipt.showsFilledOrder());
-            EXPECT_FALSE(receipt.DBGridEh1->isVisible());
-            for (QPushButton* b : {receipt.Button1, receipt.Button2, receipt.Button3})
+            EXPECT_FALSE(receipt.readyLinesGrid->isVisible());
+            for (QPushButton* b : {receipt.acceptButton, receipt.acceptAllButton, receipt.saveButton})
                 EXPECT_FALSE(b->isVisible()) << b->text().toStdString();
-            EXPECT_TRUE(receipt.Button4->isVisible());
-            EXPECT_FALSE(receipt.DBEdit1->isEnabled());
-            EXPECT_EQ(receipt.DBEdit1->text(), "Участок покраски");
-            EXPECT_EQ(receipt.DBEdit2->text(), "Склад готовой продукции");
-            EXPECT_EQ(receipt.DBEdit3->text(), QDate::currentDate().addDays(-14).toString("dd.MM.yyyy"));
-            EXPECT_EQ(titles(receipt.DBGridEh2), QStringList({"Продукция", "Кол-во", "Ед. изм.", "Цена", "Сумма", "Заявка"}));
-            ASSERT_EQ(receipt.spec_in.recordCount(), 1);
+            EXPECT_TRUE(receipt.cancelButton->isVisible());
+            EXPECT_FALSE(receipt.departmentBox->isEnabled());
+            EXPECT_EQ(receipt.departmentBox->text(), "Участок покраски");
+            EXPECT_EQ(receipt.storeBox->text(), "Склад готовой продукции");
+            EXPECT_EQ(receipt.dateBox->text(), QDate::currentDate().addDays(-14).toString("dd.MM.yyyy"));
+            EXPECT_EQ(titles(receipt.orderLinesGrid), QStringList({"Продукция", "Кол-во", "Ед. изм.", "Цена", "Сумма", "Заявка"}));
+            ASSERT_EQ(receipt.orderLines.recordCount(), 1);
             const QStringList shown{"Кронштейн КР-40 окрашенный", "100", "шт", "92,20", "9\u00A0220,00", "1"};
             for (int c = 0; c < shown.size(); ++c)
-                EXPECT_EQ(cell(receipt.DBGridEh2, 0, c), shown[c]) << "column " << c;
-            receipt.Button4->click();
+                EXPECT_EQ(cell(receipt.orderLinesGrid, 0, c), shown[c]) << "column " << c;
+            receipt.cancelButton->click();
         });
-        EXPECT_FALSE(Form53->spec_in.active());
+        EXPECT_FALSE(finishedReceiptLines->orderLines.active());
     });
 }
 
@@ -174,26 +174,26 @@ TEST_F(FinishedGoodsTest, MarkingTakesTheLabourSumAndMarkingAllOnlyTheListedLine
 {
     // A line of an in-house order, produced but painted in no colour the plant knows: not listed.
     sql("update mnf_app.app_spec set state = 3, done = 100, id_ral = 99 where id = 13");
-    withOrders([&](TForm51& list) {
-        withOrder(list, kEmptyOrder, [&](TForm53& receipt) {
+    withOrders([&](FinishedReceiptOrderList& list) {
+        withOrder(list, kEmptyOrder, [&](FinishedReceiptLines& receipt) {
             EXPECT_FALSE(receipt.showsFilledOrder());
-            EXPECT_TRUE(receipt.Button1->isDefault());
-            EXPECT_EQ(titles(receipt.DBGridEh1), QStringList({"Продукция", "Кол-во", "Краска", "Работа (р.)", "Заявка", ""}));
-            ASSERT_EQ(receipt.app_spec_in.recordCount(), 1);
+            EXPECT_TRUE(receipt.acceptButton->isDefault());
+            EXPECT_EQ(titles(receipt.readyLinesGrid), QStringList({"Продукция", "Кол-во", "Краска", "Работа (р.)", "Заявка", ""}));
+            ASSERT_EQ(receipt.readyLines.recordCount(), 1);
             const QStringList shown{"Шкаф распределительный ШР-1", "10", "RAL 7024", "1\u00A0145,00", "1", "-"};
             for (int c = 0; c < shown.size(); ++c)
-                EXPECT_EQ(cell(receipt.DBGridEh1, 0, c), shown[c]) << "column " << c;
+                EXPECT_EQ(cell(receipt.readyLinesGrid, 0, c), shown[c]) << "column " << c;
 
-            receipt.Button1->click();
-            EXPECT_EQ(cell(receipt.DBGridEh1, 0, 5), "+");
+            receipt.acceptButton->click();
+            EXPECT_EQ(cell(receipt.readyLinesGrid, 0, 5), "+");
             EXPECT_EQ(mark(kReadyLine), "1:1145");
-            receipt.DBGridEh1->doubleClickRow(0);
-            EXPECT_EQ(cell(receipt.DBGridEh1, 0, 5), "-");
+            receipt.readyLinesGrid->doubleClickRow(0);
+            EXPECT_EQ(cell(receipt.readyLinesGrid, 0, 5), "-");
             EXPECT_EQ(mark(kReadyLine), "0:0");
 
-            receipt.Button2->click();
-            EXPECT_EQ(cell(receipt.DBGridEh1, 0, 5), "+");
-            receipt.Button4->click();
+            receipt.acceptAllButton->click();
+            EXPECT_EQ(cell(receipt.readyLinesGrid, 0, 5), "+");
+            receipt.cancelButton->click();
         });
     });
     EXPECT_EQ(mark(kReadyLine), "1:1145");
@@ -208,29 +208,29 @@ TEST_F(FinishedGoodsTest, MarkingTakesTheLabourSumAndMarkingAllOnlyTheListedLine
 // (17400 + 6867.50) / 22 = 1103.07, (1440 + 1145) / 22 = 117.50, (9360 + 5722.50) / 22 = 685.57.
 TEST_F(FinishedGoodsTest, SavePostsTheMarkedLinesAndTheListsShowThem)
 {
-    withStock([&](TForm50& stock) {
-        withOrders(stock, [&](TForm51& list) {
-            withOrder(list, kEmptyOrder, [&](TForm53& receipt) {
-                receipt.Button1->click();
-                receipt.Button3->click();
+    withStock([&](FinishedStock& stock) {
+        withOrders(stock, [&](FinishedReceiptOrderList& list) {
+            withOrder(list, kEmptyOrder, [&](FinishedReceiptLines& receipt) {
+                receipt.acceptButton->click();
+                receipt.saveButton->click();
                 EXPECT_FALSE(receipt.isVisible());
             });
             EXPECT_TRUE(prompter.noMessages());
-            EXPECT_EQ(list.stock_in.field("id").asInt(), kEmptyOrder) << "the list stays on the order";
-            withOrder(list, kEmptyOrder, [&](TForm53& receipt) {
+            EXPECT_EQ(list.receiptOrders.field("id").asInt(), kEmptyOrder) << "the list stays on the order";
+            withOrder(list, kEmptyOrder, [&](FinishedReceiptLines& receipt) {
                 EXPECT_TRUE(receipt.showsFilledOrder());
-                ASSERT_EQ(receipt.spec_in.recordCount(), 1);
-                EXPECT_EQ(cell(receipt.DBGridEh2, 0, 3), "686,75");
-                EXPECT_EQ(cell(receipt.DBGridEh2, 0, 4), "6\u00A0867,50");
-                receipt.Button4->click();
+                ASSERT_EQ(receipt.orderLines.recordCount(), 1);
+                EXPECT_EQ(cell(receipt.orderLinesGrid, 0, 3), "686,75");
+                EXPECT_EQ(cell(receipt.orderLinesGrid, 0, 4), "6\u00A0867,50");
+                receipt.cancelButton->click();
             });
         });
         ASSERT_TRUE(stock.stock.locate("id_ii", kCabinet));
         const int row = stock.stock.recNo() - 1;
-        EXPECT_EQ(cell(stock.DBGridEh1, row, 2), "22");
-        EXPECT_EQ(cell(stock.DBGridEh1, row, 5), "1\u00A0103,07");
-        EXPECT_EQ(cell(stock.DBGridEh1, row, 6), "685,57");
-        EXPECT_EQ(cell(stock.DBGridEh1, row, 7), "117,50");
+        EXPECT_EQ(cell(stock.stockGrid, row, 2), "22");
+        EXPECT_EQ(cell(stock.stockGrid, row, 5), "1\u00A0103,07");
+        EXPECT_EQ(cell(stock.stockGrid, row, 6), "685,57");
+        EXPECT_EQ(cell(stock.stockGrid, row, 7), "117,50");
     });
     EXPECT_EQ(value("select concat_ws('|', count, trim_scale(price), trim_scale(job_price), trim_scale(gds_price)) "
                     "from stk_stocks.stock where id_ii = 12"),
@@ -248,13 +248,13 @@ TEST_F(FinishedGoodsTest, LineReceivedAtAnotherWorkstationMeanwhileIsNotPostedAg
 {
     sql("insert into stk_stocks.stock_in (date_in, id_accomp_doc, id_jur_pers, id_department) values (current_date, '0', 4, 7)");
     const int otherOrder = value("select max(id) from stk_stocks.stock_in").toInt();
-    withOrders([&](TForm51& list) {
-        withOrder(list, kEmptyOrder, [&](TForm53& receipt) {
-            receipt.Button1->click();
+    withOrders([&](FinishedReceiptOrderList& list) {
+        withOrder(list, kEmptyOrder, [&](FinishedReceiptLines& receipt) {
+            receipt.acceptButton->click();
             // The other workstation posts the line into its own order.
             testsupport::OtherWorkstation other(*db);
             EXPECT_EQ(movements::postFinishedReceipt(other.connection(), otherOrder, {kReadyLine}).posted, 1);
-            receipt.Button3->click();
+            receipt.saveButton->click();
             EXPECT_FALSE(receipt.isVisible());
         });
     });
@@ -288,13 +288,13 @@ TEST_F(FinishedGoodsTest, SaveThatCannotBeDoneWritesNothingAndKeepsTheScreen)
         const QString before = value("select string_agg(concat_ws(':', id_stock, count, price), ' ' order by id) "
                                      "from stk_stocks.stock where id_ii = 12");
         prompter.clear();
-        withOrders([&](TForm51& list) {
-            withOrder(list, kEmptyOrder, [&](TForm53& receipt) {
-                receipt.Button1->click();
-                receipt.Button3->click();
+        withOrders([&](FinishedReceiptOrderList& list) {
+            withOrder(list, kEmptyOrder, [&](FinishedReceiptLines& receipt) {
+                receipt.acceptButton->click();
+                receipt.saveButton->click();
                 EXPECT_TRUE(receipt.isVisible());
-                EXPECT_EQ(cell(receipt.DBGridEh1, 0, 5), "+");
-                receipt.Button4->click();
+                EXPECT_EQ(cell(receipt.readyLinesGrid, 0, 5), "+");
+                receipt.cancelButton->click();
             });
         });
         ASSERT_EQ(prompter.count(), 1);
@@ -319,21 +319,21 @@ TEST_F(FinishedGoodsTest, Screenshots)
     const QByteArray dir = qgetenv("VELTRO_SCREENSHOT_DIR");
     QTemporaryDir temp;
     const QString base = dir.isEmpty() ? temp.path() : QString::fromLocal8Bit(dir);
-    withStock([&](TForm50& stock) {
+    withStock([&](FinishedStock& stock) {
         ASSERT_TRUE(testsupport::saveScreenshot(&stock, base + "/finished_stock.png"));
-        withOrders(stock, [&](TForm51& list) {
+        withOrders(stock, [&](FinishedReceiptOrderList& list) {
             ASSERT_TRUE(testsupport::saveScreenshot(&list, base + "/finished_orders.png"));
-            withOrder(list, kEmptyOrder, [&](TForm53& receipt) {
-                receipt.DBGridEh1->doubleClickRow(selectLine(receipt, kReadyLine));
+            withOrder(list, kEmptyOrder, [&](FinishedReceiptLines& receipt) {
+                receipt.readyLinesGrid->doubleClickRow(selectLine(receipt, kReadyLine));
                 ASSERT_TRUE(testsupport::saveScreenshot(&receipt, base + "/finished_receipt_entry.png"));
             });
-            withOrder(list, kFilledOrder, [&](TForm53& receipt) {
+            withOrder(list, kFilledOrder, [&](FinishedReceiptLines& receipt) {
                 ASSERT_TRUE(testsupport::saveScreenshot(&receipt, base + "/finished_receipt_filled.png"));
             });
-            host.once<TForm54>([&](TForm54& editor) {
+            host.once<FinishedReceiptHeaderEditor>([&](FinishedReceiptHeaderEditor& editor) {
                 ASSERT_TRUE(testsupport::saveScreenshot(&editor, base + "/finished_order_header.png"));
             });
-            list.Button1->click();
+            list.addButton->click();
         });
     });
     for (const char* name : {"finished_stock", "finished_orders", "finished_receipt_entry", "finished_receipt_filled"})

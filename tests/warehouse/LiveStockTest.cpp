@@ -26,18 +26,18 @@ protected:
                 return row;
         return -1;
     }
-    static QString countShown(TForm36& list, int item)
+    static QString countShown(RawStock& list, int item)
     {
         const int row = rowOf(item);
-        return row < 0 ? QString() : testsupport::cell(list.DBGridEh1, row, 1);
+        return row < 0 ? QString() : testsupport::cell(list.stockGrid, row, 1);
     }
     // A click on the item's row, as the storekeeper does.
-    static void clickRow(TForm36& list, int item)
+    static void clickRow(RawStock& list, int item)
     {
         const int row = rowOf(item);
         ASSERT_GE(row, 0);
-        const QRect cell = list.DBGridEh1->visualRect(list.DBGridEh1->model()->index(row, 0));
-        QTest::mouseClick(list.DBGridEh1->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell = list.stockGrid->visualRect(list.stockGrid->model()->index(row, 0));
+        QTest::mouseClick(list.stockGrid->viewport(), Qt::LeftButton, {}, cell.center());
     }
 };
 
@@ -49,11 +49,11 @@ TEST_F(LiveStockTest, ReceiptAcceptedAtAnotherWorkstationShowsWithinASecondKeepi
         "insert into stk_stocks.stock (id_stock, id_ii, count, reserve, price) "
         "select 5, 100 + g, g, 0, 1 from generate_series(1, 40) g");
     testsupport::OtherWorkstation other(*db);
-    withStockList([&](TForm36& list) {
+    withStockList([&](RawStock& list) {
         stock().setSort("ii_caption DESC");
         clickRow(list, kSheet20);
-        list.DBGridEh1->verticalScrollBar()->setValue(list.DBGridEh1->verticalScrollBar()->maximum() / 2);
-        const int scroll = list.DBGridEh1->verticalScrollBar()->value();
+        list.stockGrid->verticalScrollBar()->setValue(list.stockGrid->verticalScrollBar()->maximum() / 2);
+        const int scroll = list.stockGrid->verticalScrollBar()->value();
         EXPECT_EQ(countShown(list, kSheet15), QStringLiteral("1\u00A0000"));
 
         const auto accepted = movements::acceptRawReceiptLine(other.connection(), waitingLine());
@@ -65,15 +65,15 @@ TEST_F(LiveStockTest, ReceiptAcceptedAtAnotherWorkstationShowsWithinASecondKeepi
 
         EXPECT_EQ(stock().sort(), "ii_caption DESC");
         EXPECT_EQ(stock().field("id_ii").asInt(), kSheet20);
-        EXPECT_EQ(list.DBGridEh1->currentRow(), rowOf(kSheet20));
-        EXPECT_EQ(list.DBGridEh1->verticalScrollBar()->value(), scroll);
+        EXPECT_EQ(list.stockGrid->currentRow(), rowOf(kSheet20));
+        EXPECT_EQ(list.stockGrid->verticalScrollBar()->value(), scroll);
     });
 }
 
 TEST_F(LiveStockTest, ListIsCurrentAfterItsConnectionWasLostAndOpenedAgain)
 {
     testsupport::OtherWorkstation other(*db);
-    withStockList([&](TForm36& list) {
+    withStockList([&](RawStock& list) {
         EXPECT_EQ(countShown(list, kSheet15), QStringLiteral("1\u00A0000"));
         const auto backend = [] { return QString::fromUtf8(dataModule->connection.exec("select pg_backend_pid()").text(0, 0)); };
         const QString pid = backend();

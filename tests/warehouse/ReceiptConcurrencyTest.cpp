@@ -27,13 +27,13 @@ TEST_F(ReceiptConcurrencyTest, LineDeletedWhileAcceptedElsewhereIsRefusedAndStay
     testsupport::OtherWorkstation other(*db);
     other.hold(acceptHeld(line));
     other.commitWhenSomeoneWaits();
-    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+    withLinesOf(kOrderWaiting, [&](RawReceiptLines& lines) {
         const int row = selectLine(lines, kSheet15);
-        EXPECT_EQ(cell(lines.DBGridEh1, row, 5), "no");
+        EXPECT_EQ(cell(lines.linesGrid, row, 5), "no");
         prompter.answerYes("Удалить строку?");
-        lines.Button3->click();
+        lines.deleteButton->click();
         EXPECT_TRUE(prompter.lastIsError(kLineAccepted));
-        EXPECT_EQ(cell(lines.DBGridEh1, selectLine(lines, kSheet15), 5), "ok");
+        EXPECT_EQ(cell(lines.linesGrid, selectLine(lines, kSheet15), 5), "ok");
     });
     EXPECT_EQ(other.finish(), "");
     EXPECT_EQ(lineCount(kOrderWaiting), 2);
@@ -48,10 +48,10 @@ TEST_F(ReceiptConcurrencyTest, OrderDeletedWhileItsLineIsAcceptedElsewhereIsRefu
     testsupport::OtherWorkstation other(*db);
     other.hold(acceptHeld(50));
     other.commitWhenSomeoneWaits();
-    withOrderList([&](TForm37& list) {
+    withOrderList([&](RawReceiptOrderList& list) {
         selectOrder(20);
         prompter.answerYes(kDeleteOrder);
-        list.Button3->click();
+        list.deleteButton->click();
         EXPECT_TRUE(prompter.lastIsError(kOrderHasAcceptedLines));
         EXPECT_TRUE(orders().locate("id", 20));
     });
@@ -67,11 +67,11 @@ TEST_F(ReceiptConcurrencyTest, AcceptingALineDeletedElsewhereSaysSoAndChangesNoS
     testsupport::OtherWorkstation other(*db);
     other.hold(QStringLiteral("delete from stk_stocks.spec_in where id = %1").arg(line));
     other.commitWhenSomeoneWaits();
-    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+    withLinesOf(kOrderWaiting, [&](RawReceiptLines& lines) {
         acceptLine(lines, kSheet15);
         EXPECT_TRUE(prompter.lastIsWarning("Строка спецификации удалена на другом рабочем месте."));
-        EXPECT_EQ(lines.spec_in.recordCount(), 1);
-        EXPECT_FALSE(lines.spec_in.locate("id_gds", kSheet15));
+        EXPECT_EQ(lines.orderLines.recordCount(), 1);
+        EXPECT_FALSE(lines.orderLines.locate("id_gds", kSheet15));
     });
     EXPECT_EQ(other.finish(), "");
     EXPECT_EQ(stockRow(kRawStore, kSheet15), "1000|0|92.5");
@@ -86,12 +86,12 @@ TEST_F(ReceiptConcurrencyTest, LineAcceptedElsewhereMeanwhileIsLeftAsItIs)
     testsupport::OtherWorkstation other(*db);
     other.hold(acceptHeld(line));
     other.commitWhenSomeoneWaits();
-    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+    withLinesOf(kOrderWaiting, [&](RawReceiptLines& lines) {
         acceptLine(lines, kSheet15);
         EXPECT_TRUE(prompter.noMessages());
         const int row = selectLine(lines, kSheet15);
-        EXPECT_EQ(cell(lines.DBGridEh1, row, 5), "ok");
-        EXPECT_FALSE(paintedPaleRed(lines.DBGridEh1, row));
+        EXPECT_EQ(cell(lines.linesGrid, row, 5), "ok");
+        EXPECT_FALSE(paintedPaleRed(lines.linesGrid, row));
     });
     EXPECT_EQ(other.finish(), "");
     EXPECT_EQ(stockRow(kRawStore, kSheet15), "1000|0|92.5") << "this workstation added nothing";
@@ -104,21 +104,21 @@ TEST_F(ReceiptConcurrencyTest, PurchaseLineTakenElsewhereMeanwhileIsNotCopiedAga
     testsupport::OtherWorkstation other(*db);
     other.hold(QStringLiteral("update stk_purchase.purchase_spec set state = 2 where id = %1").arg(kBoughtSheet));
     other.commitWhenSomeoneWaits();
-    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
-        host.once<TForm65>([&](TForm65& chooser) {
-            ASSERT_EQ(chooser.purchase_spec.recordCount(), 2);
-            chooser.Button2->click(); // nothing marked: nothing happens
+    withLinesOf(kOrderWaiting, [&](RawReceiptLines& lines) {
+        host.once<PurchaseLinePicker>([&](PurchaseLinePicker& chooser) {
+            ASSERT_EQ(chooser.linesBeingBought.recordCount(), 2);
+            chooser.chooseButton->click(); // nothing marked: nothing happens
             EXPECT_TRUE(chooser.isVisible());
-            chooser.DBGridEh1->setRowMarked(0, true);
-            chooser.DBGridEh1->setRowMarked(1, true);
-            chooser.Button2->click();
+            chooser.linesGrid->setRowMarked(0, true);
+            chooser.linesGrid->setRowMarked(1, true);
+            chooser.chooseButton->click();
             EXPECT_TRUE(prompter.lastIsWarning("Отмеченные строки заявок (1 из 2) уже приняты на склад на другом "
                                                "рабочем месте: в ордер они не добавлены."));
             EXPECT_FALSE(chooser.isVisible());
         });
-        lines.Button6->click();
-        EXPECT_EQ(lines.spec_in.recordCount(), 3);
-        EXPECT_TRUE(paintedPaleRed(lines.DBGridEh1, selectLine(lines, kBolt)));
+        lines.purchaseRequestButton->click();
+        EXPECT_EQ(lines.orderLines.recordCount(), 3);
+        EXPECT_TRUE(paintedPaleRed(lines.linesGrid, selectLine(lines, kBolt)));
     });
     EXPECT_EQ(other.finish(), "");
     EXPECT_EQ(value("select string_agg(concat_ws(':', id_gds, cnt_gds, price, accept), ' ') from stk_stocks.spec_in "
@@ -131,22 +131,22 @@ TEST_F(ReceiptConcurrencyTest, PurchaseLineTakenElsewhereMeanwhileIsNotCopiedAga
 // gone (not that the record is used elsewhere); the purchase line stays being bought.
 TEST_F(ReceiptConcurrencyTest, LineAddedToAnOrderDeletedAtTheSameMomentSaysTheOrderIsGone)
 {
-    const std::vector<std::pair<const char*, std::function<void(TForm38&)>>> ways = {
+    const std::vector<std::pair<const char*, std::function<void(RawReceiptLines&)>>> ways = {
         {"typed in",
-         [&](TForm38& lines) {
-             withLineEditor(lines, [&](TForm40& editor) {
+         [&](RawReceiptLines& lines) {
+             withLineEditor(lines, [&](RawReceiptLineEditor& editor) {
                  fillLine(editor, kBolt, "10", "4,5");
-                 editor.Button1->click();
+                 editor.saveButton->click();
              });
          }},
         {"copied from a purchase line",
-         [&](TForm38& lines) {
-             host.once<TForm65>([&](TForm65& chooser) {
-                 ASSERT_TRUE(chooser.purchase_spec.locate("id", kBoughtSheet));
-                 chooser.DBGridEh1->setRowMarked(chooser.purchase_spec.recNo() - 1, true);
-                 chooser.Button2->click();
+         [&](RawReceiptLines& lines) {
+             host.once<PurchaseLinePicker>([&](PurchaseLinePicker& chooser) {
+                 ASSERT_TRUE(chooser.linesBeingBought.locate("id", kBoughtSheet));
+                 chooser.linesGrid->setRowMarked(chooser.linesBeingBought.recNo() - 1, true);
+                 chooser.chooseButton->click();
              });
-             lines.Button6->click();
+             lines.purchaseRequestButton->click();
          }},
     };
     for (const auto& [way, add] : ways) {
@@ -154,7 +154,7 @@ TEST_F(ReceiptConcurrencyTest, LineAddedToAnOrderDeletedAtTheSameMomentSaysTheOr
         sql("delete from stk_stocks.stock_in where id = 20;"
             "insert into stk_stocks.stock_in (id, date_in, id_accomp_doc, id_jur_pers, id_department) "
             "values (20, current_date, '0', 5, 5)");
-        withLinesOf(20, [&](TForm38& lines) {
+        withLinesOf(20, [&](RawReceiptLines& lines) {
             testsupport::OtherWorkstation other(*db);
             other.hold("delete from stk_stocks.stock_in where id = 20");
             other.commitWhenSomeoneWaits();

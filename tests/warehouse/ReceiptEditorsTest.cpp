@@ -13,11 +13,11 @@ namespace {
 class ReceiptEditorsTest : public WarehouseTest {
 protected:
     // "Добавить" on the order list with the header editor driven by drive.
-    void withNewHeader(const std::function<void(TForm39&)>& drive)
+    void withNewHeader(const std::function<void(RawReceiptHeaderEditor&)>& drive)
     {
-        withOrderList([&](TForm37& list) {
-            host.once<TForm39>([drive](TForm39& editor) { drive(editor); });
-            list.Button1->click();
+        withOrderList([&](RawReceiptOrderList& list) {
+            host.once<RawReceiptHeaderEditor>([drive](RawReceiptHeaderEditor& editor) { drive(editor); });
+            list.addButton->click();
         });
     }
 };
@@ -40,11 +40,11 @@ TEST_F(ReceiptEditorsTest, HeaderNeedsSupplierAndStoreAndADocumentOfDigits)
     const int before = orderCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message + std::string(" / ") + c.document);
-        withNewHeader([&](TForm39& editor) {
-            editor.cb_jur_person->setKeyValue(c.supplier);
-            editor.cb_department->setKeyValue(c.store);
-            editor.Edit2->setText(QString::fromUtf8(c.document));
-            editor.Button1->click();
+        withNewHeader([&](RawReceiptHeaderEditor& editor) {
+            editor.supplierBox->setKeyValue(c.supplier);
+            editor.storeBox->setKeyValue(c.store);
+            editor.documentBox->setText(QString::fromUtf8(c.document));
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError(QString::fromUtf8(c.message)));
             EXPECT_TRUE(editor.isVisible());
         });
@@ -52,13 +52,13 @@ TEST_F(ReceiptEditorsTest, HeaderNeedsSupplierAndStoreAndADocumentOfDigits)
     EXPECT_EQ(orderCount(), before);
 
     // Typed keys: only digits reach the document box.
-    withNewHeader([&](TForm39& editor) {
-        testsupport::typeText(editor.Edit2, QStringLiteral("4a-5,6.7 "));
-        EXPECT_EQ(editor.Edit2->text(), "4567");
-        editor.Edit2->clear();
-        editor.cb_jur_person->setKeyValue(kSteelSupplier);
-        editor.cb_department->setKeyValue(kRawStore);
-        editor.Button1->click();
+    withNewHeader([&](RawReceiptHeaderEditor& editor) {
+        testsupport::typeText(editor.documentBox, QStringLiteral("4a-5,6.7 "));
+        EXPECT_EQ(editor.documentBox->text(), "4567");
+        editor.documentBox->clear();
+        editor.supplierBox->setKeyValue(kSteelSupplier);
+        editor.storeBox->setKeyValue(kRawStore);
+        editor.saveButton->click();
         EXPECT_FALSE(editor.isVisible());
     });
     EXPECT_EQ(value("select id_accomp_doc from stk_stocks.stock_in order by id desc limit 1"), "0")
@@ -81,21 +81,21 @@ TEST_F(ReceiptEditorsTest, LineNeedsItemQuantityAndPriceAsNumbers)
         {kBolt, "10", "1..5", "Неверное число в поле «Цена:»: 1..5"},
         {kBolt, "10", "123456789012,5", "Слишком большое число в поле «Цена:»: 123456789012,5 (не более 11 знаков до запятой)"},
     };
-    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+    withLinesOf(kOrderWaiting, [&](RawReceiptLines& lines) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.message);
-            withLineEditor(lines, [&](TForm40& editor) {
+            withLineEditor(lines, [&](RawReceiptLineEditor& editor) {
                 fillLine(editor, c.item, QString::fromUtf8(c.quantity), QString::fromUtf8(c.price));
-                editor.Button1->click();
+                editor.saveButton->click();
                 EXPECT_TRUE(prompter.lastIsError(QString::fromUtf8(c.message)));
                 EXPECT_TRUE(editor.isVisible());
             });
         }
-        EXPECT_EQ(lines.spec_in.recordCount(), 2);
+        EXPECT_EQ(lines.orderLines.recordCount(), 2);
 
         // Either decimal mark; exact to the last digit.
         addLine(lines, kBolt, "0,000001", "12345678901.2345");
-        EXPECT_EQ(lines.spec_in.recordCount(), 3);
+        EXPECT_EQ(lines.orderLines.recordCount(), 3);
     });
     EXPECT_EQ(lineCount(kOrderWaiting), 3);
     EXPECT_EQ(value("select cnt_gds || '|' || price from stk_stocks.spec_in where id_gds = 17"), "0.000001|12345678901.2345");
@@ -107,8 +107,8 @@ TEST_F(ReceiptEditorsTest, ItemPickerOffersEverythingButBlanksAndPutsTheListBack
 {
     auto& items = dataModule->items;
     const QString ownSql = items.sql();
-    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
-        withLineEditor(lines, [&](TForm40& editor) {
+    withLinesOf(kOrderWaiting, [&](RawReceiptLines& lines) {
+        withLineEditor(lines, [&](RawReceiptLineEditor& editor) {
             host.once<ItemList>([&](ItemList& list) {
                 EXPECT_EQ(list.Tag, ItemList::kModeReceipt);
                 EXPECT_FALSE(list.addButton->isVisible());
@@ -120,11 +120,11 @@ TEST_F(ReceiptEditorsTest, ItemPickerOffersEverythingButBlanksAndPutsTheListBack
                 ASSERT_TRUE(items.locate("id", 7));
                 list.changeButton->click();
             });
-            testsupport::click(editor.Edit2);
-            EXPECT_EQ(editor.Edit2->text(), "RAL 3005");
-            EXPECT_EQ(editor.ItemId, 7);
-            EXPECT_EQ(editor.UnitId, 1);
-            EXPECT_EQ(editor.Label5->text(), "кг");
+            testsupport::click(editor.itemBox);
+            EXPECT_EQ(editor.itemBox->text(), "RAL 3005");
+            EXPECT_EQ(editor.itemId, 7);
+            EXPECT_EQ(editor.unitId, 1);
+            EXPECT_EQ(editor.unitLabel->text(), "кг");
         });
     });
     EXPECT_EQ(items.sql(), ownSql);
@@ -140,14 +140,14 @@ TEST_F(ReceiptEditorsTest, ItemPickerShowsTypesAndCostsAndOpensWithAnEmptySearch
 {
     sql("update cmn_inventory_items.inventory_items set cost_price = 87.4 where id = 7");
     auto& items = dataModule->items;
-    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
-        withLineEditor(lines, [&](TForm40& editor) {
+    withLinesOf(kOrderWaiting, [&](RawReceiptLines& lines) {
+        withLineEditor(lines, [&](RawReceiptLineEditor& editor) {
             host.once<ItemList>([&](ItemList& list) {
                 testsupport::typeText(list.searchBox, QStringLiteral("Болт"));
                 EXPECT_EQ(items.recordCount(), 1);
                 QTest::keyClick(list.exitButton, Qt::Key_Space);
             });
-            editor.Button5->click();
+            editor.pickItemButton->click();
             host.once<ItemList>([&](ItemList& list) {
                 EXPECT_TRUE(list.searchBox->text().isEmpty());
                 EXPECT_EQ(items.recordCount(), 16) << "the whole list is offered";
@@ -160,7 +160,7 @@ TEST_F(ReceiptEditorsTest, ItemPickerShowsTypesAndCostsAndOpensWithAnEmptySearch
                 EXPECT_EQ(testsupport::cell(list.itemsGrid, row, column("cost_price")), QStringLiteral("87,40"));
                 QTest::keyClick(list.exitButton, Qt::Key_Space);
             });
-            editor.Button5->click();
+            editor.pickItemButton->click();
         });
     });
     EXPECT_TRUE(itemList->searchBox->text().isEmpty());
@@ -170,11 +170,11 @@ TEST_F(ReceiptEditorsTest, ItemPickerShowsTypesAndCostsAndOpensWithAnEmptySearch
 TEST_F(ReceiptEditorsTest, ReceiptWithNothingOnStockAndNothingReceivedIsRefused)
 {
     sql("insert into stk_stocks.spec_in (id_stock_in, id_gds, id_msm, cnt_gds, price) values (3, 16, 4, 0, 250)");
-    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+    withLinesOf(kOrderWaiting, [&](RawReceiptLines& lines) {
         acceptLine(lines, kCableDuct);
         EXPECT_TRUE(prompter.lastIsError(
             "Невозможно принять строку: количество на складе вместе с принимаемым равно нулю."));
-        EXPECT_EQ(cell(lines.DBGridEh1, selectLine(lines, kCableDuct), 5), "no");
+        EXPECT_EQ(cell(lines.linesGrid, selectLine(lines, kCableDuct), 5), "no");
     });
     EXPECT_EQ(value("select count(*) from stk_stocks.stock where id_ii = 16"), "0");
     EXPECT_EQ(value("select accept from stk_stocks.spec_in where id_gds = 16"), "f");
@@ -190,15 +190,15 @@ TEST_F(ReceiptEditorsTest, FailureInTheMiddleOfAnAcceptanceIsShownAndChangesNoth
            create trigger refuse_cost before update on cmn_inventory_items.inventory_items
            for each row execute function refuse_cost();)");
     const QString stockBefore = stockRow(kRawStore, kSheet15);
-    withLinesOf(kOrderWaiting, [&](TForm38& lines) {
+    withLinesOf(kOrderWaiting, [&](RawReceiptLines& lines) {
         acceptLine(lines, kSheet15);
         ASSERT_EQ(prompter.count(), 1);
         EXPECT_EQ(prompter.last().kind, platform::ui::MessageKind::Error);
         EXPECT_EQ(prompter.last().title, "Ошибка");
         EXPECT_TRUE((prompter.last().text + prompter.last().details).contains("себестоимость не принята"));
         const int row = selectLine(lines, kSheet15);
-        EXPECT_EQ(cell(lines.DBGridEh1, row, 5), "no");
-        EXPECT_TRUE(paintedPaleRed(lines.DBGridEh1, row));
+        EXPECT_EQ(cell(lines.linesGrid, row, 5), "no");
+        EXPECT_TRUE(paintedPaleRed(lines.linesGrid, row));
     });
     EXPECT_EQ(stockRow(kRawStore, kSheet15), stockBefore);
     EXPECT_EQ(costPrice(kSheet15), "92.5");
@@ -207,16 +207,16 @@ TEST_F(ReceiptEditorsTest, FailureInTheMiddleOfAnAcceptanceIsShownAndChangesNoth
 
 TEST_F(ReceiptEditorsTest, AcceptedLinesOfAnOrderStayAndASecondDoubleClickDoesNothing)
 {
-    withLinesOf(kOrderAccepted, [&](TForm38& lines) {
-        ASSERT_EQ(lines.spec_in.recordCount(), 3);
+    withLinesOf(kOrderAccepted, [&](RawReceiptLines& lines) {
+        ASSERT_EQ(lines.orderLines.recordCount(), 3);
         for (int r = 0; r < 3; ++r) {
-            EXPECT_FALSE(paintedPaleRed(lines.DBGridEh1, r));
-            EXPECT_EQ(cell(lines.DBGridEh1, r, 5), "ok");
+            EXPECT_FALSE(paintedPaleRed(lines.linesGrid, r));
+            EXPECT_EQ(cell(lines.linesGrid, r, 5), "ok");
         }
         const std::uint64_t trips = dataModule->connection.roundTrips();
         acceptLine(lines, kSheet15);
         EXPECT_EQ(dataModule->connection.roundTrips(), trips) << "nothing is sent";
-        lines.Button3->click();
+        lines.deleteButton->click();
         EXPECT_TRUE(prompter.lastIsError(kLineAccepted));
     });
     EXPECT_EQ(lineCount(kOrderAccepted), 3);

@@ -23,33 +23,33 @@ TEST_F(ReceiptScreenshotTest, StockListOrdersAndTheLinesOfAnOrderWithAcceptedAnd
 {
     sql("insert into stk_stocks.spec_in (id_stock_in, id_gds, id_msm, cnt_gds, price) "
         "values (3, 17, 4, 2500, 4.35), (3, 3, 2, 120, 147.8)");
-    withStockList([&](TForm36& stockList) {
+    withStockList([&](RawStock& stockList) {
         ASSERT_TRUE(stock().locate("id_ii", kSheet20));
         ASSERT_TRUE(testsupport::saveScreenshot(&stockList, path("raw_stock.png")));
-        host.once<TForm37>([&](TForm37& list) {
+        host.once<RawReceiptOrderList>([&](RawReceiptOrderList& list) {
             selectOrder(kOrderAccepted); // the waiting order shows its colour
             ASSERT_TRUE(testsupport::saveScreenshot(&list, path("receipt_orders.png")));
-            withLines(list, kOrderWaiting, [&](TForm38& lines) {
+            withLines(list, kOrderWaiting, [&](RawReceiptLines& lines) {
                 acceptLine(lines, kBolt);
-                ASSERT_EQ(lines.spec_in.recordCount(), 4);
+                ASSERT_EQ(lines.orderLines.recordCount(), 4);
                 selectLine(lines, kGalvanised); // an accepted line; the two new ones show their colour
                 ASSERT_TRUE(testsupport::saveScreenshot(&lines, path("receipt_lines.png")));
-                withLineEditor(lines, [&](TForm40& editor) {
+                withLineEditor(lines, [&](RawReceiptLineEditor& editor) {
                     fillLine(editor, kGalvanised, "120", "112,5");
                     ASSERT_TRUE(testsupport::saveScreenshot(&editor, path("receipt_line_editor.png")));
                 });
-                host.once<TForm65>([&](TForm65& chooser) {
-                    chooser.DBGridEh1->setRowMarked(1, true);
+                host.once<PurchaseLinePicker>([&](PurchaseLinePicker& chooser) {
+                    chooser.linesGrid->setRowMarked(1, true);
                     ASSERT_TRUE(testsupport::saveScreenshot(&chooser, path("purchase_lines_chooser.png")));
                 });
-                lines.Button6->click();
+                lines.purchaseRequestButton->click();
             });
-            host.once<TForm39>([&](TForm39& editor) {
+            host.once<RawReceiptHeaderEditor>([&](RawReceiptHeaderEditor& editor) {
                 ASSERT_TRUE(testsupport::saveScreenshot(&editor, path("receipt_header.png")));
             });
-            list.Button2->click();
+            list.changeButton->click();
         });
-        stockList.Button1->click();
+        stockList.receiptButton->click();
     });
     EXPECT_GT(QFileInfo(path("receipt_lines.png")).size(), 1000);
     EXPECT_GT(QFileInfo(path("raw_stock.png")).size(), 1000);

@@ -5,8 +5,8 @@
 #include "support/QtPrinters.h"
 #include "support/Screenshot.h"
 #include "support/UserActions.h"
-#include "warehouse/Unit46.h"
-#include "warehouse/Unit48.h"
+#include "warehouse/CurrentProduction.h"
+#include "warehouse/ProductReserve.h"
 
 #include <QDir>
 #include <functional>
@@ -20,17 +20,17 @@ constexpr int kShelf = 15;   // Полка ПЛ-800: made of the galvanised shee
 class ReserveTest : public testsupport::DemoAppTest {
 protected:
     // "Производство" / "Номенклатура", driven by drive.
-    void withCurrentProduction(const std::function<void(TForm46&)>& drive)
+    void withCurrentProduction(const std::function<void(CurrentProduction&)>& drive)
     {
-        host.once<TForm46>([drive](TForm46& list) { drive(list); });
+        host.once<CurrentProduction>([drive](CurrentProduction& list) { drive(list); });
         mainWindowScreen->currentProductionCommand->trigger();
     }
     // A double click on the product's row (its first); drive sees the reserve of its lines.
-    void withReserve(TForm46& list, int product, const std::function<void(TForm48&)>& drive)
+    void withReserve(CurrentProduction& list, int product, const std::function<void(ProductReserve&)>& drive)
     {
-        ASSERT_TRUE(list.app_spec.locate("id_ii", product));
-        host.once<TForm48>([drive](TForm48& reserve) { drive(reserve); });
-        list.DBGridEh1->doubleClickRow(list.app_spec.recNo() - 1);
+        ASSERT_TRUE(list.products.locate("id_ii", product));
+        host.once<ProductReserve>([drive](ProductReserve& reserve) { drive(reserve); });
+        list.productsGrid->doubleClickRow(list.products.recNo() - 1);
     }
     static QString screenshot(const QString& name)
     {
@@ -41,9 +41,9 @@ protected:
         EXPECT_TRUE(dataModule->orderLines.locate("id", id));
         return dataModule->orderLines.recNo() - 1;
     }
-    static QString shownReserve(TForm48& reserve, int line)
+    static QString shownReserve(ProductReserve& reserve, int line)
     {
-        return testsupport::cell(reserve.DBGridEh1, selectLine(line), reserve.DBGridEh1->columnOfField("yesno"));
+        return testsupport::cell(reserve.linesGrid, selectLine(line), reserve.linesGrid->columnOfField("yesno"));
     }
 };
 
@@ -51,35 +51,35 @@ protected:
 // reads "Да"; the second time it is refused. The list stays on the line.
 TEST_F(ReserveTest, LineIsReservedOnceFromTheProductsLines)
 {
-    withCurrentProduction([&](TForm46& list) {
+    withCurrentProduction([&](CurrentProduction& list) {
         EXPECT_EQ(list.windowTitle(), "Текущее производство (46)");
         const QStringList titles{"Продукция", "ТМЦ", "Всего", "Готово", "Сделать", "Ед. изм.", "Потребность", "Склад"};
-        ASSERT_EQ(list.DBGridEh1->model()->columnCount(), titles.size());
+        ASSERT_EQ(list.productsGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(list.DBGridEh1->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
-        EXPECT_TRUE(list.Button1->isDefault());
-        EXPECT_EQ(list.Button1->text(), "Краска");
+            EXPECT_EQ(list.productsGrid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+        EXPECT_TRUE(list.paintButton->isDefault());
+        EXPECT_EQ(list.paintButton->text(), "Краска");
         EXPECT_TRUE(testsupport::saveScreenshot(&list, screenshot("current-production.png")));
 
-        withReserve(list, kBracket, [&](TForm48& reserve) {
+        withReserve(list, kBracket, [&](ProductReserve& reserve) {
             EXPECT_EQ(reserve.windowTitle(), "Резерв ТМЦ (48)");
-            EXPECT_EQ(reserve.DBText1->text(), "Кронштейн КР-40 окрашенный");
-            EXPECT_EQ(reserve.DBText2->text(), "Лист 08пс 2,0 мм");
+            EXPECT_EQ(reserve.productText->text(), "Кронштейн КР-40 окрашенный");
+            EXPECT_EQ(reserve.materialText->text(), "Лист 08пс 2,0 мм");
             EXPECT_EQ(dataModule->orderLines.recordCount(), 5);
             EXPECT_EQ(shownReserve(reserve, 12), "Нет");
             selectLine(12);
-            reserve.Button1->click();
+            reserve.reserveButton->click();
             EXPECT_TRUE(prompter.noMessages());
             EXPECT_EQ(dataModule->orderLines.field("id").asInt(), 12);
             EXPECT_EQ(shownReserve(reserve, 12), "Да");
             EXPECT_TRUE(testsupport::saveScreenshot(&reserve, screenshot("reserve.png")));
 
-            reserve.DBGridEh1->doubleClickRow(selectLine(12));
+            reserve.linesGrid->doubleClickRow(selectLine(12));
             EXPECT_TRUE(prompter.lastIsError("Позиция уже в работе!"));
         });
         EXPECT_FALSE(dataModule->orderLines.active());
     });
-    EXPECT_FALSE(Form46->app_spec.active());
+    EXPECT_FALSE(currentProduction->products.active());
     EXPECT_EQ(value("select string_agg(concat_ws(':', id_gds, id_stock_out, trim_scale(cnt_gds), accept::text), ' ' order by id) "
                     "from stk_stocks.spec_out where id_app_spec = 12"),
               "2:0:24:false 7:0:2:false");
@@ -109,12 +109,12 @@ TEST_F(ReserveTest, ChecksInTheirOrder)
         {"update cmn_inventory_items.inventory_items set ral_cons = 0 where id = 13",
          "update cmn_inventory_items.inventory_items set ral_cons = 0.05 where id = 13", "Потребность краски не может быть 0!"},
     };
-    withCurrentProduction([&](TForm46& list) {
-        withReserve(list, kBracket, [&](TForm48& reserve) {
+    withCurrentProduction([&](CurrentProduction& list) {
+        withReserve(list, kBracket, [&](ProductReserve& reserve) {
             for (const Case& c : cases) {
                 SCOPED_TRACE(c.message);
                 sql(QString::fromUtf8(c.change));
-                reserve.DBGridEh1->doubleClickRow(selectLine(12));
+                reserve.linesGrid->doubleClickRow(selectLine(12));
                 EXPECT_TRUE(prompter.lastIsError(QString::fromUtf8(c.message)));
                 sql(QString::fromUtf8(c.undo));
             }
@@ -129,17 +129,17 @@ TEST_F(ReserveTest, ChecksInTheirOrder)
 TEST_F(ReserveTest, ShortLineAndMaterialOffStockAreRefused)
 {
     sql("update stk_stocks.stock set count = 0 where id_ii = 4");
-    withCurrentProduction([&](TForm46& list) {
-        withReserve(list, kRack, [&](TForm48& reserve) {
-            reserve.DBGridEh1->doubleClickRow(selectLine(8));
+    withCurrentProduction([&](CurrentProduction& list) {
+        withReserve(list, kRack, [&](ProductReserve& reserve) {
+            reserve.linesGrid->doubleClickRow(selectLine(8));
             EXPECT_TRUE(prompter.lastIsError("Не хватает ресурсов для производства!"));
         });
-        ASSERT_TRUE(list.app_spec.locate("id_ii", kShelf));
-        EXPECT_EQ(list.app_spec.field("stk_gds").asString(), "0");
-        list.DBGridEh1->doubleClickRow(list.app_spec.recNo() - 1);
+        ASSERT_TRUE(list.products.locate("id_ii", kShelf));
+        EXPECT_EQ(list.products.field("stk_gds").asString(), "0");
+        list.productsGrid->doubleClickRow(list.products.recNo() - 1);
         EXPECT_TRUE(prompter.lastIsError("Нет ТМЦ на складе!"));
     });
-    EXPECT_EQ(host.shows<TForm48>(), 1);
+    EXPECT_EQ(host.shows<ProductReserve>(), 1);
     EXPECT_EQ(value("select count(*) from stk_stocks.spec_out where id_app_spec = 8"), "0");
 }
 

@@ -10,7 +10,7 @@
 #include "support/Screenshot.h"
 #include "warehouse/StockCheckScreen.h"
 #include "warehouse/StockLedgerScreen.h"
-#include "warehouse/Unit50.h"
+#include "warehouse/FinishedStock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,7 +73,7 @@ TEST_F(StockLedgerScreensTest, RawStockListOpensTheItemsLedgerWithItsRunningBala
     sql("alter table stk_ledger.ledger disable trigger ledger_append_only; "
         "update stk_ledger.ledger set moment = moment - interval '2 years' where kind = 'opening' and id_ii = 1; "
         "alter table stk_ledger.ledger enable trigger ledger_append_only");
-    withStockList([&](TForm36& list) {
+    withStockList([&](RawStock& list) {
         ASSERT_TRUE(stock().locate("id_ii", kSheet15));
         host.once<StockLedgerScreen>([&](StockLedgerScreen& screen) {
             EXPECT_EQ(screen.windowTitle(), "Движение ТМЦ");
@@ -104,7 +104,7 @@ TEST_F(StockLedgerScreensTest, RawStockListOpensTheItemsLedgerWithItsRunningBala
 TEST_F(StockLedgerScreensTest, DoubleClickOpensTheReceiptOrderOfTheRow)
 {
     acceptWaitingSheet();
-    withStockList([&](TForm36& list) {
+    withStockList([&](RawStock& list) {
         ASSERT_TRUE(stock().locate("id_ii", kSheet15));
         host.once<StockLedgerScreen>([&](StockLedgerScreen& screen) {
             platform::ui::Grid* g = grid(screen);
@@ -112,13 +112,13 @@ TEST_F(StockLedgerScreensTest, DoubleClickOpensTheReceiptOrderOfTheRow)
             const auto doubleClick = [g](int row) { g->doubleClickRow(row); };
             doubleClick(0);
             EXPECT_EQ(host.totalShows(), 2) << "the opening row has no document";
-            host.once<TForm38>([&](TForm38& lines) {
-                EXPECT_EQ(lines.OrderId, kOrderWaiting);
-                EXPECT_EQ(lines.spec_in.recordCount(), 2);
+            host.once<RawReceiptLines>([&](RawReceiptLines& lines) {
+                EXPECT_EQ(lines.orderId, kOrderWaiting);
+                EXPECT_EQ(lines.orderLines.recordCount(), 2);
                 lines.close();
             });
             doubleClick(1);
-            EXPECT_EQ(host.shows<TForm38>(), 1);
+            EXPECT_EQ(host.shows<RawReceiptLines>(), 1);
             EXPECT_EQ(g->model()->rowCount(), 2) << "the ledger read again";
             screen.close();
         });
@@ -133,7 +133,7 @@ TEST_F(StockLedgerScreensTest, DoubleClickOnAProductionRowOpensItsCustomerOrder)
     const qint64 line = value("select min(id) from mnf_app.app_spec where id_ii = 13 and not accept").toLongLong();
     const QString order = value(QStringLiteral("select id_app_doc from mnf_app.app_spec where id = %1").arg(line));
     ASSERT_EQ(movements::reserveLine(dataModule->connection, line).outcome, movements::ReservationOutcome::Reserved);
-    withStockList([&](TForm36& list) {
+    withStockList([&](RawStock& list) {
         ASSERT_TRUE(stock().locate("id_ii", kSheet20));
         host.once<StockLedgerScreen>([&](StockLedgerScreen& screen) {
             platform::ui::Grid* g = grid(screen);
@@ -171,7 +171,7 @@ TEST_F(StockLedgerScreensTest, StoreChosenShowsItsOwnBalanceAndSearchFindsADocum
     ASSERT_EQ(reserved.outcome, movements::ReservationOutcome::Reserved) << "line " << line;
     const QString need = value(QStringLiteral("select trim_scale(d_reserve) from stk_ledger.ledger where kind = 'reserve' "
                                               "and id_ii = 2 and id_stock = 5"));
-    withStockList([&](TForm36& list) {
+    withStockList([&](RawStock& list) {
         ASSERT_TRUE(stock().locate("id_ii", kSheet20));
         host.once<StockLedgerScreen>([&](StockLedgerScreen& screen) {
             platform::ui::Grid* g = grid(screen);
@@ -208,7 +208,7 @@ TEST_F(StockLedgerScreensTest, FinishedGoodsListAndItemListOpenTheLedgerOfTheirI
         opened << child<QLabel>(screen, "itemName")->text();
         screen.close();
     });
-    host.once<TForm50>([&](TForm50& list) {
+    host.once<FinishedStock>([&](FinishedStock& list) {
         ASSERT_TRUE(list.stock.locate("id_ii", kCabinet));
         QTest::mouseClick(child<QPushButton>(list, "itemLedgerButton"), Qt::LeftButton);
     });
@@ -259,7 +259,7 @@ TEST_F(StockLedgerScreensTest, StockCheckListsEveryDifferenceAndNoneOnAHealthyPl
 TEST_F(StockLedgerScreensTest, Screenshot)
 {
     acceptWaitingSheet();
-    withStockList([&](TForm36& list) {
+    withStockList([&](RawStock& list) {
         ASSERT_TRUE(stock().locate("id_ii", kSheet15));
         host.once<StockLedgerScreen>([&](StockLedgerScreen& screen) {
             ASSERT_TRUE(testsupport::saveScreenshot(&screen, path("stock_ledger.png")));

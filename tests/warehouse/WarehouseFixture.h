@@ -8,12 +8,12 @@
 #include "items/ItemList.h"
 #include "support/AppFixture.h"
 #include "support/UserActions.h"
-#include "warehouse/Unit36.h"
-#include "warehouse/Unit37.h"
-#include "warehouse/Unit38.h"
-#include "warehouse/Unit39.h"
-#include "warehouse/Unit40.h"
-#include "warehouse/Unit65.h"
+#include "warehouse/RawStock.h"
+#include "warehouse/RawReceiptOrderList.h"
+#include "warehouse/RawReceiptLines.h"
+#include "warehouse/RawReceiptHeaderEditor.h"
+#include "warehouse/RawReceiptLineEditor.h"
+#include "warehouse/PurchaseLinePicker.h"
 
 #include <QBrush>
 #include <functional>
@@ -53,18 +53,18 @@ protected:
     static platform::db::Dataset& orders() { return dataModule->receiptOrders; }
 
     // Opens the stock list from "Склады" / "Склад сырья и заготовок" and drives it.
-    void withStockList(const std::function<void(TForm36&)>& drive)
+    void withStockList(const std::function<void(RawStock&)>& drive)
     {
-        host.once<TForm36>([drive](TForm36& list) { drive(list); });
+        host.once<RawStock>([drive](RawStock& list) { drive(list); });
         mainWindowScreen->rawStockCommand->trigger();
     }
 
     // The stock list, then "Приход": the receipt orders.
-    void withOrderList(const std::function<void(TForm37&)>& drive)
+    void withOrderList(const std::function<void(RawReceiptOrderList&)>& drive)
     {
-        withStockList([&](TForm36& stockList) {
-            host.once<TForm37>([drive](TForm37& list) { drive(list); });
-            stockList.Button1->click();
+        withStockList([&](RawStock& stockList) {
+            host.once<RawReceiptOrderList>([drive](RawReceiptOrderList& list) { drive(list); });
+            stockList.receiptButton->click();
         });
     }
 
@@ -76,17 +76,17 @@ protected:
     }
 
     // Opens the lines of the order by a double click on its row, and drives the lines screen.
-    void withLines(TForm37& list, int orderId, const std::function<void(TForm38&)>& drive)
+    void withLines(RawReceiptOrderList& list, int orderId, const std::function<void(RawReceiptLines&)>& drive)
     {
         const int row = selectOrder(orderId);
-        host.once<TForm38>([drive](TForm38& lines) { drive(lines); });
-        list.DBGridEh1->doubleClickRow(row);
+        host.once<RawReceiptLines>([drive](RawReceiptLines& lines) { drive(lines); });
+        list.ordersGrid->doubleClickRow(row);
     }
 
     // The order list and the lines of one order.
-    void withLinesOf(int orderId, const std::function<void(TForm38&)>& drive)
+    void withLinesOf(int orderId, const std::function<void(RawReceiptLines&)>& drive)
     {
-        withOrderList([&](TForm37& list) { withLines(list, orderId, drive); });
+        withOrderList([&](RawReceiptOrderList& list) { withLines(list, orderId, drive); });
     }
 
     // The next item pick (item list in mode 4) chooses this item.
@@ -101,44 +101,44 @@ protected:
     }
 
     // "Добавить" on the lines screen, with the line editor driven by drive.
-    void withLineEditor(TForm38& lines, const std::function<void(TForm40&)>& drive)
+    void withLineEditor(RawReceiptLines& lines, const std::function<void(RawReceiptLineEditor&)>& drive)
     {
-        host.once<TForm40>([drive](TForm40& editor) { drive(editor); });
-        lines.Button1->click();
+        host.once<RawReceiptLineEditor>([drive](RawReceiptLineEditor& editor) { drive(editor); });
+        lines.addButton->click();
     }
 
     // Fills the line editor as a user does (item 0: no item picked). Leaves it open.
-    void fillLine(TForm40& editor, int item, const QString& quantity, const QString& price)
+    void fillLine(RawReceiptLineEditor& editor, int item, const QString& quantity, const QString& price)
     {
         if (item != 0) {
             scriptItemPick(item);
-            editor.Button5->click();
+            editor.pickItemButton->click();
         }
-        editor.Edit3->setText(quantity);
-        editor.Edit4->setText(price);
+        editor.quantityBox->setText(quantity);
+        editor.priceBox->setText(price);
     }
 
     // Adds a line through the editor; the editor is expected to close.
-    void addLine(TForm38& lines, int item, const QString& quantity, const QString& price)
+    void addLine(RawReceiptLines& lines, int item, const QString& quantity, const QString& price)
     {
-        withLineEditor(lines, [&](TForm40& editor) {
+        withLineEditor(lines, [&](RawReceiptLineEditor& editor) {
             fillLine(editor, item, quantity, price);
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_FALSE(editor.isVisible()) << "the line was not written";
         });
     }
 
     // Makes the line of the item current; returns its grid row.
-    static int selectLine(TForm38& lines, int item)
+    static int selectLine(RawReceiptLines& lines, int item)
     {
-        EXPECT_TRUE(lines.spec_in.locate("id_gds", item)) << "no line of item " << item;
-        return lines.spec_in.recNo() - 1;
+        EXPECT_TRUE(lines.orderLines.locate("id_gds", item)) << "no line of item " << item;
+        return lines.orderLines.recNo() - 1;
     }
 
     // A double click on the line of the item: accepts it.
-    static void acceptLine(TForm38& lines, int item)
+    static void acceptLine(RawReceiptLines& lines, int item)
     {
-        lines.DBGridEh1->doubleClickRow(selectLine(lines, item));
+        lines.linesGrid->doubleClickRow(selectLine(lines, item));
     }
 
     static QString cell(platform::ui::Grid* grid, int row, int column) { return testsupport::cell(grid, row, column); }

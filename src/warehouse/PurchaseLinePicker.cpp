@@ -1,4 +1,4 @@
-#include "warehouse/Unit65.h"
+#include "warehouse/PurchaseLinePicker.h"
 
 #include "data/DataModule.h"
 #include "movements/PurchaseLines.h"
@@ -10,7 +10,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm65> Form65;
+ui::OnFirstUse<PurchaseLinePicker> purchaseLinePicker;
 
 namespace {
 
@@ -34,43 +34,44 @@ const QString kOrderGone = QStringLiteral("Приходный ордер уда�
 
 } // namespace
 
-TForm65::TForm65(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), purchase_spec(dataModule->connection)
+PurchaseLinePicker::PurchaseLinePicker(QWidget* parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), linesBeingBought(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form65"));
     setWindowTitle(QStringLiteral("Заявки на закупку (65)"));
-    purchase_spec.setSql(kBeingBought);
+    linesBeingBought.setSql(kBeingBought);
 
-    DBGridEh1 = new platform::ui::Grid(&purchase_spec, {
+    linesGrid = new platform::ui::Grid(&linesBeingBought, {
         {"ii_s_caption", "Наименование", 300},
         {"msm_s_caption", "Ед. изм.", 65},
         {"cnt", "Количество", 90},
         {"id_purchase_doc", "Заявка", 70},
         {"gds_price", "Цена", 90},
         {"s_state", "Состояние", 100}});
-    DBGridEh1->setMultiSelect(true);
+    linesGrid->setMultiSelect(true);
 
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGridEh1, QSize(800, 420));
+    const ui::ListPanel panel = ui::buildListScreen(*this, linesGrid, QSize(800, 420));
     // Only "Выбрать", the box without function and "Выход"; a double click chooses nothing.
     panel.add->setDefault(false);
     panel.add->hide();
     panel.remove->hide();
-    Button2 = panel.change;
-    Button2->setText(QStringLiteral("Выбрать"));
-    Button2->setDefault(true);
-    Edit1 = panel.search;
-    Button4 = panel.exit;
-    QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, Button2, nullptr);
+    chooseButton = panel.change;
+    chooseButton->setText(QStringLiteral("Выбрать"));
+    chooseButton->setDefault(true);
+    searchBox = panel.search;
+    exitButton = panel.exit;
+    QObject::disconnect(linesGrid, &platform::ui::Grid::rowDoubleClicked, chooseButton, nullptr);
 
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm65::Button2Click);
+    connectHandler(chooseButton, &QPushButton::clicked, this, &PurchaseLinePicker::copyMarkedLines);
 }
 
-void TForm65::Button2Click()
+void PurchaseLinePicker::copyMarkedLines()
 {
-    if (!purchase_spec.active() || purchase_spec.isEmpty())
+    if (!linesBeingBought.active() || linesBeingBought.isEmpty())
         return;
     std::vector<qint64> lines;
-    for (int row : DBGridEh1->markedRows())
-        lines.push_back(purchase_spec.fieldAt(row, QStringLiteral("id")).asInt64());
+    for (int row : linesGrid->markedRows())
+        lines.push_back(linesBeingBought.fieldAt(row, QStringLiteral("id")).asInt64());
     if (lines.empty())
         return; // nothing marked: the list stays open
     const auto copied = movements::copyPurchaseLines(dataModule->connection, orderId_, lines, {{lines_, true, false}});
@@ -87,13 +88,13 @@ namespace warehouse {
 
 bool copyPurchaseLinesInto(int orderId, platform::db::Dataset& lines)
 {
-    TForm65& chooser = *Form65;
+    PurchaseLinePicker& chooser = *purchaseLinePicker;
     chooser.orderId_ = orderId;
     chooser.lines_ = &lines;
-    chooser.purchase_spec.close();
-    chooser.purchase_spec.open();
+    chooser.linesBeingBought.close();
+    chooser.linesBeingBought.open();
     const int result = chooser.showModal();
-    chooser.purchase_spec.close();
+    chooser.linesBeingBought.close();
     return result == platform::ui::mrOk;
 }
 

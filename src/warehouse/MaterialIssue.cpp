@@ -1,16 +1,16 @@
-#include "warehouse/Unit47.h"
+#include "warehouse/MaterialIssue.h"
 
 #include "data/DataModule.h"
 #include "movements/Issue.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
-#include "warehouse/Unit57.h"
+#include "warehouse/IssueStorePicker.h"
 
 using movements::IssueOutcome;
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm47> Form47;
+ui::OnFirstUse<MaterialIssue> materialIssue;
 
 namespace {
 
@@ -23,13 +23,14 @@ const QString kNoOperations = QStringLiteral("Нет опреаций!");
 
 } // namespace
 
-TForm47::TForm47(QWidget* parent)
+MaterialIssue::MaterialIssue(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
+    setObjectName(QStringLiteral("Form47"));
     setWindowTitle(QStringLiteral("Потребность ТМЦ (47)"));
     platform::ui::GridColumn store{"s_caption", "Склад отгрузки", 200};
     store.ellipsis = true;
-    DBGridEh1 = new platform::ui::Grid(&dataModule->issueLines, {
+    issueLinesGrid = new platform::ui::Grid(&dataModule->issueLines, {
         {"marka", "Марка", 250},
         store,
         {"cnt_gds", "Количество", 90},
@@ -39,21 +40,21 @@ TForm47::TForm47(QWidget* parent)
         {"id_app_spec", "Стр. спец.", 70},
         {"yesno", "Отпущено", 80}});
 
-    Button1 = new QPushButton(QStringLiteral("Отгрузить"));
-    ui::buildWorkListScreen(*this, DBGridEh1, QSize(1020, 520), {Button1}, {Edit2, Button4});
+    issueButton = new QPushButton(QStringLiteral("Отгрузить"));
+    ui::buildWorkListScreen(*this, issueLinesGrid, QSize(1020, 520), {issueButton}, {searchBox, exitButton});
 
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm47::Button1Click);
-    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm47::Button1Click);
-    connectHandler(DBGridEh1, &platform::ui::Grid::ellipsisClicked, this, &TForm47::DBGridEh1EditButtonClick);
+    connectHandler(issueButton, &QPushButton::clicked, this, &MaterialIssue::issueCurrentLine);
+    connectHandler(issueLinesGrid, &platform::ui::Grid::rowDoubleClicked, this, &MaterialIssue::issueCurrentLine);
+    connectHandler(issueLinesGrid, &platform::ui::Grid::ellipsisClicked, this, &MaterialIssue::chooseStore);
 }
 
-void TForm47::FormClose()
+void MaterialIssue::FormClose()
 {
     dataModule->issueLines.setFiltered(false);
     dataModule->issueLines.close();
 }
 
-void TForm47::DBGridEh1EditButtonClick()
+void MaterialIssue::chooseStore()
 {
     auto& lines = dataModule->issueLines;
     if (!lines.active() || lines.isEmpty() || lines.field("accept").asBool())
@@ -61,7 +62,7 @@ void TForm47::DBGridEh1EditButtonClick()
     warehouse::chooseIssueStore(lines.field("ii_id").asInt64());
 }
 
-void TForm47::Button1Click()
+void MaterialIssue::issueCurrentLine()
 {
     auto& lines = dataModule->issueLines;
     if (!lines.active() || lines.isEmpty())
@@ -92,11 +93,11 @@ namespace warehouse {
 
 void showMaterialDemand()
 {
-    TForm47& demand = *Form47;
+    MaterialIssue& demand = *materialIssue;
     auto& lines = dataModule->issueLines;
     demand.Tag = 0;
     lines.open();
-    demand.Button1->setVisible(true);
+    demand.issueButton->setVisible(true);
     demand.showModal();
     lines.close();
 }

@@ -8,26 +8,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm50 : public ui::Screen {
+class FinishedStock : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm50(QWidget* parent = nullptr);
-    ~TForm50() override;
+    explicit FinishedStock(QWidget* parent = nullptr);
+    ~FinishedStock() override;
 
-    void Button1Click(); // "Приход": the finished-goods receipt orders
+    void openReceiptOrders(); // "Приход": the finished-goods receipt orders
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1; // Приход
-    QPushButton* Button2; // Перемещение (without action)
-    QPushButton* Button3; // Расход (without action)
-    QLineEdit* Edit1;     // without function
-    QPushButton* Button4; // Выход
+    platform::ui::Grid* stockGrid;
+    QPushButton* receiptButton; // Приход
+    QPushButton* transferButton; // Перемещение (without action)
+    QPushButton* issueButton; // Расход (without action)
+    QLineEdit* searchBox;     // without function
+    QPushButton* exitButton; // Выход
 
     // Stock rows with a positive count in the stores of kinds 0 and 1, with their free balance.
     platform::db::Dataset stock;
 };
 
-extern ui::OnFirstUse<TForm50> Form50;
+extern ui::OnFirstUse<FinishedStock> finishedStock;
 
 namespace warehouse {
 

@@ -1,16 +1,16 @@
-#include "warehouse/Unit50.h"
+#include "warehouse/FinishedStock.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
 #include "ui/StockLedgerEntry.h"
-#include "warehouse/Unit51.h"
-#include "warehouse/Unit53.h"
+#include "warehouse/FinishedReceiptOrderList.h"
+#include "warehouse/FinishedReceiptLines.h"
 
 using platform::ui::connectHandler;
 using platform::ui::NumberFormat;
 
-ui::OnFirstUse<TForm50> Form50;
+ui::OnFirstUse<FinishedStock> finishedStock;
 
 namespace {
 
@@ -20,13 +20,14 @@ where s.id_ii = ii.id and s.id_stock =d.id and s.count>0 and (d."type" =0 or d."
 
 } // namespace
 
-TForm50::TForm50(QWidget* parent)
+FinishedStock::FinishedStock(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop), stock(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form50"));
     setWindowTitle(QStringLiteral("Склад ГП (50)"));
     stock.setSql(QString::fromUtf8(kStock));
 
-    DBGridEh1 = new platform::ui::Grid(&stock, {
+    stockGrid = new platform::ui::Grid(&stock, {
         {"ii_caption", "Продукция", 250},
         {"d_caption", "Склад", 200},
         {"count", "Кол-во", 75},
@@ -36,24 +37,24 @@ TForm50::TForm50(QWidget* parent)
         {"gds_price", "МТР", 90},
         {"job_price", "Работа", 90}});
 
-    ui::buildListScreen(*this, DBGridEh1, QSize(1010, 480), {Button1, Button2, Button3, Edit1, Button4});
-    Button1->setText(QStringLiteral("Приход"));
-    Button2->setText(QStringLiteral("Перемещение"));
-    Button3->setText(QStringLiteral("Расход"));
+    ui::buildListScreen(*this, stockGrid, QSize(1010, 480), {receiptButton, transferButton, issueButton, searchBox, exitButton});
+    receiptButton->setText(QStringLiteral("Приход"));
+    transferButton->setText(QStringLiteral("Перемещение"));
+    issueButton->setText(QStringLiteral("Расход"));
     // A finished-goods receipt posted while the list is open shows in it at once.
     warehouse::addFinishedStockList(stock);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm50::Button1Click);
-    ui::addItemLedgerButton(*this, Button3, [this] {
+    connectHandler(receiptButton, &QPushButton::clicked, this, &FinishedStock::openReceiptOrders);
+    ui::addItemLedgerButton(*this, issueButton, [this] {
         return stock.active() && !stock.isEmpty() ? stock.field(QStringLiteral("id_ii")).asInt64() : 0;
     });
 }
 
-TForm50::~TForm50()
+FinishedStock::~FinishedStock()
 {
     warehouse::removeFinishedStockList(stock);
 }
 
-void TForm50::Button1Click()
+void FinishedStock::openReceiptOrders()
 {
     warehouse::showFinishedReceiptOrders();
 }
@@ -62,7 +63,7 @@ namespace warehouse {
 
 void showFinishedStock()
 {
-    TForm50& list = *Form50;
+    FinishedStock& list = *finishedStock;
     list.stock.open();
     list.showModal();
     list.stock.close();

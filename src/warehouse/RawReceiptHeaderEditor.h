@@ -12,37 +12,37 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm39 : public ui::Screen {
+class RawReceiptHeaderEditor : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the entry points below.
     static constexpr int kModeChange = 0;
     static constexpr int kModeNew = 1;
 
-    explicit TForm39(QWidget* parent = nullptr);
+    explicit RawReceiptHeaderEditor(QWidget* parent = nullptr);
 
-    void Button1Click(); // "Записать"
+    void save(); // "Записать"
 
     // Opens the suppliers and the stores, shows the editor modally and closes both again.
     int showWithLists();
 
-    QGroupBox* GroupBox1;
-    QLineEdit* Edit1; // the order number (disabled)
-    platform::ui::DatePicker* DateTimePicker1;
-    QLineEdit* Edit2; // the accompanying document: digits only, empty for none
-    platform::ui::LookupCombo* cb_jur_person;
-    platform::ui::LookupCombo* cb_department;
-    QPushButton* Button1; // Записать
-    QPushButton* Button2; // Отмена
+    QGroupBox* orderGroup;
+    QLineEdit* numberBox; // the order number (disabled)
+    platform::ui::DatePicker* orderDate;
+    QLineEdit* documentBox; // the accompanying document: digits only, empty for none
+    platform::ui::LookupCombo* supplierBox;
+    platform::ui::LookupCombo* storeBox;
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
-    platform::db::Dataset jur_person; // the suppliers
-    platform::db::Dataset department; // the raw-material stores
+    platform::db::Dataset suppliers; // the suppliers
+    platform::db::Dataset rawStores; // the raw-material stores
 
 private:
     ui::CardFields fields_;
 };
 
-extern ui::OnFirstUse<TForm39> Form39;
+extern ui::OnFirstUse<RawReceiptHeaderEditor> rawReceiptHeaderEditor;
 
 namespace warehouse {
 

@@ -19,27 +19,27 @@ bool addRawReceiptLine(int orderId, platform::db::Dataset& lines);
 
 } // namespace warehouse
 
-class TForm40 : public ui::Screen {
+class RawReceiptLineEditor : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm40(QWidget* parent = nullptr);
+    explicit RawReceiptLineEditor(QWidget* parent = nullptr);
     void FormClose() override;
 
-    void Button1Click(); // "Записать"
-    void Button5Click(); // "..." of the item (also a click on the item box): the item list in mode 4
+    void save(); // "Записать"
+    void pickItem(); // "..." of the item (also a click on the item box): the item list in mode 4
 
-    QGroupBox* GroupBox1; // "Приходный ордер № " + the order's number
-    QLineEdit* Edit2;     // the item (read-only)
-    QPushButton* Button5;
-    QLineEdit* Edit3;     // quantity
-    QLabel* Label5;       // the item's unit
-    QLineEdit* Edit4;     // unit price
-    QPushButton* Button1; // Записать
-    QPushButton* Button2; // Отмена
+    QGroupBox* orderGroup; // "Приходный ордер № " + the order's number
+    QLineEdit* itemBox;     // the item (read-only)
+    QPushButton* pickItemButton;
+    QLineEdit* quantityBox;     // quantity
+    QLabel* unitLabel;       // the item's unit
+    QLineEdit* priceBox;     // unit price
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
     // The item of the new line and its unit; kept from one use to the next.
-    qint64 ItemId = 0;
-    qint64 UnitId = 0;
+    qint64 itemId = 0;
+    qint64 unitId = 0;
 
 private:
     friend bool warehouse::addRawReceiptLine(int orderId, platform::db::Dataset& lines);
@@ -48,4 +48,4 @@ private:
     platform::db::Dataset* lines_ = nullptr; // its lines on screen, read again with the insert
 };
 
-extern ui::OnFirstUse<TForm40> Form40;
+extern ui::OnFirstUse<RawReceiptLineEditor> rawReceiptLineEditor;

@@ -1,4 +1,4 @@
-#include "warehouse/Unit48.h"
+#include "warehouse/ProductReserve.h"
 
 #include "data/DataModule.h"
 #include "movements/Reservation.h"
@@ -11,7 +11,7 @@
 using movements::ReservationOutcome;
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm48> Form48;
+ui::OnFirstUse<ProductReserve> productReserve;
 
 namespace {
 
@@ -39,16 +39,17 @@ platform::ui::DataText* headerField(const QString& field)
 
 } // namespace
 
-TForm48::TForm48(QWidget* parent)
+ProductReserve::ProductReserve(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
+    setObjectName(QStringLiteral("Form48"));
     setWindowTitle(QStringLiteral("Резерв ТМЦ (48)"));
-    DBText1 = headerField(QStringLiteral("ii_s_caption"));
-    DBText2 = headerField(QStringLiteral("gds_s_caption"));
+    productText = headerField(QStringLiteral("ii_s_caption"));
+    materialText = headerField(QStringLiteral("gds_s_caption"));
 
     platform::ui::GridColumn unit{"msm_s_caption", "Ед. изм.", 60};
     unit.alignment = Qt::AlignCenter;
-    DBGridEh1 = new platform::ui::Grid(&dataModule->orderLines, {
+    linesGrid = new platform::ui::Grid(&dataModule->orderLines, {
         {"id_app_doc", "ЗВП", 60},
         {"done", "Готово", 65},
         {"cnt_done", "Сделать", 70},
@@ -60,17 +61,17 @@ TForm48::TForm48(QWidget* parent)
         {"gds_need", "Потреб. ТМЦ", 95},
         {"stk_gds", "Склад ТМЦ", 90}});
 
-    Button1 = new QPushButton(QStringLiteral("Резерв"));
-    ui::buildWorkListScreen(*this, DBGridEh1, QSize(900, 480), {Button1}, {Edit2, Button4});
+    reserveButton = new QPushButton(QStringLiteral("Резерв"));
+    ui::buildWorkListScreen(*this, linesGrid, QSize(900, 480), {reserveButton}, {searchBox, exitButton});
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    layout->insertWidget(0, DBText1);
-    layout->insertWidget(1, DBText2);
+    layout->insertWidget(0, productText);
+    layout->insertWidget(1, materialText);
 
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm48::Button1Click);
-    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm48::Button1Click);
+    connectHandler(reserveButton, &QPushButton::clicked, this, &ProductReserve::reserveCurrentLine);
+    connectHandler(linesGrid, &platform::ui::Grid::rowDoubleClicked, this, &ProductReserve::reserveCurrentLine);
 }
 
-void TForm48::Button1Click()
+void ProductReserve::reserveCurrentLine()
 {
     auto& lines = dataModule->orderLines;
     if (!lines.active() || lines.isEmpty())
@@ -88,7 +89,7 @@ namespace warehouse {
 
 void showProductReserve(qint64 productId)
 {
-    TForm48& reserve = *Form48;
+    ProductReserve& reserve = *productReserve;
     auto& lines = dataModule->orderLines;
     lines.close();
     lines.setParam(QStringLiteral("ii_id"), productId);

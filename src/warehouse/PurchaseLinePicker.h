@@ -16,20 +16,20 @@ bool copyPurchaseLinesInto(int orderId, platform::db::Dataset& lines);
 
 } // namespace warehouse
 
-class TForm65 : public ui::Screen {
+class PurchaseLinePicker : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm65(QWidget* parent = nullptr);
+    explicit PurchaseLinePicker(QWidget* parent = nullptr);
 
-    void Button2Click(); // "Выбрать": copies the marked lines into the order
+    void copyMarkedLines(); // "Выбрать": copies the marked lines into the order
 
-    platform::ui::Grid* DBGridEh1; // several rows can be marked
-    QPushButton* Button2; // "Выбрать"
-    QLineEdit* Edit1;     // without function
-    QPushButton* Button4; // "Выход"
+    platform::ui::Grid* linesGrid; // several rows can be marked
+    QPushButton* chooseButton; // "Выбрать"
+    QLineEdit* searchBox;     // without function
+    QPushButton* exitButton; // "Выход"
 
     // The purchase request lines being bought (state 1).
-    platform::db::Dataset purchase_spec;
+    platform::db::Dataset linesBeingBought;
 
 private:
     friend bool warehouse::copyPurchaseLinesInto(int orderId, platform::db::Dataset& lines);
@@ -37,4 +37,4 @@ private:
     platform::db::Dataset* lines_ = nullptr; // its lines on screen, read again with the copy
 };
 
-extern ui::OnFirstUse<TForm65> Form65;
+extern ui::OnFirstUse<PurchaseLinePicker> purchaseLinePicker;

@@ -17,22 +17,22 @@ bool newFinishedReceiptOrder(platform::db::Dataset& orders);
 
 } // namespace warehouse
 
-class TForm54 : public ui::Screen {
+class FinishedReceiptHeaderEditor : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm54(QWidget* parent = nullptr);
+    explicit FinishedReceiptHeaderEditor(QWidget* parent = nullptr);
     void FormActivate() override;
 
-    void Button1Click(); // "Записать": both the department and the store are required
+    void save(); // "Записать": both the department and the store are required
 
-    platform::ui::DatePicker* DateT;
-    platform::ui::LookupCombo* lcb_dep_from; // Подразделение: the producing departments (kind -1)
-    platform::ui::LookupCombo* lcb_stock;    // Склад отгрузки: the finished-goods and blanks stores (kinds 0 and 1)
-    QPushButton* Button1; // Записать
-    QPushButton* Button2; // Отмена
+    platform::ui::DatePicker* orderDate;
+    platform::ui::LookupCombo* departmentBox; // Подразделение: the producing departments (kind -1)
+    platform::ui::LookupCombo* storeBox;    // Склад отгрузки: the finished-goods and blanks stores (kinds 0 and 1)
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
-    platform::db::Dataset dep_from;
-    platform::db::Dataset dep_in;
+    platform::db::Dataset producingDepartments;
+    platform::db::Dataset receivingStores;
 
 private:
     friend bool warehouse::newFinishedReceiptOrder(platform::db::Dataset& orders);
@@ -40,4 +40,4 @@ private:
     platform::db::Dataset* orders_ = nullptr; // the order list, read again with the insert
 };
 
-extern ui::OnFirstUse<TForm54> Form54;
+extern ui::OnFirstUse<FinishedReceiptHeaderEditor> finishedReceiptHeaderEditor;

@@ -8,25 +8,25 @@
 #include <QPushButton>
 
 // Opened by "Расход" of the raw-material stock list (warehouse::showMaterialDemand).
-class TForm47 : public ui::Screen {
+class MaterialIssue : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm47(QWidget* parent = nullptr);
+    explicit MaterialIssue(QWidget* parent = nullptr);
     // Closing the list switches the filter of issueLines off and closes it.
     void FormClose() override;
 
     // "Отгрузить" (and a double click): issues the production line of the selected issue line.
-    void Button1Click();
+    void issueCurrentLine();
     // The "..." of "Склад отгрузки": chooses the store of the selected issue line.
-    void DBGridEh1EditButtonClick();
+    void chooseStore();
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1; // "Отгрузить"
-    QLineEdit* Edit2;     // without behaviour
-    QPushButton* Button4; // "Выход"
+    platform::ui::Grid* issueLinesGrid;
+    QPushButton* issueButton; // "Отгрузить"
+    QLineEdit* searchBox;     // without behaviour
+    QPushButton* exitButton; // "Выход"
 };
 
-extern ui::OnFirstUse<TForm47> Form47;
+extern ui::OnFirstUse<MaterialIssue> materialIssue;
 
 namespace warehouse {
 

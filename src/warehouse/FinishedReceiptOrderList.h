@@ -8,32 +8,32 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm51 : public ui::Screen {
+class FinishedReceiptOrderList : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm51(QWidget* parent = nullptr);
+    explicit FinishedReceiptOrderList(QWidget* parent = nullptr);
 
-    void Button1Click();      // "Добавить": the header editor on a new order
-    void Button3Click();      // "Удалить": only an order without accepted lines
-    void DBGridEh1DblClick(); // the order's posting screen (also the ellipsis button)
+    void addOrder();      // "Добавить": the header editor on a new order
+    void deleteOrder();      // "Удалить": only an order without accepted lines
+    void openCurrentOrder(); // the order's posting screen (also the ellipsis button)
     // The order's posting screen as a double click on its row opens it
     // (warehouse::openFinishedReceiptOrder).
     bool openOrder(int orderId);
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1; // Добавить
-    QPushButton* Button2; // Изменить (without action)
-    QPushButton* Button3; // Удалить
-    QLineEdit* Edit1;     // without function
-    QPushButton* Button4; // Выход
+    platform::ui::Grid* ordersGrid;
+    QPushButton* addButton; // Добавить
+    QPushButton* changeButton; // Изменить (without action)
+    QPushButton* deleteButton; // Удалить
+    QLineEdit* searchBox;     // without function
+    QPushButton* exitButton; // Выход
 
     // The receipt orders of the finished-goods and blanks stores, newest first.
-    platform::db::Dataset stock_in;
+    platform::db::Dataset receiptOrders;
     // The accepted lines of one order (parameter id_stock_in).
-    platform::db::Dataset cnt_order_in;
+    platform::db::Dataset acceptedLineCount;
 };
 
-extern ui::OnFirstUse<TForm51> Form51;
+extern ui::OnFirstUse<FinishedReceiptOrderList> finishedReceiptOrderList;
 
 namespace warehouse {
 

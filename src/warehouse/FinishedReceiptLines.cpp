@@ -1,4 +1,4 @@
-#include "warehouse/Unit53.h"
+#include "warehouse/FinishedReceiptLines.h"
 
 #include "data/DataModule.h"
 #include "movements/FinishedReceipt.h"
@@ -16,7 +16,7 @@
 using platform::ui::connectHandler;
 using movements::FinishedPosting;
 
-ui::OnFirstUse<TForm53> Form53;
+ui::OnFirstUse<FinishedReceiptLines> finishedReceiptLines;
 
 namespace {
 
@@ -59,27 +59,28 @@ platform::db::Reopens openListsOf(const std::vector<platform::db::Dataset*>& lis
 
 } // namespace
 
-TForm53::TForm53(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec_in(dataModule->connection), spec_in(dataModule->connection),
+FinishedReceiptLines::FinishedReceiptLines(QWidget* parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), readyLines(dataModule->connection), orderLines(dataModule->connection),
       header_(QStringLiteral("Приходный ордер"))
 {
+    setObjectName(QStringLiteral("Form53"));
     setWindowTitle(QStringLiteral("Приход готовой продукци (53)"));
-    app_spec_in.setSql(kReadyLines);
-    spec_in.setSql(QString::fromUtf8(kOrderLines));
+    readyLines.setSql(kReadyLines);
+    orderLines.setSql(QString::fromUtf8(kOrderLines));
 
-    GroupBox1 = header_.group();
-    DBEdit1 = header_.add(0, 0, QStringLiteral("Подразделение:"), QStringLiteral("jp_caption"));
-    DBEdit2 = header_.add(1, 0, QStringLiteral("Склад отгрузки:"), QStringLiteral("dep_caption"));
-    DBEdit3 = header_.add(0, 1, QStringLiteral("Дата:"), QStringLiteral("date_in"));
+    orderGroup = header_.group();
+    departmentBox = header_.add(0, 0, QStringLiteral("Подразделение:"), QStringLiteral("jp_caption"));
+    storeBox = header_.add(1, 0, QStringLiteral("Склад отгрузки:"), QStringLiteral("dep_caption"));
+    dateBox = header_.add(0, 1, QStringLiteral("Дата:"), QStringLiteral("date_in"));
 
-    DBGridEh1 = new platform::ui::Grid(&app_spec_in, {
+    readyLinesGrid = new platform::ui::Grid(&readyLines, {
         {"marka", "Продукция", 270},
         {"done", "Кол-во", 70},
         {"ral_s_caption", "Краска", 110},
         {"job_price_s", "Работа (р.)", 100},
         {"id_app_doc", "Заявка", 70},
         {"plus", "", 30, Qt::AlignCenter}});
-    DBGridEh2 = new platform::ui::Grid(&spec_in, {
+    orderLinesGrid = new platform::ui::Grid(&orderLines, {
         {"marka", "Продукция", 270},
         {"cnt_gds", "Кол-во", 70},
         {"msm_caption", "Ед. изм.", 65},
@@ -87,100 +88,100 @@ TForm53::TForm53(QWidget* parent)
         {"price", "Сумма", 100},
         {"id_app_doc", "Заявка", 70}});
 
-    Button1 = new QPushButton(QStringLiteral("Принять"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Принять все"));
-    Edit1 = new QLineEdit;
-    Button3 = new QPushButton(QStringLiteral("Сохранить"));
-    Button4 = new QPushButton(QStringLiteral("Отмена"));
+    acceptButton = new QPushButton(QStringLiteral("Принять"));
+    acceptButton->setDefault(true);
+    acceptAllButton = new QPushButton(QStringLiteral("Принять все"));
+    searchBox = new QLineEdit;
+    saveButton = new QPushButton(QStringLiteral("Сохранить"));
+    cancelButton = new QPushButton(QStringLiteral("Отмена"));
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button2);
+    bottom->addWidget(acceptButton);
+    bottom->addWidget(acceptAllButton);
     bottom->addSpacing(12);
-    bottom->addWidget(Edit1, 1);
+    bottom->addWidget(searchBox, 1);
     bottom->addSpacing(12);
-    bottom->addWidget(Button3);
-    bottom->addWidget(Button4);
+    bottom->addWidget(saveButton);
+    bottom->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(DBGridEh1, 1);
-    layout->addWidget(DBGridEh2, 1);
+    layout->addWidget(orderGroup);
+    layout->addWidget(readyLinesGrid, 1);
+    layout->addWidget(orderLinesGrid, 1);
     layout->addLayout(bottom);
     resize(760, 460);
     showEntry(true);
 
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm53::Button1Click);
-    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm53::Button1Click);
-    connectHandler(Button2, &QPushButton::clicked, this, &TForm53::Button2Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm53::Button3Click);
-    connectHandler(Button4, &QPushButton::clicked, this, [this] { closeModal(platform::ui::mrCancel); });
+    connectHandler(acceptButton, &QPushButton::clicked, this, &FinishedReceiptLines::toggleLineMark);
+    connectHandler(readyLinesGrid, &platform::ui::Grid::rowDoubleClicked, this, &FinishedReceiptLines::toggleLineMark);
+    connectHandler(acceptAllButton, &QPushButton::clicked, this, &FinishedReceiptLines::markAll);
+    connectHandler(saveButton, &QPushButton::clicked, this, &FinishedReceiptLines::postMarkedLines);
+    connectHandler(cancelButton, &QPushButton::clicked, this, [this] { closeModal(platform::ui::mrCancel); });
 }
 
-void TForm53::showEntry(bool entry)
+void FinishedReceiptLines::showEntry(bool entry)
 {
-    DBGridEh1->setVisible(entry);
-    Button1->setVisible(entry);
-    Button2->setVisible(entry);
-    Button3->setVisible(entry);
-    DBGridEh2->setVisible(!entry);
+    readyLinesGrid->setVisible(entry);
+    acceptButton->setVisible(entry);
+    acceptAllButton->setVisible(entry);
+    saveButton->setVisible(entry);
+    orderLinesGrid->setVisible(!entry);
 }
 
-void TForm53::FormActivate()
+void FinishedReceiptLines::FormActivate()
 {
     showOrder();
 }
 
-void TForm53::showOrder()
+void FinishedReceiptLines::showOrder()
 {
     const auto& orders = *orders_;
     header_.show(orders);
-    spec_in.close();
-    spec_in.setParam(QStringLiteral("id_stock_in"), orders.field("id").asInt64());
-    spec_in.open();
-    const bool filled = !spec_in.isEmpty();
+    orderLines.close();
+    orderLines.setParam(QStringLiteral("id_stock_in"), orders.field("id").asInt64());
+    orderLines.open();
+    const bool filled = !orderLines.isEmpty();
     showEntry(!filled);
     if (!filled) {
-        app_spec_in.close();
-        app_spec_in.open();
+        readyLines.close();
+        readyLines.open();
     }
 }
 
-void TForm53::FormClose()
+void FinishedReceiptLines::FormClose()
 {
-    spec_in.close();
-    app_spec_in.close();
+    orderLines.close();
+    readyLines.close();
 }
 
-void TForm53::Button1Click()
+void FinishedReceiptLines::toggleLineMark()
 {
-    if (!app_spec_in.active() || app_spec_in.isEmpty())
+    if (!readyLines.active() || readyLines.isEmpty())
         return;
-    const qint64 line = app_spec_in.field("id").asInt64();
-    const platform::db::Reopens list{{&app_spec_in}};
-    if (app_spec_in.field("accept_stock").asInt() == 0)
+    const qint64 line = readyLines.field("id").asInt64();
+    const platform::db::Reopens list{{&readyLines}};
+    if (readyLines.field("accept_stock").asInt() == 0)
         movements::markForReceipt(dataModule->connection, {line}, list);
     else
         movements::unmarkForReceipt(dataModule->connection, line, list);
 }
 
-void TForm53::Button2Click()
+void FinishedReceiptLines::markAll()
 {
-    if (!app_spec_in.active())
+    if (!readyLines.active())
         return;
     std::vector<qint64> listed;
-    for (int row = 0; row < app_spec_in.recordCount(); ++row)
-        listed.push_back(app_spec_in.fieldAt(row, "id").asInt64());
-    movements::markForReceipt(dataModule->connection, listed, {{&app_spec_in}});
+    for (int row = 0; row < readyLines.recordCount(); ++row)
+        listed.push_back(readyLines.fieldAt(row, "id").asInt64());
+    movements::markForReceipt(dataModule->connection, listed, {{&readyLines}});
 }
 
-void TForm53::Button3Click()
+void FinishedReceiptLines::postMarkedLines()
 {
     std::vector<qint64> marked;
-    if (app_spec_in.active()) {
-        for (int row = 0; row < app_spec_in.recordCount(); ++row)
-            if (app_spec_in.fieldAt(row, "accept_stock").asInt() == 1)
-                marked.push_back(app_spec_in.fieldAt(row, "id").asInt64());
+    if (readyLines.active()) {
+        for (int row = 0; row < readyLines.recordCount(); ++row)
+            if (readyLines.fieldAt(row, "accept_stock").asInt() == 1)
+                marked.push_back(readyLines.fieldAt(row, "id").asInt64());
     }
     if (!marked.empty()) {
         const qint64 order = orders_->field("id").asInt64();
@@ -194,8 +195,8 @@ void TForm53::Button3Click()
         }
         switch (posting.outcome) {
         case FinishedPosting::Outcome::ZeroTotal:
-            app_spec_in.locate(QStringLiteral("id_ii"), posting.product);
-            platform::ui::Prompter::error(platform::ui::kErrorTitle, kZeroTotal.arg(app_spec_in.field("marka").asString()));
+            readyLines.locate(QStringLiteral("id_ii"), posting.product);
+            platform::ui::Prompter::error(platform::ui::kErrorTitle, kZeroTotal.arg(readyLines.field("marka").asString()));
             return;
         case FinishedPosting::Outcome::OrderGone:
             platform::ui::Prompter::error(platform::ui::kErrorTitle, kOrderGone);
@@ -213,7 +214,7 @@ namespace warehouse {
 
 void showFinishedReceipt(platform::db::Dataset& orders)
 {
-    TForm53& receipt = *Form53;
+    FinishedReceiptLines& receipt = *finishedReceiptLines;
     receipt.orders_ = &orders;
     receipt.Tag = 1;
     receipt.showModal();

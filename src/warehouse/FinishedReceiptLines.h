@@ -24,38 +24,38 @@ void removeFinishedStockList(platform::db::Dataset& list);
 
 } // namespace warehouse
 
-class TForm53 : public ui::Screen {
+class FinishedReceiptLines : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm53(QWidget* parent = nullptr);
+    explicit FinishedReceiptLines(QWidget* parent = nullptr);
     void FormActivate() override;
     void FormClose() override;
 
-    void Button1Click(); // "Принять": marks the current line for receipt with its labour sum, or takes the mark off
-    void Button2Click(); // "Принять все": marks every listed line
-    void Button3Click(); // "Сохранить": posts the marked lines into the order and closes
+    void toggleLineMark(); // "Принять": marks the current line for receipt with its labour sum, or takes the mark off
+    void markAll(); // "Принять все": marks every listed line
+    void postMarkedLines(); // "Сохранить": posts the marked lines into the order and closes
 
     // Whether the order shown already has lines (the read-only view).
-    bool showsFilledOrder() const { return DBGridEh2->isVisibleTo(this); }
+    bool showsFilledOrder() const { return orderLinesGrid->isVisibleTo(this); }
 
     // The order: the current row of the receipt order list (warehouse::showFinishedReceipt), read-only.
-    QGroupBox* GroupBox1;
-    QLineEdit* DBEdit1; // Подразделение
-    QLineEdit* DBEdit2; // Склад отгрузки
-    QLineEdit* DBEdit3; // Дата
+    QGroupBox* orderGroup;
+    QLineEdit* departmentBox; // Подразделение
+    QLineEdit* storeBox; // Склад отгрузки
+    QLineEdit* dateBox; // Дата
 
-    platform::ui::Grid* DBGridEh1; // entry: the lines ready for receipt
-    platform::ui::Grid* DBGridEh2; // a filled order: its lines
-    QPushButton* Button1; // Принять
-    QPushButton* Button2; // Принять все
-    QLineEdit* Edit1;     // without function
-    QPushButton* Button3; // Сохранить
-    QPushButton* Button4; // Отмена
+    platform::ui::Grid* readyLinesGrid; // entry: the lines ready for receipt
+    platform::ui::Grid* orderLinesGrid; // a filled order: its lines
+    QPushButton* acceptButton; // Принять
+    QPushButton* acceptAllButton; // Принять все
+    QLineEdit* searchBox;     // without function
+    QPushButton* saveButton; // Сохранить
+    QPushButton* cancelButton; // Отмена
 
     // Produced lines (state 3) not yet received, with the labour sum of their work records.
-    platform::db::Dataset app_spec_in;
+    platform::db::Dataset readyLines;
     // The lines of one order (parameter id_stock_in), with the unit price.
-    platform::db::Dataset spec_in;
+    platform::db::Dataset orderLines;
 
 private:
     friend void warehouse::showFinishedReceipt(platform::db::Dataset& orders);
@@ -65,4 +65,4 @@ private:
     void showEntry(bool entry);
 };
 
-extern ui::OnFirstUse<TForm53> Form53;
+extern ui::OnFirstUse<FinishedReceiptLines> finishedReceiptLines;

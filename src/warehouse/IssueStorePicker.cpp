@@ -1,4 +1,4 @@
-#include "warehouse/Unit57.h"
+#include "warehouse/IssueStorePicker.h"
 
 #include "data/DataModule.h"
 #include "movements/Issue.h"
@@ -12,7 +12,7 @@
 using movements::StoreChoice;
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm57> Form57;
+ui::OnFirstUse<IssueStorePicker> issueStorePicker;
 
 namespace {
 
@@ -24,42 +24,43 @@ const QString kShortReserve = QStringLiteral("Недостаточно ТМЦ н
 
 } // namespace
 
-TForm57::TForm57(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), stk_id(dataModule->connection)
+IssueStorePicker::IssueStorePicker(QWidget* parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), storesWithItem(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form57"));
     setWindowTitle(QStringLiteral("Выбор склада отгрузки (57)"));
-    stk_id.setSql(QString::fromUtf8(kStores));
+    storesWithItem.setSql(QString::fromUtf8(kStores));
 
     ui::CardBuilder card(*this, QString());
-    LCB_id_stk = card.add(QStringLiteral("Склад отгрузки:"), new platform::ui::LookupCombo, &Label1);
-    LCB_id_stk->setList(&stk_id, QStringLiteral("id"), QStringLiteral("s_full_caption"));
+    storeBox = card.add(QStringLiteral("Склад отгрузки:"), new platform::ui::LookupCombo, &storeLabel);
+    storeBox->setList(&storesWithItem, QStringLiteral("id"), QStringLiteral("s_full_caption"));
     const auto buttons = card.finish(QSize(520, 90), QStringLiteral("Выбрать"), QStringLiteral("Выход"));
-    Button1 = buttons.save;
-    Button8 = buttons.cancel;
+    chooseButton = buttons.save;
+    exitButton = buttons.cancel;
 
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm57::Button1Click);
+    connectHandler(chooseButton, &QPushButton::clicked, this, &IssueStorePicker::chooseStore);
 }
 
-void TForm57::FormActivate()
+void IssueStorePicker::FormActivate()
 {
-    LCB_id_stk->setKeyValue(-1);
-    if (stk_id.active() && !stk_id.isEmpty())
-        stk_id.first();
+    storeBox->setKeyValue(-1);
+    if (storesWithItem.active() && !storesWithItem.isEmpty())
+        storesWithItem.first();
 }
 
-void TForm57::Button1Click()
+void IssueStorePicker::chooseStore()
 {
     auto& lines = dataModule->issueLines;
     if (!lines.active() || lines.isEmpty())
         return;
     // An item held nowhere: no store to choose, and no quantity is covered.
-    if (!stk_id.active() || stk_id.isEmpty()) {
+    if (!storesWithItem.active() || storesWithItem.isEmpty()) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kShortReserve);
         return;
     }
     platform::ui::BusyCursor busy;
     const StoreChoice choice = movements::chooseIssueStore(dataModule->connection, lines.field("id").asInt64(),
-                                                           stk_id.field("id").asInt64(), {{&lines}});
+                                                           storesWithItem.field("id").asInt64(), {{&lines}});
     if (choice == StoreChoice::ShortReserve) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kShortReserve);
         return;
@@ -73,8 +74,8 @@ namespace warehouse {
 
 bool chooseIssueStore(qint64 itemId)
 {
-    TForm57& chooser = *Form57;
-    auto& stores = chooser.stk_id;
+    IssueStorePicker& chooser = *issueStorePicker;
+    auto& stores = chooser.storesWithItem;
     stores.close();
     stores.setParam(QStringLiteral("id_ii"), itemId);
     stores.open();

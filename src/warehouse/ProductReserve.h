@@ -8,24 +8,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm48 : public ui::Screen {
+class ProductReserve : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm48(QWidget* parent = nullptr);
+    explicit ProductReserve(QWidget* parent = nullptr);
 
     // "Резерв" (and a double click): reserves the selected line's material and paint.
-    void Button1Click();
+    void reserveCurrentLine();
 
     // The product and its material, over the lines (the shared app_spec, opened by the caller).
-    platform::ui::DataText* DBText1;
-    platform::ui::DataText* DBText2;
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1; // "Резерв"
-    QLineEdit* Edit2;     // without behaviour
-    QPushButton* Button4; // "Выход"
+    platform::ui::DataText* productText;
+    platform::ui::DataText* materialText;
+    platform::ui::Grid* linesGrid;
+    QPushButton* reserveButton; // "Резерв"
+    QLineEdit* searchBox;     // without behaviour
+    QPushButton* exitButton; // "Выход"
 };
 
-extern ui::OnFirstUse<TForm48> Form48;
+extern ui::OnFirstUse<ProductReserve> productReserve;
 
 namespace warehouse {
 

@@ -1,21 +1,22 @@
-#include "warehouse/Unit36.h"
+#include "warehouse/RawStock.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
 #include "ui/ListScreen.h"
 #include "ui/StockLedgerEntry.h"
-#include "warehouse/Unit37.h"
-#include "warehouse/Unit47.h"
+#include "warehouse/RawReceiptOrderList.h"
+#include "warehouse/MaterialIssue.h"
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm36> Form36;
+ui::OnFirstUse<RawStock> rawStock;
 
-TForm36::TForm36(QWidget* parent)
+RawStock::RawStock(QWidget* parent)
     : Screen(parent)
 {
+    setObjectName(QStringLiteral("Form36"));
     setWindowTitle(QStringLiteral("Склад ТМЦ (36)"));
-    DBGridEh1 = new platform::ui::Grid(&dataModule->stock, {
+    stockGrid = new platform::ui::Grid(&dataModule->stock, {
         {"ii_caption", "ТМЦ", 300},
         {"count", "Кол-во", 90},
         {"reserve", "Резерв", 90},
@@ -23,27 +24,27 @@ TForm36::TForm36(QWidget* parent)
         {"d_caption", "Склад", 170},
         {.field = "price", .title = "Цена", .width = 100, .numberFormat = platform::ui::NumberFormat::Money}});
 
-    ui::buildListScreen(*this, DBGridEh1, QSize(900, 520), {Button1, Button2, Button3, Edit1, Button4});
-    Button1->setText(QStringLiteral("Приход"));
-    Button2->setText(QStringLiteral("Перемещение"));
-    Button3->setText(QStringLiteral("Расход"));
+    ui::buildListScreen(*this, stockGrid, QSize(900, 520), {receiptButton, transferButton, issueButton, searchBox, exitButton});
+    receiptButton->setText(QStringLiteral("Приход"));
+    transferButton->setText(QStringLiteral("Перемещение"));
+    issueButton->setText(QStringLiteral("Расход"));
     // "Перемещение" does nothing, and neither does a double click.
-    QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, Button2, nullptr);
+    QObject::disconnect(stockGrid, &platform::ui::Grid::rowDoubleClicked, transferButton, nullptr);
 
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm36::Button1Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm36::Button3Click);
-    ui::addItemLedgerButton(*this, Button3, [] {
+    connectHandler(receiptButton, &QPushButton::clicked, this, &RawStock::openReceiptOrders);
+    connectHandler(issueButton, &QPushButton::clicked, this, &RawStock::openMaterialIssue);
+    ui::addItemLedgerButton(*this, issueButton, [] {
         auto& list = dataModule->stock;
         return list.active() && !list.isEmpty() ? list.field(QStringLiteral("id_ii")).asInt64() : 0;
     });
 }
 
-void TForm36::Button1Click()
+void RawStock::openReceiptOrders()
 {
     warehouse::showRawReceiptOrders();
 }
 
-void TForm36::Button3Click()
+void RawStock::openMaterialIssue()
 {
     warehouse::showMaterialDemand();
 }
@@ -52,14 +53,14 @@ namespace warehouse {
 
 void showRawStock()
 {
-    TForm36& list = *Form36;
+    RawStock& list = *rawStock;
     auto& stock = dataModule->stock;
     list.Tag = 0;
     stock.open();
     stock.setSort(QStringLiteral("ii_caption ASC"));
     // A picker may have hidden the add and delete buttons.
-    list.Button1->setVisible(true);
-    list.Button3->setVisible(true);
+    list.receiptButton->setVisible(true);
+    list.issueButton->setVisible(true);
     list.showModal();
     stock.close();
 }

@@ -1,15 +1,15 @@
-#include "warehouse/Unit46.h"
+#include "warehouse/CurrentProduction.h"
 
 #include "data/DataModule.h"
 #include "movements/LineCover.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
-#include "warehouse/Unit48.h"
+#include "warehouse/ProductReserve.h"
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm46> Form46;
+ui::OnFirstUse<CurrentProduction> currentProduction;
 
 namespace {
 
@@ -32,17 +32,18 @@ const QString kNoMaterial = QStringLiteral("Нет ТМЦ на складе!");
 
 } // namespace
 
-TForm46::TForm46(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), app_spec(dataModule->connection)
+CurrentProduction::CurrentProduction(QWidget* parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), products(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form46"));
     setWindowTitle(QStringLiteral("Текущее производство (46)"));
-    app_spec.setSql(kProducts);
+    products.setSql(kProducts);
 
     platform::ui::GridColumn product{"ii_s_caption", "Продукция", 260};
     product.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     platform::ui::GridColumn unit{"msm_s_caption", "Ед. изм.", 60};
     unit.alignment = Qt::AlignCenter;
-    DBGridEh1 = new platform::ui::Grid(&app_spec, {
+    productsGrid = new platform::ui::Grid(&products, {
         product,
         {"gds_s_caption", "ТМЦ", 220},
         {"sum_all", "Всего", 70},
@@ -52,31 +53,31 @@ TForm46::TForm46(QWidget* parent)
         {"gds_need", "Потребность", 95},
         {"stk_gds", "Склад", 85}});
 
-    Button1 = new QPushButton(QStringLiteral("Краска"));
-    ui::buildWorkListScreen(*this, DBGridEh1, QSize(960, 520), {Button1}, {Edit2, Button4});
+    paintButton = new QPushButton(QStringLiteral("Краска"));
+    ui::buildWorkListScreen(*this, productsGrid, QSize(960, 520), {paintButton}, {searchBox, exitButton});
 
-    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm46::DBGridEh1DblClick);
+    connectHandler(productsGrid, &platform::ui::Grid::rowDoubleClicked, this, &CurrentProduction::openProductReserve);
 }
 
-void TForm46::DBGridEh1DblClick()
+void CurrentProduction::openProductReserve()
 {
-    if (!app_spec.active() || app_spec.isEmpty())
+    if (!products.active() || products.isEmpty())
         return;
-    if (app_spec.field("stk_gds").asInt() == 0) {
+    if (products.field("stk_gds").asInt() == 0) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kNoMaterial);
         return;
     }
-    warehouse::showProductReserve(app_spec.field("id_ii").asInt64());
+    warehouse::showProductReserve(products.field("id_ii").asInt64());
 }
 
 namespace warehouse {
 
 void showCurrentProduction()
 {
-    TForm46& production = *Form46;
-    production.app_spec.open();
+    CurrentProduction& production = *currentProduction;
+    production.products.open();
     production.showModal();
-    production.app_spec.close();
+    production.products.close();
 }
 
 } // namespace warehouse

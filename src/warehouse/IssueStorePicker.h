@@ -8,28 +8,28 @@
 #include <QLabel>
 #include <QPushButton>
 
-class TForm57 : public ui::Screen {
+class IssueStorePicker : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm57(QWidget* parent = nullptr);
+    explicit IssueStorePicker(QWidget* parent = nullptr);
     // Each time it is shown, no store is chosen: "Выбрать" then takes the first of the list.
     void FormActivate() override;
 
-    // "Выбрать": the store chosen (the current row of stk_id) for the current issue line of
+    // "Выбрать": the store chosen (the current row of storesWithItem) for the current issue line of
     // issueLines, when it reserves enough of the item.
-    void Button1Click();
+    void chooseStore();
 
-    QLabel* Label1;
-    platform::ui::LookupCombo* LCB_id_stk;
-    QPushButton* Button1; // "Выбрать"
-    QPushButton* Button8; // "Выход"
+    QLabel* storeLabel;
+    platform::ui::LookupCombo* storeBox;
+    QPushButton* chooseButton; // "Выбрать"
+    QPushButton* exitButton; // "Выход"
 
     // The stores holding an item (parameter id_ii), with their reserve of it as cnt (opened and
     // closed by warehouse::chooseIssueStore).
-    platform::db::Dataset stk_id;
+    platform::db::Dataset storesWithItem;
 };
 
-extern ui::OnFirstUse<TForm57> Form57;
+extern ui::OnFirstUse<IssueStorePicker> issueStorePicker;
 
 namespace warehouse {
 

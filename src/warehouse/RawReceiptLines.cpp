@@ -1,19 +1,19 @@
-#include "warehouse/Unit38.h"
+#include "warehouse/RawReceiptLines.h"
 
 #include "data/DataModule.h"
 #include "movements/RawReceipt.h"
 #include "platform/ui/Handler.h"
 #include "platform/ui/Prompter.h"
 #include "ui/ListScreen.h"
-#include "warehouse/Unit40.h"
-#include "warehouse/Unit65.h"
+#include "warehouse/RawReceiptLineEditor.h"
+#include "warehouse/PurchaseLinePicker.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm38> Form38;
+ui::OnFirstUse<RawReceiptLines> rawReceiptLines;
 
 namespace {
 
@@ -34,25 +34,26 @@ const QString kLineGone = QStringLiteral("Строка спецификации 
 
 } // namespace
 
-TForm38::TForm38(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), spec_in(dataModule->connection)
+RawReceiptLines::RawReceiptLines(QWidget* parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), orderLines(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form38"));
     setWindowTitle(QStringLiteral("Ведение спецификаций (38)"));
-    spec_in.setSql(QString::fromUtf8(kLines));
+    orderLines.setSql(QString::fromUtf8(kLines));
 
-    GroupBox1 = header_.group();
-    DBEdit1 = header_.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
-    DBEdit2 = header_.add(0, 1, QStringLiteral("Дата:"), QStringLiteral("date_in"));
-    DBEdit4 = header_.add(1, 0, QStringLiteral("Контрагент:"), QStringLiteral("jp_caption"));
-    DBEdit3 = header_.add(1, 1, QStringLiteral("Сопроводит. док-т:"), QStringLiteral("id_accomp_doc"));
-    DBText1 = new platform::ui::DataText;
-    DBText1->setSource(&dataModule->receiptOrders, QStringLiteral("dep_caption"));
-    DBText1->setAlignment(Qt::AlignCenter);
-    QFont bold = DBText1->font();
+    orderGroup = header_.group();
+    numberBox = header_.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
+    dateBox = header_.add(0, 1, QStringLiteral("Дата:"), QStringLiteral("date_in"));
+    supplierBox = header_.add(1, 0, QStringLiteral("Контрагент:"), QStringLiteral("jp_caption"));
+    documentBox = header_.add(1, 1, QStringLiteral("Сопроводит. док-т:"), QStringLiteral("id_accomp_doc"));
+    storeText = new platform::ui::DataText;
+    storeText->setSource(&dataModule->receiptOrders, QStringLiteral("dep_caption"));
+    storeText->setAlignment(Qt::AlignCenter);
+    QFont bold = storeText->font();
     bold.setBold(true);
-    DBText1->setFont(bold);
+    storeText->setFont(bold);
 
-    DBGridEh1 = new platform::ui::Grid(&spec_in, {
+    linesGrid = new platform::ui::Grid(&orderLines, {
         {"marka", "ТМЦ", 300},
         {"cnt_gds", "Кол-во", 90},
         {"msm_caption", "Ед. изм.", 65},
@@ -60,42 +61,42 @@ TForm38::TForm38(QWidget* parent)
         {.field = "summa", .title = "Сумма", .width = 110, .numberFormat = platform::ui::NumberFormat::Money},
         {.field = "plus", .title = "  ", .width = 40, .alignment = Qt::AlignCenter, .bold = true}});
     // Lines not yet accepted, which may still be deleted, stand out in pale red.
-    DBGridEh1->setRowBackground([this](int row) -> std::optional<QColor> {
-        if (!spec_in.fieldAt(row, QStringLiteral("accept")).asBool())
+    linesGrid->setRowBackground([this](int row) -> std::optional<QColor> {
+        if (!orderLines.fieldAt(row, QStringLiteral("accept")).asBool())
             return platform::ui::kPaleRed;
         return std::nullopt;
     });
 
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGridEh1, QSize(820, 500));
-    Button6 = panel.add;
-    Button6->setText(QStringLiteral("Заявка"));
-    Button1 = panel.change;
-    Button1->setText(QStringLiteral("Добавить"));
-    Button3 = panel.remove;
-    Edit1 = panel.search;
-    Button4 = panel.exit;
+    const ui::ListPanel panel = ui::buildListScreen(*this, linesGrid, QSize(820, 500));
+    purchaseRequestButton = panel.add;
+    purchaseRequestButton->setText(QStringLiteral("Заявка"));
+    addButton = panel.change;
+    addButton->setText(QStringLiteral("Добавить"));
+    deleteButton = panel.remove;
+    searchBox = panel.search;
+    exitButton = panel.exit;
     // A double click accepts the line here.
-    QObject::disconnect(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, Button1, nullptr);
+    QObject::disconnect(linesGrid, &platform::ui::Grid::rowDoubleClicked, addButton, nullptr);
 
     auto* store = new QHBoxLayout;
     store->addWidget(new QLabel(QStringLiteral("Спецификация:")));
-    store->addWidget(DBText1, 1);
+    store->addWidget(storeText, 1);
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    layout->insertWidget(0, GroupBox1);
+    layout->insertWidget(0, orderGroup);
     layout->insertLayout(1, store);
 
-    connectHandler(DBGridEh1, &platform::ui::Grid::rowDoubleClicked, this, &TForm38::DBGridEh1DblClick);
-    connectHandler(Button6, &QPushButton::clicked, this, &TForm38::Button6Click);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm38::Button1Click);
-    connectHandler(Button3, &QPushButton::clicked, this, &TForm38::Button3Click);
+    connectHandler(linesGrid, &platform::ui::Grid::rowDoubleClicked, this, &RawReceiptLines::acceptLine);
+    connectHandler(purchaseRequestButton, &QPushButton::clicked, this, &RawReceiptLines::addFromPurchaseRequests);
+    connectHandler(addButton, &QPushButton::clicked, this, &RawReceiptLines::addLine);
+    connectHandler(deleteButton, &QPushButton::clicked, this, &RawReceiptLines::deleteLine);
 }
 
-void TForm38::FormActivate()
+void RawReceiptLines::FormActivate()
 {
     header_.show(dataModule->receiptOrders);
 }
 
-void TForm38::FormClose()
+void RawReceiptLines::FormClose()
 {
     // The order list shows the acceptances made here: on its row, in its sort.
     auto& orders = dataModule->receiptOrders;
@@ -103,40 +104,40 @@ void TForm38::FormClose()
         ui::refresh(orders, true);
 }
 
-void TForm38::Button6Click()
+void RawReceiptLines::addFromPurchaseRequests()
 {
-    warehouse::copyPurchaseLinesInto(OrderId, spec_in);
+    warehouse::copyPurchaseLinesInto(orderId, orderLines);
 }
 
-void TForm38::Button1Click()
+void RawReceiptLines::addLine()
 {
-    warehouse::addRawReceiptLine(OrderId, spec_in);
+    warehouse::addRawReceiptLine(orderId, orderLines);
 }
 
-void TForm38::Button3Click()
+void RawReceiptLines::deleteLine()
 {
-    if (!spec_in.active() || spec_in.isEmpty())
+    if (!orderLines.active() || orderLines.isEmpty())
         return;
-    if (spec_in.field("accept").asBool()) {
+    if (orderLines.field("accept").asBool()) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kLineAccepted);
         return;
     }
-    const qint64 id = spec_in.field("id").asInt64();
+    const qint64 id = orderLines.field("id").asInt64();
     std::shared_ptr<const platform::db::Result> deleted;
-    const bool yes = ui::deleteRow(spec_in, [&](platform::db::UnitOfWork& work) {
+    const bool yes = ui::deleteRow(orderLines, [&](platform::db::UnitOfWork& work) {
         deleted = work.query(QString::fromLatin1(kDeleteLine), {{QStringLiteral("id"), id}});
     });
-    if (yes && deleted->empty() && spec_in.locate(QStringLiteral("id"), id))
+    if (yes && deleted->empty() && orderLines.locate(QStringLiteral("id"), id))
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kLineAccepted);
 }
 
-void TForm38::DBGridEh1DblClick()
+void RawReceiptLines::acceptLine()
 {
-    if (!spec_in.active() || spec_in.isEmpty() || spec_in.field("accept").asBool())
+    if (!orderLines.active() || orderLines.isEmpty() || orderLines.field("accept").asBool())
         return; // an accepted line stays as it is
-    const qint64 line = spec_in.field("id").asInt64();
+    const qint64 line = orderLines.field("id").asInt64();
     // The lines and the stock list under the order list show the acceptance at once.
-    platform::db::Reopens reopen{{&spec_in, true, false}};
+    platform::db::Reopens reopen{{&orderLines, true, false}};
     auto& stock = dataModule->stock;
     if (stock.active())
         reopen.push_back({&stock, true, true});
@@ -144,11 +145,11 @@ void TForm38::DBGridEh1DblClick()
     case movements::RawAcceptance::Accepted:
         break;
     case movements::RawAcceptance::AlreadyAccepted: // by another workstation meanwhile
-        ui::refresh(spec_in);
+        ui::refresh(orderLines);
         break;
     case movements::RawAcceptance::LineGone:
         platform::ui::Prompter::warning(platform::ui::kWarningTitle, kLineGone);
-        ui::refresh(spec_in);
+        ui::refresh(orderLines);
         break;
     case movements::RawAcceptance::ZeroTotal:
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kZeroTotal);
@@ -160,14 +161,14 @@ namespace warehouse {
 
 void showRawReceiptLines(int orderId)
 {
-    TForm38& lines = *Form38;
+    RawReceiptLines& lines = *rawReceiptLines;
     lines.Tag = 1;
-    lines.OrderId = orderId;
-    lines.spec_in.close();
-    lines.spec_in.setParam(QStringLiteral("id_stock_in"), orderId);
-    lines.spec_in.open();
+    lines.orderId = orderId;
+    lines.orderLines.close();
+    lines.orderLines.setParam(QStringLiteral("id_stock_in"), orderId);
+    lines.orderLines.open();
     lines.showModal();
-    lines.spec_in.close();
+    lines.orderLines.close();
 }
 
 } // namespace warehouse

@@ -8,24 +8,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm46 : public ui::Screen {
+class CurrentProduction : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm46(QWidget* parent = nullptr);
+    explicit CurrentProduction(QWidget* parent = nullptr);
 
     // Opens the reserve of the selected product's lines, when its material is on stock.
-    void DBGridEh1DblClick();
+    void openProductReserve();
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1; // "Краска": without action
-    QLineEdit* Edit2;     // without behaviour
-    QPushButton* Button4; // "Выход"
+    platform::ui::Grid* productsGrid;
+    QPushButton* paintButton; // "Краска": without action
+    QLineEdit* searchBox;     // without behaviour
+    QPushButton* exitButton; // "Выход"
 
     // One row per product and paint (the main menu opens and closes it).
-    platform::db::Dataset app_spec;
+    platform::db::Dataset products;
 };
 
-extern ui::OnFirstUse<TForm46> Form46;
+extern ui::OnFirstUse<CurrentProduction> currentProduction;
 
 namespace warehouse {
 

@@ -8,34 +8,34 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm37 : public ui::Screen {
+class RawReceiptOrderList : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm37(QWidget* parent = nullptr);
+    explicit RawReceiptOrderList(QWidget* parent = nullptr);
 
-    void Button1Click();      // "Добавить": the header editor on a new order
-    void Button2Click();      // "Изменить": the header editor on the current order
-    void Button3Click();      // "Удалить": only an order without accepted lines
-    void DBGridEh1DblClick(); // the order's lines
+    void addOrder();      // "Добавить": the header editor on a new order
+    void changeOrder();      // "Изменить": the header editor on the current order
+    void deleteOrder();      // "Удалить": only an order without accepted lines
+    void openCurrentOrder(); // the order's lines
     // The lines of the order as a double click on its row opens them (warehouse::openRawReceiptOrder).
     bool openOrder(int orderId);
-    void EllipsisClick();     // the order's lines, from the row's "..." button
+    void openOrderFromEllipsis();     // the order's lines, from the row's "..." button
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QLineEdit* Edit1; // without function
-    QPushButton* Button4;
+    platform::ui::Grid* ordersGrid;
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QPushButton* deleteButton;
+    QLineEdit* searchBox; // without function
+    QPushButton* exitButton;
 
     // The accepted lines of one order (parameter id_stock_in).
-    platform::db::Dataset cnt_order_in;
+    platform::db::Dataset acceptedLineCount;
 
 private:
     void openLines();
 };
 
-extern ui::OnFirstUse<TForm37> Form37;
+extern ui::OnFirstUse<RawReceiptOrderList> rawReceiptOrderList;
 
 namespace warehouse {
 
