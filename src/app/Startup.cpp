@@ -10,7 +10,7 @@
 #include "platform/ui/LiveLists.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
-#include "purchasing/Unit60.h"
+#include "purchasing/PurchaseRequestList.h"
 #include "reference/ReferencePickers.h"
 #include "ui/Pickers.h"
 #include "ui/Screens.h"

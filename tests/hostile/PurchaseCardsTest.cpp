@@ -19,27 +19,27 @@ TEST_F(HostilePurchasingTest, PurchaseLineAndPriceBoxesStoreWhatIsTypedOrRefuseW
     const QStringList tables{"stk_purchase.purchase_spec", "stk_purchase.purchase_doc"};
     const std::vector<Card> cards{
         {"строка заявки на закупку", tables,
-         {{"Количество:", Kind::Decimal, member<TForm63>(&TForm63::Edit3), added.arg("cnt")},
-          {"Цена:", Kind::Decimal, member<TForm63>(&TForm63::Edit1), added.arg("gds_price")}},
+         {{"Количество:", Kind::Decimal, member<PurchaseLineEditor>(&PurchaseLineEditor::quantityBox), added.arg("cnt")},
+          {"Цена:", Kind::Decimal, member<PurchaseLineEditor>(&PurchaseLineEditor::priceBox), added.arg("gds_price")}},
          [this] { sql("delete from stk_purchase.purchase_spec where id_purchase_doc = 2 and id_gds = 1"); },
          [this](const Enter& enter) {
-             withLinesOf(2, [&](TForm62& lines) {
-                 withLineEditor(lines, [&](TForm63& editor) {
+             withLinesOf(2, [&](PurchaseRequestLines& lines) {
+                 withLineEditor(lines, [&](PurchaseLineEditor& editor) {
                      fillLine(editor, {purchasingtest::kSheet15, "100", "91"});
                      enter(editor);
-                     editor.Button1->click();
+                     editor.saveButton->click();
                  });
              });
          }},
         {"цена строки заявки на закупку", tables,
-         {{"Цена:", Kind::Decimal, member<TForm66>(&TForm66::Edit1), tube}},
+         {{"Цена:", Kind::Decimal, member<PurchaseLinePriceEditor>(&PurchaseLinePriceEditor::priceBox), tube}},
          {},
          [this](const Enter& enter) {
-             withLinesOf(1, [&](TForm62& lines) {
+             withLinesOf(1, [&](PurchaseRequestLines& lines) {
                  selectLine(lines, purchasingtest::kTube);
-                 withPriceEditor(lines, [&](TForm66& editor) {
+                 withPriceEditor(lines, [&](PurchaseLinePriceEditor& editor) {
                      enter(editor);
-                     editor.Button1->click();
+                     editor.saveButton->click();
                  });
              });
          }},

@@ -2,7 +2,7 @@
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
 #include "platform/ui/DatasetModel.h"
-#include "purchasing/Unit59.h"
+#include "purchasing/MaterialDemand.h"
 #include "support/AppFixture.h"
 #include "support/Screenshot.h"
 #include "support/UserActions.h"
@@ -48,24 +48,24 @@ protected:
     }
 
     // Opens "Снабжение" / "Потребность" and drives the demand screen.
-    void withDemand(const std::function<void(TForm59&)>& drive)
+    void withDemand(const std::function<void(MaterialDemand&)>& drive)
     {
-        host.once<TForm59>([drive](TForm59& screen) { drive(screen); });
+        host.once<MaterialDemand>([drive](MaterialDemand& screen) { drive(screen); });
         mainWindowScreen->demandCommand->trigger();
     }
 
-    static Colour colourOf(TForm59& screen, int row)
+    static Colour colourOf(MaterialDemand& screen, int row)
     {
-        const QModelIndex index = screen.DBGridEh1->model()->index(row, 0);
+        const QModelIndex index = screen.demandGrid->model()->index(row, 0);
         const QVariant background = index.data(Qt::BackgroundRole);
         const QVariant text = index.data(Qt::ForegroundRole);
         if (!background.isValid())
             return Colour::None;
         const QColor paper = background.value<QBrush>().color();
         const QColor ink = text.value<QBrush>().color();
-        if (paper == platform::ui::kPaleRed && ink == TForm59::kToBuyText)
+        if (paper == platform::ui::kPaleRed && ink == MaterialDemand::kToBuyText)
             return Colour::ToBuy;
-        if (paper == platform::ui::kPaleGreen && ink == TForm59::kSpareText)
+        if (paper == platform::ui::kPaleGreen && ink == MaterialDemand::kSpareText)
             return Colour::Spare;
         ADD_FAILURE() << "row " << row << " painted " << paper.name().toStdString() << " with "
                       << ink.name().toStdString();
@@ -92,34 +92,34 @@ TEST_F(DemandTest, EveryOrderLineCountsStockOfEveryStoreIsSubtractedAndRowsAreCo
         {"Пруток 1,5", "1,5", "0", "1,5", Colour::ToBuy},  // 1.5 rounds to 2
         {"Пруток 2,5", "2,5", "0", "2,5", Colour::ToBuy},  // 2.5 rounds to 2
     };
-    withDemand([&](TForm59& screen) {
+    withDemand([&](MaterialDemand& screen) {
         EXPECT_EQ(screen.windowTitle(), "Потребность ТМЦ (59)");
-        EXPECT_EQ(screen.Button1->text(), "Новая заявка");
-        EXPECT_TRUE(screen.Button1->isDefault());
+        EXPECT_EQ(screen.newRequestButton->text(), "Новая заявка");
+        EXPECT_TRUE(screen.newRequestButton->isDefault());
         const QStringList titles{"ТМЦ", "Общая потреб.", "На складах", "Купить"};
-        ASSERT_EQ(screen.DBGridEh1->model()->columnCount(), titles.size());
+        ASSERT_EQ(screen.demandGrid->model()->columnCount(), titles.size());
         for (int c = 0; c < titles.size(); ++c)
-            EXPECT_EQ(screen.DBGridEh1->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
+            EXPECT_EQ(screen.demandGrid->model()->headerData(c, Qt::Horizontal).toString(), titles[c]);
 
-        auto& demand = screen.gds_needed;
+        auto& demand = screen.demand;
         ASSERT_EQ(demand.recordCount(), int(std::size(expected))) << "the blank is not listed";
         for (const Row& r : expected) {
             SCOPED_TRACE(r.material);
             ASSERT_TRUE(demand.locate("marka", QString::fromUtf8(r.material)));
             const int row = demand.recNo() - 1;
-            EXPECT_EQ(testsupport::cell(screen.DBGridEh1, row, 1), QString::fromUtf8(r.need));
-            EXPECT_EQ(testsupport::cell(screen.DBGridEh1, row, 2), QString::fromUtf8(r.stock));
-            EXPECT_EQ(testsupport::cell(screen.DBGridEh1, row, 3).replace(QChar(0x2212), QLatin1Char('-')),
+            EXPECT_EQ(testsupport::cell(screen.demandGrid, row, 1), QString::fromUtf8(r.need));
+            EXPECT_EQ(testsupport::cell(screen.demandGrid, row, 2), QString::fromUtf8(r.stock));
+            EXPECT_EQ(testsupport::cell(screen.demandGrid, row, 3).replace(QChar(0x2212), QLatin1Char('-')),
                       QString::fromUtf8(r.toBuy));
             EXPECT_EQ(colourOf(screen, row), r.colour);
         }
         // "Новая заявка" and a double click change nothing.
-        screen.Button1->click();
-        screen.DBGridEh1->doubleClickRow(0);
+        screen.newRequestButton->click();
+        screen.demandGrid->doubleClickRow(0);
         EXPECT_TRUE(prompter.noMessages());
-        screen.Button4->click();
+        screen.exitButton->click();
     });
-    EXPECT_FALSE(Form59->gds_needed.active());
+    EXPECT_FALSE(materialDemand->demand.active());
 }
 
 // For a person to look at ($VELTRO_SCREENSHOT_DIR): the demand with rows to buy, rows to spare
@@ -128,8 +128,8 @@ TEST_F(DemandTest, Screenshot)
 {
     const QString dir = qEnvironmentVariable("VELTRO_SCREENSHOT_DIR", QDir::tempPath());
     const QString path = QDir(dir).filePath("purchase_demand.png");
-    withDemand([&](TForm59& screen) {
-        screen.gds_needed.locate("marka", QStringLiteral("Пруток 0,5"));
+    withDemand([&](MaterialDemand& screen) {
+        screen.demand.locate("marka", QStringLiteral("Пруток 0,5"));
         ASSERT_TRUE(testsupport::saveScreenshot(&screen, path));
     });
     EXPECT_FALSE(QImage(path).isNull());

@@ -16,14 +16,14 @@ TEST_F(PurchaseConcurrencyTest, SameMaterialAddedToOneRequestAtTheSameMomentGive
     testsupport::OtherWorkstation other(*db);
     other.hold("insert into stk_purchase.purchase_spec(id_gds, cnt, id_purchase_doc, gds_price) values (4, 70, 1, 111)");
     other.commitWhenSomeoneWaits();
-    withLinesOf(1, [&](TForm62& lines) {
-        withLineEditor(lines, [&](TForm63& editor) {
+    withLinesOf(1, [&](PurchaseRequestLines& lines) {
+        withLineEditor(lines, [&](PurchaseLineEditor& editor) {
             fillLine(editor, {kGalvanised, "50", "110"});
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError(kSameMaterial));
             EXPECT_TRUE(editor.isVisible());
         });
-        EXPECT_EQ(lines.purchase_spec.recordCount(), 4) << "the other workstation's line is listed";
+        EXPECT_EQ(lines.lines.recordCount(), 4) << "the other workstation's line is listed";
     });
     EXPECT_EQ(other.finish(), "");
     EXPECT_EQ(line(1, kGalvanised), "70|111.0000|0");
@@ -36,13 +36,13 @@ TEST_F(PurchaseConcurrencyTest, LineAddedWhileTheRequestIsDeletedIsNotWritten)
     testsupport::OtherWorkstation other(*db);
     other.hold("delete from stk_purchase.purchase_doc where id = 2");
     other.commitWhenSomeoneWaits();
-    withLinesOf(2, [&](TForm62& lines) {
-        withLineEditor(lines, [&](TForm63& editor) {
+    withLinesOf(2, [&](PurchaseRequestLines& lines) {
+        withLineEditor(lines, [&](PurchaseLineEditor& editor) {
             fillLine(editor, {kSheet15, "50", "90"});
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError("Заявка удалена другим пользователем."));
         });
-        EXPECT_EQ(lines.purchase_spec.recordCount(), 0);
+        EXPECT_EQ(lines.lines.recordCount(), 0);
     });
     EXPECT_EQ(other.finish(), "");
     EXPECT_EQ(value("select count(*) from stk_purchase.purchase_spec where id_purchase_doc = 2"), "0");
@@ -56,34 +56,34 @@ TEST_F(PurchaseConcurrencyTest, LineChangedMeanwhileIsNeitherMovedNorRepricedNor
         const char* what;
         int material;
         const char* other;                           // what the other workstation does to the line
-        std::function<void(TForm62&)> act;
+        std::function<void(PurchaseRequestLines&)> act;
         const char* stored;                          // cnt|price|state afterwards
         QString message;                             // what this workstation is told ("" nothing)
     };
     const Case cases[] = {
         {"moved back to drawing up while the receipt takes it onto stock", kSheet20,
          "update stk_purchase.purchase_spec set state = 2 where id_purchase_doc = 1 and id_gds = 2",
-         [](TForm62& lines) { lines.DBGridEh1->doubleClickRow(lines.purchase_spec.recNo() - 1); },
+         [](PurchaseRequestLines& lines) { lines.linesGrid->doubleClickRow(lines.lines.recNo() - 1); },
          "300|94.0000|2", ""},
         {"repriced while the receipt takes it onto stock", kSheet20,
          "update stk_purchase.purchase_spec set state = 2 where id_purchase_doc = 1 and id_gds = 2",
-         [this](TForm62& lines) {
-             withPriceEditor(lines, [](TForm66& editor) {
-                 editor.Edit1->setText("80");
-                 editor.Button1->click();
+         [this](PurchaseRequestLines& lines) {
+             withPriceEditor(lines, [](PurchaseLinePriceEditor& editor) {
+                 editor.priceBox->setText("80");
+                 editor.saveButton->click();
              });
          },
          "300|94.0000|2", ""},
         {"deleted while another workstation moves it to buying", kTube,
          "update stk_purchase.purchase_spec set state = 1 where id_purchase_doc = 1 and id_gds = 3",
-         [this](TForm62& lines) {
+         [this](PurchaseRequestLines& lines) {
              prompter.answerYes("Удалить строку?");
-             lines.Button3->click();
+             lines.deleteButton->click();
          },
          "200|150.0000|1", kLineBought},
         {"moved on while another workstation prices it at 0", kTube,
          "update stk_purchase.purchase_spec set gds_price = 0 where id_purchase_doc = 1 and id_gds = 3",
-         [](TForm62& lines) { lines.DBGridEh1->doubleClickRow(lines.purchase_spec.recNo() - 1); },
+         [](PurchaseRequestLines& lines) { lines.linesGrid->doubleClickRow(lines.lines.recNo() - 1); },
          "200|0.0000|0", ""},
     };
     for (const Case& c : cases) {
@@ -92,7 +92,7 @@ TEST_F(PurchaseConcurrencyTest, LineChangedMeanwhileIsNeitherMovedNorRepricedNor
             "update stk_purchase.purchase_spec set state = 0, gds_price = 150 where id_purchase_doc = 1 and id_gds = 3");
         prompter.clear();
         testsupport::OtherWorkstation other(*db);
-        withLinesOf(1, [&](TForm62& lines) {
+        withLinesOf(1, [&](PurchaseRequestLines& lines) {
             selectLine(lines, c.material);
             other.hold(QString::fromUtf8(c.other));
             other.commitWhenSomeoneWaits();
@@ -103,8 +103,8 @@ TEST_F(PurchaseConcurrencyTest, LineChangedMeanwhileIsNeitherMovedNorRepricedNor
             else
                 EXPECT_TRUE(prompter.lastIsError(c.message));
             // The list shows the line as it now is.
-            ASSERT_TRUE(lines.purchase_spec.locate("id", line(1, c.material, "id").toInt()));
-            EXPECT_EQ(lines.purchase_spec.field("state").asInt(), QString::fromUtf8(c.stored).section('|', 2).toInt());
+            ASSERT_TRUE(lines.lines.locate("id", line(1, c.material, "id").toInt()));
+            EXPECT_EQ(lines.lines.field("state").asInt(), QString::fromUtf8(c.stored).section('|', 2).toInt());
         });
         EXPECT_EQ(line(1, c.material), c.stored);
     }
@@ -115,14 +115,14 @@ TEST_F(PurchaseConcurrencyTest, LineChangedMeanwhileIsNeitherMovedNorRepricedNor
 TEST_F(PurchaseConcurrencyTest, SupplierPickedForARequestChangedMeanwhileIsNotWrittenOverIt)
 {
     testsupport::OtherWorkstation other(*db);
-    withRequestList([&](TForm60& list) {
+    withRequestList([&](PurchaseRequestList& list) {
         const int row = selectRequest(3);
         host.once<CounterpartyList>([&](CounterpartyList& counterparties) {
             other.connection().exec("update stk_purchase.purchase_doc set id_jur_person = 5 where id = 3");
             ASSERT_TRUE(dataModule->counterparties.locate("id", kStalProfi));
             counterparties.changeButton->click();
         });
-        list.DBGridEh1->clickEllipsis(row, ReqSupplier);
+        list.requestsGrid->clickEllipsis(row, ReqSupplier);
         EXPECT_TRUE(prompter.lastIsWarning(
             "Запись изменена другим пользователем и не записана. Список показывает её текущие значения."));
         EXPECT_EQ(value("select id_jur_person from stk_purchase.purchase_doc where id = 3"), "5");

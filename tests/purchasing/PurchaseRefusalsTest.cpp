@@ -7,9 +7,9 @@ namespace {
 class PurchaseRefusalsTest : public PurchasingTest {
 protected:
     // The line editor on the request, driven by drive.
-    void withEditorOn(int requestId, const std::function<void(TForm63&)>& drive)
+    void withEditorOn(int requestId, const std::function<void(PurchaseLineEditor&)>& drive)
     {
-        withLinesOf(requestId, [&](TForm62& lines) { withLineEditor(lines, drive); });
+        withLinesOf(requestId, [&](PurchaseRequestLines& lines) { withLineEditor(lines, drive); });
     }
 };
 
@@ -23,15 +23,15 @@ TEST_F(PurchaseRefusalsTest, HeaderNeedsBothPersonAndSupplier)
         SCOPED_TRACE(testing::Message() << "person " << c.person << ", supplier " << c.supplier);
         prompter.clear();
         // What the editor holds from its last use.
-        Form61->HeldPersonId = c.person;
-        Form61->HeldSupplierId = c.supplier;
-        withRequestList([&](TForm60& list) {
-            host.once<TForm61>([&](TForm61& editor) {
-                editor.Button1->click();
+        purchaseRequestHeaderEditor->personId = c.person;
+        purchaseRequestHeaderEditor->supplierId = c.supplier;
+        withRequestList([&](PurchaseRequestList& list) {
+            host.once<PurchaseRequestHeaderEditor>([&](PurchaseRequestHeaderEditor& editor) {
+                editor.saveButton->click();
                 EXPECT_TRUE(prompter.lastIsError(kAllFields));
                 EXPECT_TRUE(editor.isVisible());
             });
-            list.Button1->click();
+            list.addButton->click();
         });
     }
     EXPECT_EQ(requestCount(), 3);
@@ -57,9 +57,9 @@ TEST_F(PurchaseRefusalsTest, LineEditorRefusesAnEmptyBoxAndAMaterialTheRequestHa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prompter.clear();
-        withEditorOn(1, [&](TForm63& editor) {
+        withEditorOn(1, [&](PurchaseLineEditor& editor) {
             fillLine(editor, c.in);
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_TRUE(editor.isVisible());
             if (c.message.isEmpty())
                 EXPECT_TRUE(prompter.noMessages());
@@ -70,9 +70,9 @@ TEST_F(PurchaseRefusalsTest, LineEditorRefusesAnEmptyBoxAndAMaterialTheRequestHa
     }
 
     // The same material in another request is a line like any other.
-    withEditorOn(2, [&](TForm63& editor) {
+    withEditorOn(2, [&](PurchaseLineEditor& editor) {
         fillLine(editor, {kSheet20, "10", "90"});
-        editor.Button1->click();
+        editor.saveButton->click();
         EXPECT_FALSE(editor.isVisible());
     });
     EXPECT_EQ(line(2, kSheet20), "10|90.0000|0");
@@ -80,23 +80,23 @@ TEST_F(PurchaseRefusalsTest, LineEditorRefusesAnEmptyBoxAndAMaterialTheRequestHa
 
 TEST_F(PurchaseRefusalsTest, PriceEditorRefusesOnlyAnEmptyBoxAndWrites0)
 {
-    withLinesOf(2, [&](TForm62& lines) {
+    withLinesOf(2, [&](PurchaseRequestLines& lines) {
         selectLine(lines, kBolt);
-        withPriceEditor(lines, [&](TForm66& editor) {
-            EXPECT_EQ(editor.Edit1->text(), "4,5");
-            editor.Edit1->clear();
-            editor.Button1->click();
+        withPriceEditor(lines, [&](PurchaseLinePriceEditor& editor) {
+            EXPECT_EQ(editor.priceBox->text(), "4,5");
+            editor.priceBox->clear();
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError("Цена не может быть 0"));
             EXPECT_TRUE(editor.isVisible());
-            editor.Edit1->setText("abc");
-            editor.Button1->click();
+            editor.priceBox->setText("abc");
+            editor.saveButton->click();
             EXPECT_TRUE(prompter.lastIsError("Неверное число в поле «Цена:»: abc"));
             EXPECT_EQ(line(2, kBolt), "1000|4.5000|1");
-            editor.Edit1->setText("0");
-            editor.Button1->click();
+            editor.priceBox->setText("0");
+            editor.saveButton->click();
             EXPECT_FALSE(editor.isVisible());
         });
-        EXPECT_EQ(cell(lines.DBGridEh1, selectLine(lines, kBolt), LinePrice), "0,00");
+        EXPECT_EQ(cell(lines.linesGrid, selectLine(lines, kBolt), LinePrice), "0,00");
     });
     EXPECT_EQ(line(2, kBolt), "1000|0.0000|1");
 }
@@ -117,15 +117,15 @@ TEST_F(PurchaseRefusalsTest, QuantityAndPriceTakeEitherMarkWhateverTheDatabaseSe
         SCOPED_TRACE(std::string("separator ") + c.delim + ", " + c.quantity + " at " + c.price);
         sql("delete from stk_purchase.purchase_spec where id_purchase_doc = 2 and id_gds = 4");
         dataModule->decimalSeparator = QString::fromLatin1(c.delim);
-        withLinesOf(2, [&](TForm62& lines) { addLine(lines, {kGalvanised, c.quantity, c.price}); });
+        withLinesOf(2, [&](PurchaseRequestLines& lines) { addLine(lines, {kGalvanised, c.quantity, c.price}); });
         EXPECT_EQ(line(2, kGalvanised), c.stored);
     }
 
     // A price beyond the money column is refused, nothing written.
     sql("delete from stk_purchase.purchase_spec where id_purchase_doc = 2 and id_gds = 4");
-    withEditorOn(2, [&](TForm63& editor) {
+    withEditorOn(2, [&](PurchaseLineEditor& editor) {
         fillLine(editor, {kGalvanised, "1", "123456789012"});
-        editor.Button1->click();
+        editor.saveButton->click();
         EXPECT_TRUE(prompter.lastIsError(
             "Слишком большое число в поле «Цена:»: 123456789012 (не более 11 знаков до запятой)"));
         EXPECT_TRUE(editor.isVisible());
@@ -135,22 +135,22 @@ TEST_F(PurchaseRefusalsTest, QuantityAndPriceTakeEitherMarkWhateverTheDatabaseSe
 
 TEST_F(PurchaseRefusalsTest, LineWithoutPriceIsDeletedWhileDrawnUpAndAnEmptyListDoesNothing)
 {
-    withLinesOf(2, [&](TForm62& lines) {
+    withLinesOf(2, [&](PurchaseRequestLines& lines) {
         const int galvanised = selectLine(lines, kGalvanised);
-        EXPECT_EQ(cell(lines.DBGridEh1, galvanised, LinePrice), "");
+        EXPECT_EQ(cell(lines.linesGrid, galvanised, LinePrice), "");
         prompter.answerYes("Удалить строку?");
-        lines.Button3->click();
-        ASSERT_EQ(lines.purchase_spec.recordCount(), 1);
+        lines.deleteButton->click();
+        ASSERT_EQ(lines.lines.recordCount(), 1);
 
         // The bolts are being bought: "Оформление" again, then deleted; nothing is left to act on.
-        lines.DBGridEh1->doubleClickRow(0);
+        lines.linesGrid->doubleClickRow(0);
         prompter.answerYes("Удалить строку?");
-        lines.Button3->click();
-        ASSERT_EQ(lines.purchase_spec.recordCount(), 0);
+        lines.deleteButton->click();
+        ASSERT_EQ(lines.lines.recordCount(), 0);
         prompter.clear();
-        lines.Button3->click();
-        lines.DBGridEh1->doubleClickRow(0);
-        lines.PriceClick();
+        lines.deleteButton->click();
+        lines.linesGrid->doubleClickRow(0);
+        lines.editPrice();
         EXPECT_TRUE(prompter.noMessages());
     });
     EXPECT_EQ(lineCount(2), 0);

@@ -6,11 +6,11 @@
 #include "app/MainWindow.h"
 #include "data/DataModule.h"
 #include "items/ItemList.h"
-#include "purchasing/Unit60.h"
-#include "purchasing/Unit61.h"
-#include "purchasing/Unit62.h"
-#include "purchasing/Unit63.h"
-#include "purchasing/Unit66.h"
+#include "purchasing/PurchaseRequestList.h"
+#include "purchasing/PurchaseRequestHeaderEditor.h"
+#include "purchasing/PurchaseRequestLines.h"
+#include "purchasing/PurchaseLineEditor.h"
+#include "purchasing/PurchaseLinePriceEditor.h"
 #include "reference/CounterpartyList.h"
 #include "reference/WorkerList.h"
 #include "support/AppFixture.h"
@@ -63,12 +63,12 @@ struct LineInput {
 
 class PurchasingTest : public testsupport::DemoAppTest {
 protected:
-    static platform::db::Dataset& requests() { return Form60->purchase_doc; }
+    static platform::db::Dataset& requests() { return purchaseRequestList->requests; }
 
     // Opens the request list from "Снабжение" / "Закупка" and drives it.
-    void withRequestList(const std::function<void(TForm60&)>& drive)
+    void withRequestList(const std::function<void(PurchaseRequestList&)>& drive)
     {
-        host.once<TForm60>([drive](TForm60& list) { drive(list); });
+        host.once<PurchaseRequestList>([drive](PurchaseRequestList& list) { drive(list); });
         mainWindowScreen->purchaseCommand->trigger();
     }
 
@@ -78,29 +78,29 @@ protected:
         EXPECT_TRUE(requests().locate("id", requestId)) << "request " << requestId << " not listed";
         return requests().recNo() - 1;
     }
-    static QString requestCell(TForm60& list, int requestId, int column)
+    static QString requestCell(PurchaseRequestList& list, int requestId, int column)
     {
-        return cell(list.DBGridEh1, selectRequest(requestId), column);
+        return cell(list.requestsGrid, selectRequest(requestId), column);
     }
 
     // Opens the lines of the request by a double click on its row, and drives the lines screen.
-    void withLines(TForm60& list, int requestId, const std::function<void(TForm62&)>& drive)
+    void withLines(PurchaseRequestList& list, int requestId, const std::function<void(PurchaseRequestLines&)>& drive)
     {
         const int row = selectRequest(requestId);
-        host.once<TForm62>([drive](TForm62& lines) { drive(lines); });
-        list.DBGridEh1->doubleClickRow(row);
+        host.once<PurchaseRequestLines>([drive](PurchaseRequestLines& lines) { drive(lines); });
+        list.requestsGrid->doubleClickRow(row);
     }
-    void withLinesOf(int requestId, const std::function<void(TForm62&)>& drive)
+    void withLinesOf(int requestId, const std::function<void(PurchaseRequestLines&)>& drive)
     {
-        withRequestList([&](TForm60& list) { withLines(list, requestId, drive); });
+        withRequestList([&](PurchaseRequestList& list) { withLines(list, requestId, drive); });
     }
 
     // Makes the line of the material current; returns its grid row.
-    int selectLine(TForm62& lines, int material) const
+    int selectLine(PurchaseRequestLines& lines, int material) const
     {
-        const QString id = line(lines.HeldRequestId, material, QStringLiteral("id"));
-        EXPECT_TRUE(lines.purchase_spec.locate("id", id.toInt())) << "no line of material " << material;
-        return lines.purchase_spec.recNo() - 1;
+        const QString id = line(lines.requestId, material, QStringLiteral("id"));
+        EXPECT_TRUE(lines.lines.locate("id", id.toInt())) << "no line of material " << material;
+        return lines.lines.recNo() - 1;
     }
 
     // The next worker pick (personnel list) chooses this person.
@@ -129,35 +129,35 @@ protected:
     }
 
     // Fills the line editor as a user does; leaves it open.
-    void fillLine(TForm63& editor, const LineInput& in)
+    void fillLine(PurchaseLineEditor& editor, const LineInput& in)
     {
         if (in.material != 0) {
             scriptMaterialPick(in.material);
-            editor.Button5->click();
+            editor.pickMaterialButton->click();
         }
-        editor.Edit3->setText(in.quantity);
-        editor.Edit1->setText(in.price);
+        editor.quantityBox->setText(in.quantity);
+        editor.priceBox->setText(in.price);
     }
     // "Добавить" on the lines screen, with the editor driven by drive.
-    void withLineEditor(TForm62& lines, const std::function<void(TForm63&)>& drive)
+    void withLineEditor(PurchaseRequestLines& lines, const std::function<void(PurchaseLineEditor&)>& drive)
     {
-        host.once<TForm63>([drive](TForm63& editor) { drive(editor); });
-        lines.Button1->click();
+        host.once<PurchaseLineEditor>([drive](PurchaseLineEditor& editor) { drive(editor); });
+        lines.addButton->click();
     }
     // Adds a line through the editor and "Записать"; the editor is expected to close.
-    void addLine(TForm62& lines, const LineInput& in)
+    void addLine(PurchaseRequestLines& lines, const LineInput& in)
     {
-        withLineEditor(lines, [&](TForm63& editor) {
+        withLineEditor(lines, [&](PurchaseLineEditor& editor) {
             fillLine(editor, in);
-            editor.Button1->click();
+            editor.saveButton->click();
             EXPECT_FALSE(editor.isVisible()) << "the line was not written";
         });
     }
     // The price button of the current line, with the price editor driven by drive.
-    void withPriceEditor(TForm62& lines, const std::function<void(TForm66&)>& drive)
+    void withPriceEditor(PurchaseRequestLines& lines, const std::function<void(PurchaseLinePriceEditor&)>& drive)
     {
-        host.once<TForm66>([drive](TForm66& editor) { drive(editor); });
-        lines.DBGridEh1->clickEllipsis(lines.purchase_spec.recNo() - 1, LinePrice);
+        host.once<PurchaseLinePriceEditor>([drive](PurchaseLinePriceEditor& editor) { drive(editor); });
+        lines.linesGrid->clickEllipsis(lines.lines.recNo() - 1, LinePrice);
     }
 
     // What the database holds.

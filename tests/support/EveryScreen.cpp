@@ -18,12 +18,12 @@
 #include "production/TimeSheet.h"
 #include "production/PieceRatePay.h"
 #include "production/WorkerMonthRecords.h"
-#include "purchasing/Unit59.h"
-#include "purchasing/Unit60.h"
-#include "purchasing/Unit61.h"
-#include "purchasing/Unit62.h"
-#include "purchasing/Unit63.h"
-#include "purchasing/Unit66.h"
+#include "purchasing/MaterialDemand.h"
+#include "purchasing/PurchaseRequestList.h"
+#include "purchasing/PurchaseRequestHeaderEditor.h"
+#include "purchasing/PurchaseRequestLines.h"
+#include "purchasing/PurchaseLineEditor.h"
+#include "purchasing/PurchaseLinePriceEditor.h"
 #include "reference/CounterpartyCard.h"
 #include "reference/WorkerCard.h"
 #include "reference/PositionList.h"
@@ -76,12 +76,12 @@ void makeEveryScreen()
     timeSheet.get();
     pieceRatePay.get();
     workerMonthRecords.get();
-    Form59.get();
-    Form60.get();
-    Form61.get();
-    Form62.get();
-    Form63.get();
-    Form66.get();
+    materialDemand.get();
+    purchaseRequestList.get();
+    purchaseRequestHeaderEditor.get();
+    purchaseRequestLines.get();
+    purchaseLineEditor.get();
+    purchaseLinePriceEditor.get();
     counterpartyCard.get();
     workerCard.get();
     positionList.get();

@@ -1,4 +1,4 @@
-#include "purchasing/Unit63.h"
+#include "purchasing/PurchaseLineEditor.h"
 
 #include "data/DataModule.h"
 #include "platform/ui/Handler.h"
@@ -9,7 +9,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm63> Form63;
+ui::OnFirstUse<PurchaseLineEditor> purchaseLineEditor;
 
 namespace {
 
@@ -32,58 +32,59 @@ const QString kRequestGone = QStringLiteral("Заявка удалена дру�
 
 } // namespace
 
-TForm63::TForm63(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), cnt_ii(dataModule->connection)
+PurchaseLineEditor::PurchaseLineEditor(QWidget* parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), sameMaterialCount(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form63"));
     setWindowTitle(QStringLiteral("Закупка (63)"));
-    cnt_ii.setSql(QString::fromLatin1(kCountSameMaterial));
+    sameMaterialCount.setSql(QString::fromLatin1(kCountSameMaterial));
 
     ui::CardBuilder card(*this, QStringLiteral("Заявка на закупку № "));
-    GroupBox1 = card.group();
-    Label2 = new QLabel;
-    Label2->setMinimumWidth(40);
-    Edit2 = card.addPick(QStringLiteral("МТР:"), Button5, Label2);
-    Edit3 = card.addEdit(QStringLiteral("Количество:"));
-    Edit1 = card.addEdit(QStringLiteral("Цена:"));
+    requestGroup = card.group();
+    unitLabel = new QLabel;
+    unitLabel->setMinimumWidth(40);
+    materialBox = card.addPick(QStringLiteral("МТР:"), pickMaterialButton, unitLabel);
+    quantityBox = card.addEdit(QStringLiteral("Количество:"));
+    priceBox = card.addEdit(QStringLiteral("Цена:"));
     const auto buttons = card.finish(QSize(430, 130));
-    Button1 = buttons.save;
-    Button2 = buttons.cancel;
+    saveButton = buttons.save;
+    cancelButton = buttons.cancel;
 
-    ui::installNumberFilter(Edit3, ui::NumberEntry::DecimalComma);
-    ui::installNumberFilter(Edit1, ui::NumberEntry::DecimalComma);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm63::Button1Click);
-    connectHandler(Button5, &QPushButton::clicked, this, &TForm63::Button5Click);
+    ui::installNumberFilter(quantityBox, ui::NumberEntry::DecimalComma);
+    ui::installNumberFilter(priceBox, ui::NumberEntry::DecimalComma);
+    connectHandler(saveButton, &QPushButton::clicked, this, &PurchaseLineEditor::save);
+    connectHandler(pickMaterialButton, &QPushButton::clicked, this, &PurchaseLineEditor::pickMaterial);
 }
 
-void TForm63::Button5Click()
+void PurchaseLineEditor::pickMaterial()
 {
     const std::optional<ui::PickedItem> material = ui::pickers().itemForLine(63);
     if (!material)
         return;
-    Edit2->setText(material->name);
-    Label2->setText(material->unit);
-    MaterialId = material->id;
+    materialBox->setText(material->name);
+    unitLabel->setText(material->unit);
+    materialId = material->id;
 }
 
-void TForm63::Button1Click()
+void PurchaseLineEditor::save()
 {
-    if (!ui::requireFilled({Edit2, Edit3, Edit1}))
+    if (!ui::requireFilled({materialBox, quantityBox, priceBox}))
         return;
-    const int requestId = HeldRequestId;
-    if (ui::countOf(cnt_ii, {{QStringLiteral("id_purchase_doc"), requestId}, {QStringLiteral("id_gds"), MaterialId}}) >= 1) {
+    const int requestId = heldRequestId;
+    if (ui::countOf(sameMaterialCount, {{QStringLiteral("id_purchase_doc"), requestId}, {QStringLiteral("id_gds"), materialId}}) >= 1) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kSameMaterial);
         return;
     }
-    const auto quantity = ui::readNumber(Edit3);
+    const auto quantity = ui::readNumber(quantityBox);
     if (!quantity)
         return;
-    const auto price = ui::readMoney(Edit1);
+    const auto price = ui::readMoney(priceBox);
     if (!price)
         return;
     if (price->sign() <= 0)
         return; // a price of 0 is not taken, without a word
 
-    const platform::db::Params params{{QStringLiteral("id_gds"), MaterialId},
+    const platform::db::Params params{{QStringLiteral("id_gds"), materialId},
                                       {QStringLiteral("cnt"), *quantity},
                                       {QStringLiteral("id_purchase_doc"), requestId},
                                       {QStringLiteral("gds_price"), *price}};
@@ -91,12 +92,12 @@ void TForm63::Button1Click()
     std::shared_ptr<const platform::db::Result> request;
     // The line and the request's new sum show at once.
     ui::writeAndReopen(
-        *Lines,
+        *requestLines,
         [&](platform::db::UnitOfWork& work) {
             inserted = work.query(QString::fromLatin1(kInsertLine), params);
             request = work.query(QString::fromLatin1(kRequestExists), {{QStringLiteral("id_purchase_doc"), requestId}});
-            if (Requests->active())
-                work.reopen(*Requests);
+            if (requests->active())
+                work.reopen(*requests);
         },
         false);
     if (inserted->empty()) {
@@ -111,18 +112,18 @@ namespace purchasing {
 
 bool addRequestLine(int requestId, platform::db::Dataset& lines, platform::db::Dataset& requests)
 {
-    Form63->HeldRequestId = requestId;
-    Form63->Lines = &lines;
-    Form63->Requests = &requests;
-    Form63->Edit1->clear();
-    Form63->Edit2->clear();
-    Form63->Edit3->clear();
-    Form63->MaterialId = 0;
-    Form63->GroupBox1->setTitle(kGroupCaption + QString::number(requestId));
-    Form63->Label2->clear();
-    Form63->Tag = 1;
+    purchaseLineEditor->heldRequestId = requestId;
+    purchaseLineEditor->requestLines = &lines;
+    purchaseLineEditor->requests = &requests;
+    purchaseLineEditor->priceBox->clear();
+    purchaseLineEditor->materialBox->clear();
+    purchaseLineEditor->quantityBox->clear();
+    purchaseLineEditor->materialId = 0;
+    purchaseLineEditor->requestGroup->setTitle(kGroupCaption + QString::number(requestId));
+    purchaseLineEditor->unitLabel->clear();
+    purchaseLineEditor->Tag = 1;
     dataModule->units.open();
-    const int result = Form63->showModal();
+    const int result = purchaseLineEditor->showModal();
     dataModule->units.close();
     return result == platform::ui::mrOk;
 }

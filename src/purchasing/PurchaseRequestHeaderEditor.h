@@ -12,40 +12,40 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm61 : public ui::Screen {
+class PurchaseRequestHeaderEditor : public ui::Screen {
     Q_OBJECT
 public:
     // Open modes (Tag), set by the entry points below.
     static constexpr int kModeChange = 0;
     static constexpr int kModeNew = 1;
 
-    explicit TForm61(QWidget* parent = nullptr);
+    explicit PurchaseRequestHeaderEditor(QWidget* parent = nullptr);
 
-    void Button1Click(); // "Записать"
-    void Button3Click(); // "..." of the supplier: the counterparty list in mode 61
-    void Button5Click(); // "..." of the person: the personnel list in mode 61
+    void save(); // "Записать"
+    void pickSupplier(); // "..." of the supplier: the counterparty list in mode 61
+    void pickPerson(); // "..." of the person: the personnel list in mode 61
 
-    QGroupBox* GroupBox1;
-    QLineEdit* Edit2;   // responsible person's name (read-only)
-    QPushButton* Button5;
-    QLineEdit* Edit1;   // supplier's full name (read-only)
-    QPushButton* Button3;
-    platform::ui::DatePicker* DateTimePicker1; // Дата поставки
-    QPushButton* Button1; // Записать
-    QPushButton* Button2; // Отмена
+    QGroupBox* requestGroup;
+    QLineEdit* personBox;   // responsible person's name (read-only)
+    QPushButton* pickPersonButton;
+    QLineEdit* supplierBox;   // supplier's full name (read-only)
+    QPushButton* pickSupplierButton;
+    platform::ui::DatePicker* deliveryDate; // Дата поставки
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
     // The request's responsible person and supplier, 0 when none; kept from one use to the next.
-    int HeldPersonId = 0;
-    int HeldSupplierId = 0;
+    int personId = 0;
+    int supplierId = 0;
 
     // The request list the editor writes into, set by the entry points below.
-    platform::db::Dataset* Requests = nullptr;
+    platform::db::Dataset* requests = nullptr;
 
 private:
     ui::CardFields fields_;
 };
 
-extern ui::OnFirstUse<TForm61> Form61;
+extern ui::OnFirstUse<PurchaseRequestHeaderEditor> purchaseRequestHeaderEditor;
 
 namespace purchasing {
 

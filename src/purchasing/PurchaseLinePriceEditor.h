@@ -8,24 +8,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm66 : public ui::Screen {
+class PurchaseLinePriceEditor : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm66(QWidget* parent = nullptr);
+    explicit PurchaseLinePriceEditor(QWidget* parent = nullptr);
 
-    void Button1Click(); // "Записать": the price of the current line of Lines
+    void save(); // "Записать": the price of the current line of requestLines
 
-    QGroupBox* GroupBox1; // the line's material
-    QLineEdit* Edit1;     // price
-    QPushButton* Button1; // Записать
-    QPushButton* Button2; // Отмена
+    QGroupBox* materialGroup; // the line's material
+    QLineEdit* priceBox;     // price
+    QPushButton* saveButton; // Записать
+    QPushButton* cancelButton; // Отмена
 
     // Set by purchasing::editLinePrice: the lines and the request list.
-    platform::db::Dataset* Lines = nullptr;
-    platform::db::Dataset* Requests = nullptr;
+    platform::db::Dataset* requestLines = nullptr;
+    platform::db::Dataset* requests = nullptr;
 };
 
-extern ui::OnFirstUse<TForm66> Form66;
+extern ui::OnFirstUse<PurchaseLinePriceEditor> purchaseLinePriceEditor;
 
 namespace purchasing {
 

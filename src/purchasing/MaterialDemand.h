@@ -9,18 +9,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm59 : public ui::Screen {
+class MaterialDemand : public ui::Screen {
     Q_OBJECT
 public:
-    explicit TForm59(QWidget* parent = nullptr);
+    explicit MaterialDemand(QWidget* parent = nullptr);
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1; // "Новая заявка": without function
-    QLineEdit* Edit2;     // without function
-    QPushButton* Button4; // "Выход"
+    platform::ui::Grid* demandGrid;
+    QPushButton* newRequestButton; // "Новая заявка": without function
+    QLineEdit* searchBox;     // without function
+    QPushButton* exitButton; // "Выход"
 
     // Per raw material: all_gds_need, gds_stk, gds_need ("Купить"), marka, id_gds.
-    platform::db::Dataset gds_needed;
+    platform::db::Dataset demand;
 
     // The colours of a row whose "Купить", rounded to whole units with halves to even, is above 0
     // (to buy: pale red, dark red text) or below 0 (stock to spare: pale green, green text).
@@ -28,7 +28,7 @@ public:
     static inline const QColor kSpareText{0, 128, 0};
 };
 
-extern ui::OnFirstUse<TForm59> Form59;
+extern ui::OnFirstUse<MaterialDemand> materialDemand;
 
 namespace purchasing {
 

@@ -1,4 +1,4 @@
-#include "purchasing/Unit59.h"
+#include "purchasing/MaterialDemand.h"
 
 #include "data/DataModule.h"
 #include "platform/db/Decimal.h"
@@ -7,7 +7,7 @@
 
 #include <optional>
 
-ui::OnFirstUse<TForm59> Form59;
+ui::OnFirstUse<MaterialDemand> materialDemand;
 
 namespace {
 
@@ -28,37 +28,38 @@ int toBuySign(const platform::db::Dataset& demand, int row)
 
 } // namespace
 
-TForm59::TForm59(QWidget* parent)
-    : Screen(parent, ui::WindowVariant::CentreDesktop), gds_needed(dataModule->connection)
+MaterialDemand::MaterialDemand(QWidget* parent)
+    : Screen(parent, ui::WindowVariant::CentreDesktop), demand(dataModule->connection)
 {
+    setObjectName(QStringLiteral("Form59"));
     setWindowTitle(QStringLiteral("Потребность ТМЦ (59)"));
-    gds_needed.setSql(QString::fromUtf8(kDemand));
+    demand.setSql(QString::fromUtf8(kDemand));
 
-    DBGridEh1 = new platform::ui::Grid(&gds_needed, {
+    demandGrid = new platform::ui::Grid(&demand, {
         {"marka", "ТМЦ", 330},
         {"all_gds_need", "Общая потреб.", 120},
         {"gds_stk", "На складах", 120},
         {"gds_need", "Купить", 120}});
-    DBGridEh1->setRowBackground([this](int row) -> std::optional<QColor> {
-        const int sign = toBuySign(gds_needed, row);
+    demandGrid->setRowBackground([this](int row) -> std::optional<QColor> {
+        const int sign = toBuySign(demand, row);
         if (sign == 0)
             return std::nullopt;
         return sign > 0 ? platform::ui::kPaleRed : platform::ui::kPaleGreen;
     });
-    DBGridEh1->setRowForeground([this](int row) -> std::optional<QColor> {
-        const int sign = toBuySign(gds_needed, row);
+    demandGrid->setRowForeground([this](int row) -> std::optional<QColor> {
+        const int sign = toBuySign(demand, row);
         if (sign == 0)
             return std::nullopt;
         return sign > 0 ? kToBuyText : kSpareText;
     });
 
-    const ui::ListPanel panel = ui::buildListScreen(*this, DBGridEh1, QSize(720, 480));
-    Button1 = panel.add;
-    Button1->setText(QStringLiteral("Новая заявка"));
-    Edit2 = panel.search;
-    Button4 = panel.exit;
+    const ui::ListPanel panel = ui::buildListScreen(*this, demandGrid, QSize(720, 480));
+    newRequestButton = panel.add;
+    newRequestButton->setText(QStringLiteral("Новая заявка"));
+    searchBox = panel.search;
+    exitButton = panel.exit;
     // Only "Новая заявка" and "Выход": nothing here changes the demand.
-    ui::dropChangeButton(panel, DBGridEh1);
+    ui::dropChangeButton(panel, demandGrid);
     panel.remove->hide();
 }
 
@@ -66,9 +67,9 @@ namespace purchasing {
 
 void showDemand()
 {
-    Form59->gds_needed.open();
-    Form59->showModal();
-    Form59->gds_needed.close();
+    materialDemand->demand.open();
+    materialDemand->showModal();
+    materialDemand->demand.close();
 }
 
 } // namespace purchasing

@@ -1,4 +1,4 @@
-#include "purchasing/Unit66.h"
+#include "purchasing/PurchaseLinePriceEditor.h"
 
 #include "movements/PurchaseLines.h"
 #include "platform/ui/DatasetModel.h"
@@ -10,7 +10,7 @@
 
 using platform::ui::connectHandler;
 
-ui::OnFirstUse<TForm66> Form66;
+ui::OnFirstUse<PurchaseLinePriceEditor> purchaseLinePriceEditor;
 
 namespace {
 
@@ -21,39 +21,40 @@ const QString kNoPrice = QStringLiteral("Цена не может быть 0");
 
 } // namespace
 
-TForm66::TForm66(QWidget* parent)
+PurchaseLinePriceEditor::PurchaseLinePriceEditor(QWidget* parent)
     : Screen(parent, ui::WindowVariant::CentreDesktop)
 {
+    setObjectName(QStringLiteral("Form66"));
     setWindowTitle(QStringLiteral("Ведение цены (66)"));
     ui::CardBuilder card(*this, QString());
-    GroupBox1 = card.group();
-    Edit1 = card.addEdit(QStringLiteral("Цена:"));
+    materialGroup = card.group();
+    priceBox = card.addEdit(QStringLiteral("Цена:"));
     const auto buttons = card.finish(QSize(320, 90));
-    Button1 = buttons.save;
-    Button2 = buttons.cancel;
+    saveButton = buttons.save;
+    cancelButton = buttons.cancel;
 
-    ui::installNumberFilter(Edit1, ui::NumberEntry::DecimalComma);
-    connectHandler(Button1, &QPushButton::clicked, this, &TForm66::Button1Click);
+    ui::installNumberFilter(priceBox, ui::NumberEntry::DecimalComma);
+    connectHandler(saveButton, &QPushButton::clicked, this, &PurchaseLinePriceEditor::save);
 }
 
-void TForm66::Button1Click()
+void PurchaseLinePriceEditor::save()
 {
-    if (Edit1->text().trimmed().isEmpty()) {
+    if (priceBox->text().trimmed().isEmpty()) {
         platform::ui::Prompter::error(platform::ui::kErrorTitle, kNoPrice);
         return;
     }
-    auto& lines = *Lines;
+    auto& lines = *requestLines;
     if (!lines.active() || lines.isEmpty())
         return;
-    const auto price = ui::readMoney(Edit1);
+    const auto price = ui::readMoney(priceBox);
     if (!price)
         return;
     const int line = lines.field("id").asInt();
     // The new price and the request's new sum show at once; the lines stay on the repriced one.
     ui::writeAndReopen(lines, [&](platform::db::UnitOfWork& work) {
         movements::repricePurchaseLine(work, line, *price);
-        if (Requests->active())
-            work.reopen(*Requests);
+        if (requests->active())
+            work.reopen(*requests);
     });
     closeModal(platform::ui::mrOk);
 }
@@ -62,11 +63,11 @@ namespace purchasing {
 
 bool editLinePrice(platform::db::Dataset& lines, platform::db::Dataset& requests)
 {
-    Form66->Lines = &lines;
-    Form66->Requests = &requests;
-    Form66->GroupBox1->setTitle(lines.field("ii_s_caption").asString());
-    Form66->Edit1->setText(platform::ui::editText(lines.field("gds_price")));
-    return Form66->showModal() == platform::ui::mrOk;
+    purchaseLinePriceEditor->requestLines = &lines;
+    purchaseLinePriceEditor->requests = &requests;
+    purchaseLinePriceEditor->materialGroup->setTitle(lines.field("ii_s_caption").asString());
+    purchaseLinePriceEditor->priceBox->setText(platform::ui::editText(lines.field("gds_price")));
+    return purchaseLinePriceEditor->showModal() == platform::ui::mrOk;
 }
 
 } // namespace purchasing

@@ -11,48 +11,48 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class TForm62 : public ui::Screen {
+class PurchaseRequestLines : public ui::Screen {
     Q_OBJECT
 public:
     // Line states.
 
-    explicit TForm62(QWidget* parent = nullptr);
+    explicit PurchaseRequestLines(QWidget* parent = nullptr);
     void FormActivate() override;
 
-    void Button1Click();      // "Добавить": the line editor
-    void Button3Click();      // "Удалить": only a line in "Оформление"
-    void DBGridEh1DblClick(); // moves the line between "Оформление" and "Закупка"
-    void PriceClick();        // the "Цена" cell's button: the price editor
+    void addLine();      // "Добавить": the line editor
+    void deleteLine();      // "Удалить": only a line in "Оформление"
+    void moveLine(); // moves the line between "Оформление" and "Закупка"
+    void editPrice();        // the "Цена" cell's button: the price editor
 
     // The header: the current request of the list the lines were opened from, shown read-only.
-    QGroupBox* GroupBox1;
-    QLineEdit* DBEdit1; // Номер
-    QLineEdit* DBEdit2; // Контрагент
-    QLineEdit* DBEdit3; // Исполнитель
-    QLineEdit* DBEdit4; // Дата отгр.
-    QLabel* Label6;     // Спецификация:
+    QGroupBox* headerGroup;
+    QLineEdit* numberBox; // Номер
+    QLineEdit* supplierBox; // Контрагент
+    QLineEdit* personBox; // Исполнитель
+    QLineEdit* deliveryDateBox; // Дата отгр.
+    QLabel* linesLabel;     // Спецификация:
 
-    platform::ui::Grid* DBGridEh1;
-    QPushButton* Button1;
-    QPushButton* Button3;
-    QLineEdit* Edit2; // without function
-    QPushButton* Button4;
+    platform::ui::Grid* linesGrid;
+    QPushButton* addButton;
+    QPushButton* deleteButton;
+    QLineEdit* searchBox; // without function
+    QPushButton* exitButton;
 
     // The lines of one request (parameter id_purchase_doc).
-    platform::db::Dataset purchase_spec;
+    platform::db::Dataset lines;
 
     // The request whose lines are shown and the list it was opened from (its current row: the
     // request; read again, for its sum, by every action that changes lines), set by
     // purchasing::showRequestLines.
-    int HeldRequestId = 0;
-    platform::db::Dataset* Requests = nullptr;
+    int requestId = 0;
+    platform::db::Dataset* requests = nullptr;
 
 private:
     ui::RecordHeader header_{QStringLiteral("Заявка")};
     int priceColumn_ = -1;
 };
 
-extern ui::OnFirstUse<TForm62> Form62;
+extern ui::OnFirstUse<PurchaseRequestLines> purchaseRequestLines;
 
 namespace purchasing {
 
