@@ -30,7 +30,7 @@ public:
     void FormActivate() override;
 
     void logIn();  // log in
-    void cancel();  // cancel: ends the program
+    void cancel(); // cancel: ends the program
     void styleChosen();
     void endProgram();
     // Esc and the title bar's close button: as "Отмена".

@@ -53,10 +53,10 @@ public:
     QAction* productionOrdersCommand;
     QAction* journalCommand;
     QAction* timeSheetCommand; // Табель учёта рабочего времени
-    QAction* piecePayCommand; // Сдельная оплата
-    QMenu* marketingMenu;  // Маркетинг
+    QAction* piecePayCommand;  // Сдельная оплата
+    QMenu* marketingMenu;      // Маркетинг
     QAction* ordersCommand;
-    QMenu* databaseMenu;  // База
+    QMenu* databaseMenu;   // База
     QAction* usersCommand; // Пользователи: administrators only
     QAction* clearDatabaseCommand;
     QAction* stockCheckCommand; // "Проверка остатков": administrators only

@@ -20,11 +20,11 @@ class ItemList : public ui::Screen {
 public:
     // Open modes (Tag).
     static constexpr int kModeList = 0;
-    static constexpr int kModeProduct = 2;     // process editor: the product
-    static constexpr int kModeMaterial = 3;    // process editor: the material
-    static constexpr int kModeReceipt = 4;     // receipt lines
-    static constexpr int kModeOrderLine = 5;   // order line editor: a product with a process
-    static constexpr int kModePurchase = 63;   // purchase line editor: a raw material
+    static constexpr int kModeProduct = 2;   // process editor: the product
+    static constexpr int kModeMaterial = 3;  // process editor: the material
+    static constexpr int kModeReceipt = 4;   // receipt lines
+    static constexpr int kModeOrderLine = 5; // order line editor: a product with a process
+    static constexpr int kModePurchase = 63; // purchase line editor: a raw material
 
     explicit ItemList(QWidget* parent = nullptr);
     void FormActivate() override;

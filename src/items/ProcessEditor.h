@@ -39,12 +39,12 @@ public:
     void showProcessNumber();
 
     QGroupBox* headerGroup;
-    QLineEdit* productBox;     // Изделие (shown only; picked)
-    QPushButton* pickProductButton; // ...
-    QLineEdit* nameBox;     // Наименование ТП
-    QLineEdit* materialBox;     // Исходный ТМЦ (shown only; picked)
-    QPushButton* pickMaterialButton; // ...
-    QPushButton* saveButton; // Сохранить
+    QLineEdit* productBox;                  // Изделие (shown only; picked)
+    QPushButton* pickProductButton;         // ...
+    QLineEdit* nameBox;                     // Наименование ТП
+    QLineEdit* materialBox;                 // Исходный ТМЦ (shown only; picked)
+    QPushButton* pickMaterialButton;        // ...
+    QPushButton* saveButton;                // Сохранить
     platform::ui::DataText* totalPriceText; // Итого: totalPrice
 
     platform::ui::Grid* operationsGrid; // the shared operation dataset

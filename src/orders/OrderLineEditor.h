@@ -24,20 +24,20 @@ public:
     // Drops the product of the previous line (held ids and the cost shown).
     void forgetProduct();
 
-    QGroupBox* orderGroup;    // "Заявка в производство № " + order id
-    QLineEdit* productNameBox;        // product name (read-only)
+    QGroupBox* orderGroup;     // "Заявка в производство № " + order id
+    QLineEdit* productNameBox; // product name (read-only)
     QPushButton* pickProductButton;
-    QLabel* unitLabel;          // the product's unit
-    platform::ui::DataText* costText; // the product's cost
-    QLineEdit* quantityBox;        // quantity
+    QLabel* unitLabel;                   // the product's unit
+    platform::ui::DataText* costText;    // the product's cost
+    QLineEdit* quantityBox;              // quantity
     platform::ui::LookupCombo* paintBox; // paint colour
-    QLineEdit* priceBox;        // price
-    QPushButton* saveButton;    // Записать
-    QPushButton* cancelButton;    // Отмена
+    QLineEdit* priceBox;                 // price
+    QPushButton* saveButton;             // Записать
+    QPushButton* cancelButton;           // Отмена
 
-    platform::db::Dataset paints;        // the paints (items of type 3)
-    platform::db::Dataset productCost; // the cost of one item (parameter id_ii)
-    platform::db::Dataset linesWithProduct;     // lines of one order with one product (id_ii, id_app_doc)
+    platform::db::Dataset paints;           // the paints (items of type 3)
+    platform::db::Dataset productCost;      // the cost of one item (parameter id_ii)
+    platform::db::Dataset linesWithProduct; // lines of one order with one product (id_ii, id_app_doc)
 
     // Set by the pick: the product, whether it is painted (1) or not (0), the material of its process.
     qint64 productId = 0;

@@ -22,12 +22,12 @@ public:
 
     // The header: the current order of the order list, shown read-only.
     QGroupBox* headerGroup;
-    QLineEdit* numberBox; // Номер
+    QLineEdit* numberBox;         // Номер
     QLineEdit* productionDateBox; // Дата пр-ва
-    QLineEdit* counterpartyBox; // Контрагент
-    QLineEdit* shippingDateBox; // Дата отгр.
-    QLineEdit* personBox; // Исполнитель
-    QLabel* linesLabel;     // Спецификация:
+    QLineEdit* counterpartyBox;   // Контрагент
+    QLineEdit* shippingDateBox;   // Дата отгр.
+    QLineEdit* personBox;         // Исполнитель
+    QLabel* linesLabel;           // Спецификация:
 
     platform::ui::Grid* linesGrid;
     QPushButton* addButton;

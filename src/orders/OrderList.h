@@ -13,10 +13,10 @@ class OrderList : public ui::Screen {
 public:
     explicit OrderList(QWidget* parent = nullptr);
 
-    void addOrder();       // "Добавить": the header editor on a new order
-    void changeOrder();       // "Изменить": the header editor on the current order
-    void deleteOrder();       // "Удалить": only while every line of the order is new
-    void openLines();  // the order's lines (also the ellipsis button)
+    void addOrder();    // "Добавить": the header editor on a new order
+    void changeOrder(); // "Изменить": the header editor on the current order
+    void deleteOrder(); // "Удалить": only while every line of the order is new
+    void openLines();   // the order's lines (also the ellipsis button)
 
     platform::ui::Grid* ordersGrid;
     QPushButton* addButton;

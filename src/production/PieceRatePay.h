@@ -19,8 +19,8 @@ public:
     // Opens the pay of the chosen month and shift.
     void reload();
     void openWorkerRecords(); // the current worker's records of the month
-    void printPay();    // "Печать"
-    void saveAsPdf();    // "Сохранить в PDF"
+    void printPay();          // "Печать"
+    void saveAsPdf();         // "Сохранить в PDF"
 
     // Per worker: a row per product, operation and rate, then his total; the month's total last.
     platform::db::Dataset pay;

@@ -23,12 +23,12 @@ public:
     // shift1Records for any other value.
     platform::db::Dataset& currentShiftList() const;
 
-    void dateChanged();              // another date: the four lists of that date
+    void dateChanged();          // another date: the four lists of that date
     void shiftChosen(int shift); // a shift button checked: its list in the grid
-    void addRecord();             // "Добавить": the record editor in add mode
-    void changeRecord();             // "Изменить": the record editor on the current record
-    void showOrders();             // "Заявки": the production orders with "Очистить работы"
-    void readAgain();             // "Обновить"
+    void addRecord();            // "Добавить": the record editor in add mode
+    void changeRecord();         // "Изменить": the record editor on the current record
+    void showOrders();           // "Заявки": the production orders with "Очистить работы"
+    void readAgain();            // "Обновить"
 
     QRadioButton* shift1Radio;
     QRadioButton* shift2Radio;

@@ -24,10 +24,10 @@ public:
     void clearWorks();
 
     platform::ui::Grid* linesGrid;
-    QPushButton* toStockButton; // "На склад"
+    QPushButton* toStockButton;    // "На склад"
     QPushButton* clearWorksButton; // "Очистить работы": hidden, shown when the production journal opens the list
-    QLineEdit* searchBox;     // without behaviour
-    QPushButton* exitButton; // "Выход"
+    QLineEdit* searchBox;          // without behaviour
+    QPushButton* exitButton;       // "Выход"
 
     // Every production order line with its needs and stock (the opener opens and closes it).
     platform::db::Dataset orderLines;

@@ -18,9 +18,9 @@ public:
 
     // Opens the sheet of the chosen month and shift (and checks it when "Пересчитать" is on).
     void reload();
-    void toggleRecount();   // "Пересчитать": marks every cell that differs from the work records
-    void printSheet(); // "Печать"
-    void saveAsPdf(); // "Сохранить в PDF"
+    void toggleRecount(); // "Пересчитать": marks every cell that differs from the work records
+    void printSheet();    // "Печать"
+    void saveAsPdf();     // "Сохранить в PDF"
 
     // The grid column of a day of the month (1 .. 31).
     int dayColumn(int day) const { return firstDayColumn_ + day - 1; }

@@ -40,35 +40,35 @@ public:
     void reject() override;
 
 
-    void productChosen();      // a product chosen: its lines in production
-    void lineChosen(); // a line chosen: its remainder and first open operation
-    void chooseWorker();           // "..." (or a click on workerBox): the worker picker in mode 11
-    void quantityBoxLeft();              // leaving the quantity: hours checked, rate and amount shown
-    void hoursBoxLeft();              // leaving the hours
-    void defectsBoxLeft();              // leaving the defects
-    void save();           // "Запись"
-    void addMember();           // brigade "Добавить"
-    void removeMember();           // brigade "Удалить"
-    void divideRecord();           // brigade "Сохранить": divides the record on the server
+    void productChosen();   // a product chosen: its lines in production
+    void lineChosen();      // a line chosen: its remainder and first open operation
+    void chooseWorker();    // "..." (or a click on workerBox): the worker picker in mode 11
+    void quantityBoxLeft(); // leaving the quantity: hours checked, rate and amount shown
+    void hoursBoxLeft();    // leaving the hours
+    void defectsBoxLeft();  // leaving the defects
+    void save();            // "Запись"
+    void addMember();       // brigade "Добавить"
+    void removeMember();    // brigade "Удалить"
+    void divideRecord();    // brigade "Сохранить": divides the record on the server
     void leave();           // "Выход": drops a brigade that was not divided
 
     QGroupBox* recordGroup; // "Закрыто мастером"
     QLabel* productLabel;
-    platform::ui::LookupCombo* productBox;      // the product
+    platform::ui::LookupCombo* productBox;   // the product
     platform::ui::LookupCombo* orderLineBox; // the production line
-    QPushButton* pickWorkerButton;                       // "..."
-    QLineEdit* workerBox;                           // the worker's name (read-only)
-    platform::ui::DataText* operationText;            // the operation
-    QLineEdit* quantityBox;                           // quantity
-    QLineEdit* hoursBox;                           // hours
-    platform::ui::DatePicker* workDate;           // the day of the work
-    QLineEdit* defectsBox;                           // defects
-    QLineEdit* basePriceBox;                           // "Цена база"
-    QLineEdit* finalPriceBox;                           // "Цена итог"
-    QLineEdit* amountBox;                           // "Сумма"
-    QPushButton* saveButton;                       // "Запись"
-    QLabel* recordIdLabel;                            // the record's id
-    platform::ui::Grid* brigadeGrid;                // the brigade
+    QPushButton* pickWorkerButton;           // "..."
+    QLineEdit* workerBox;                    // the worker's name (read-only)
+    platform::ui::DataText* operationText;   // the operation
+    QLineEdit* quantityBox;                  // quantity
+    QLineEdit* hoursBox;                     // hours
+    platform::ui::DatePicker* workDate;      // the day of the work
+    QLineEdit* defectsBox;                   // defects
+    QLineEdit* basePriceBox;                 // "Цена база"
+    QLineEdit* finalPriceBox;                // "Цена итог"
+    QLineEdit* amountBox;                    // "Сумма"
+    QPushButton* saveButton;                 // "Запись"
+    QLabel* recordIdLabel;                   // the record's id
+    platform::ui::Grid* brigadeGrid;         // the brigade
     QPushButton* addMemberButton;
     QPushButton* removeMemberButton;
     QPushButton* divideButton;
@@ -93,7 +93,7 @@ public:
     qint64 operationId = 0;
     qint64 orderId = 0;
     qint64 orderLineId = 0;
-    platform::db::Decimal rate;  // the operation's rate
+    platform::db::Decimal rate;        // the operation's rate
     platform::db::Decimal maxQuantity; // the most that may be recorded
     // Whether a save or a division of this opening has already read the journal's list again.
     bool listReopened = false;

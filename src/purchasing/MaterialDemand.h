@@ -16,8 +16,8 @@ public:
 
     platform::ui::Grid* demandGrid;
     QPushButton* newRequestButton; // "Новая заявка": without function
-    QLineEdit* searchBox;     // without function
-    QPushButton* exitButton; // "Выход"
+    QLineEdit* searchBox;          // without function
+    QPushButton* exitButton;       // "Выход"
 
     // Per raw material: all_gds_need, gds_stk, gds_need ("Купить"), marka, id_gds.
     platform::db::Dataset demand;

@@ -19,12 +19,12 @@ public:
     void pickMaterial(); // "..." of the material: the item list in mode 63 (raw materials)
 
     QGroupBox* requestGroup; // "Заявка на закупку № " + request id
-    QLineEdit* materialBox;     // material name (read-only)
+    QLineEdit* materialBox;  // material name (read-only)
     QPushButton* pickMaterialButton;
-    QLabel* unitLabel;       // the material's unit
-    QLineEdit* quantityBox;     // quantity
-    QLineEdit* priceBox;     // price
-    QPushButton* saveButton; // Записать
+    QLabel* unitLabel;         // the material's unit
+    QLineEdit* quantityBox;    // quantity
+    QLineEdit* priceBox;       // price
+    QPushButton* saveButton;   // Записать
     QPushButton* cancelButton; // Отмена
 
     // requestLines of one request with one material (parameters id_gds, id_purchase_doc).

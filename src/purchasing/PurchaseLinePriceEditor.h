@@ -15,9 +15,9 @@ public:
 
     void save(); // "Записать": the price of the current line of requestLines
 
-    QGroupBox* materialGroup; // the line's material
-    QLineEdit* priceBox;     // price
-    QPushButton* saveButton; // Записать
+    QGroupBox* materialGroup;  // the line's material
+    QLineEdit* priceBox;       // price
+    QPushButton* saveButton;   // Записать
     QPushButton* cancelButton; // Отмена
 
     // Set by purchasing::editLinePrice: the lines and the request list.

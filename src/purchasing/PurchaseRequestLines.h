@@ -19,18 +19,18 @@ public:
     explicit PurchaseRequestLines(QWidget* parent = nullptr);
     void FormActivate() override;
 
-    void addLine();      // "Добавить": the line editor
-    void deleteLine();      // "Удалить": only a line in "Оформление"
-    void moveLine(); // moves the line between "Оформление" and "Закупка"
-    void editPrice();        // the "Цена" cell's button: the price editor
+    void addLine();    // "Добавить": the line editor
+    void deleteLine(); // "Удалить": only a line in "Оформление"
+    void moveLine();   // moves the line between "Оформление" and "Закупка"
+    void editPrice();  // the "Цена" cell's button: the price editor
 
     // The header: the current request of the list the lines were opened from, shown read-only.
     QGroupBox* headerGroup;
-    QLineEdit* numberBox; // Номер
-    QLineEdit* supplierBox; // Контрагент
-    QLineEdit* personBox; // Исполнитель
+    QLineEdit* numberBox;       // Номер
+    QLineEdit* supplierBox;     // Контрагент
+    QLineEdit* personBox;       // Исполнитель
     QLineEdit* deliveryDateBox; // Дата отгр.
-    QLabel* linesLabel;     // Спецификация:
+    QLabel* linesLabel;         // Спецификация:
 
     platform::ui::Grid* linesGrid;
     QPushButton* addButton;

@@ -14,11 +14,11 @@ class PurchaseRequestList : public ui::Screen {
 public:
     explicit PurchaseRequestList(QWidget* parent = nullptr);
 
-    void addRequest();         // "Добавить": the header editor on a new request
-    void changeRequest();         // "Изменить": the header editor on the current request
-    void deleteRequest();         // "Удалить": the request and its lines
-    void openLines();    // the request's lines (also the last column's button)
-    void pickSupplier();        // the "Контрагент" cell's button: the counterparty list in mode 60
+    void addRequest();    // "Добавить": the header editor on a new request
+    void changeRequest(); // "Изменить": the header editor on the current request
+    void deleteRequest(); // "Удалить": the request and its lines
+    void openLines();     // the request's lines (also the last column's button)
+    void pickSupplier();  // the "Контрагент" cell's button: the counterparty list in mode 60
 
     platform::ui::Grid* requestsGrid;
     QPushButton* addButton;

@@ -19,7 +19,7 @@ public:
     void FormCreate() override;
     void FormClose() override;
 
-    void save();   // "Записать"
+    void save();         // "Записать"
     void storeToggled(); // "Склад" checked or unchecked by the user
 
     // Opens the parent list (when closed), sorted by caption.

@@ -12,10 +12,10 @@ class NomenclatureKindList : public ui::Screen {
 public:
     explicit NomenclatureKindList(QWidget* parent = nullptr);
 
-    void addKind(); // "Добавить"
-    void changeKind(); // "Изменить"; also a double click
-    void deleteKind(); // "Удалить"
-    void showItemsOfKind();   // the ellipsis button of a row: the items of that kind
+    void addKind();         // "Добавить"
+    void changeKind();      // "Изменить"; also a double click
+    void deleteKind();      // "Удалить"
+    void showItemsOfKind(); // the ellipsis button of a row: the items of that kind
 
     platform::ui::Grid* kindsGrid;
     QPushButton* addButton;

@@ -22,7 +22,7 @@ public:
     QPushButton* addButton;
     QPushButton* changeButton;
     QPushButton* deleteButton; // "Удалить": roles are never deleted
-    QLineEdit* searchBox;     // fills the panel; no search here
+    QLineEdit* searchBox;      // fills the panel; no search here
     QPushButton* exitButton;
 };
 

@@ -28,10 +28,10 @@ public:
     QLineEdit* loginBox;
     QLineEdit* passwordBox;
     QLineEdit* passwordAgainBox;
-    QComboBox* groupBox;                   // item data: the group role
-    platform::ui::LookupCombo* personBox;  // optional
-    QPushButton* saveButton;               // Записать
-    QPushButton* cancelButton;               // Отмена
+    QComboBox* groupBox;                  // item data: the group role
+    platform::ui::LookupCombo* personBox; // optional
+    QPushButton* saveButton;              // Записать
+    QPushButton* cancelButton;            // Отмена
 
     // The people to choose from: the employees by name.
     platform::db::Dataset people;

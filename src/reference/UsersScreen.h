@@ -30,7 +30,7 @@ public:
     QPushButton* groupButton;
     QPushButton* passwordButton;
     QPushButton* disableButton;
-    QLineEdit* searchBox;     // search by login
+    QLineEdit* searchBox;    // search by login
     QPushButton* exitButton; // Выход
     UserCard* card;
 };

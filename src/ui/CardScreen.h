@@ -35,7 +35,7 @@ public:
     // A picked name: a read-only box with its "..." picker button (and `after`, when given,
     // behind the button: the picked item's unit) under the label; returns the box, the label's
     // buddy. A long name shows from its start, wherever the picker left the cursor.
-    //   Edit1 = card.addPick(QStringLiteral("Контрагент:"), Button3);
+    //   counterpartyBox = card.addPick(QStringLiteral("Контрагент:"), pickCounterpartyButton);
     QLineEdit* addPick(const QString& label, QPushButton*& button, QWidget* after = nullptr);
     // Adds any control under a label (the label is returned through labelOut when asked).
     template <typename W>
@@ -71,7 +71,7 @@ private:
 
 // A card declares its boxes and the statement parameters they fill; saving reads them all.
 //
-//   fields.text(Edit1, "s_caption", CardFields::Required);
+//   fields.text(nameBox, "s_caption", CardFields::Required);
 //   fields.key(p_department, "id_department");          // 0 when none is chosen
 //   ...
 //   ui::saveCard(*this, fields, {kInsert, kUpdate, &dataModule->positions}, Tag == 1);

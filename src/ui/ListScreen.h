@@ -43,7 +43,7 @@ struct ListPanelMembers {
     QPushButton*& exit;
 };
 // The same, putting the controls into the screen's members:
-//   ui::buildListScreen(*this, DBGrid1, QSize(770, 574), {Button1, Button2, Button3, Edit1, Button4});
+//   ui::buildListScreen(*this, workersGrid, QSize(770, 574), {addButton, changeButton, deleteButton, searchBox, exitButton});
 void buildListScreen(platform::ui::Form& form, platform::ui::Grid* grid, const QSize& clientSize,
                      ListPanelMembers members);
 
@@ -53,7 +53,7 @@ void dropChangeButton(const ListPanel& panel, platform::ui::Grid* grid);
 
 // The header of a lines screen: the current row of the list that opened it, in read-only boxes
 // with their labels, in two columns of a group box above the lines and their caption.
-//   DBEdit1 = header.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
+//   numberBox = header.add(0, 0, QStringLiteral("Номер:"), QStringLiteral("id"));
 //   header.placeAbove(*this, QStringLiteral("Спецификация:"));
 //   header.show(dataModule->orders);   // on activation
 class RecordHeader {
@@ -169,7 +169,7 @@ void deleteDocument(platform::db::Dataset& list, const DocumentDelete& document)
 // window over the screen's own buttons (left to right; the first is the default button), an edit
 // box without behaviour filling the middle, and "Выход" (the cancel button: closes the list). The
 // screen connects its buttons and the grid's double click itself.
-//   ui::buildWorkListScreen(*this, DBGridEh1, QSize(1200, 600), {Button1}, {Edit2, Button4});
+//   ui::buildWorkListScreen(*this, linesGrid, QSize(1200, 600), {launchButton}, {searchBox, exitButton});
 struct WorkPanelMembers {
     QLineEdit*& edit;
     QPushButton*& exit;

@@ -19,7 +19,7 @@ public:
     platform::ui::Grid* productsGrid;
     QPushButton* paintButton; // "Краска": without action
     QLineEdit* searchBox;     // without behaviour
-    QPushButton* exitButton; // "Выход"
+    QPushButton* exitButton;  // "Выход"
 
     // One row per product and paint (the main menu opens and closes it).
     platform::db::Dataset products;

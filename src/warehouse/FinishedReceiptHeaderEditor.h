@@ -27,9 +27,9 @@ public:
 
     platform::ui::DatePicker* orderDate;
     platform::ui::LookupCombo* departmentBox; // Подразделение: the producing departments (kind -1)
-    platform::ui::LookupCombo* storeBox;    // Склад отгрузки: the finished-goods and blanks stores (kinds 0 and 1)
-    QPushButton* saveButton; // Записать
-    QPushButton* cancelButton; // Отмена
+    platform::ui::LookupCombo* storeBox;      // Склад отгрузки: the finished-goods and blanks stores (kinds 0 and 1)
+    QPushButton* saveButton;                  // Записать
+    QPushButton* cancelButton;                // Отмена
 
     platform::db::Dataset producingDepartments;
     platform::db::Dataset receivingStores;

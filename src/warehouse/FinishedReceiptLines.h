@@ -46,11 +46,11 @@ public:
 
     platform::ui::Grid* readyLinesGrid; // entry: the lines ready for receipt
     platform::ui::Grid* orderLinesGrid; // a filled order: its lines
-    QPushButton* acceptButton; // Принять
-    QPushButton* acceptAllButton; // Принять все
-    QLineEdit* searchBox;     // without function
-    QPushButton* saveButton; // Сохранить
-    QPushButton* cancelButton; // Отмена
+    QPushButton* acceptButton;          // Принять
+    QPushButton* acceptAllButton;       // Принять все
+    QLineEdit* searchBox;               // without function
+    QPushButton* saveButton;            // Сохранить
+    QPushButton* cancelButton;          // Отмена
 
     // Produced lines (state 3) not yet received, with the labour sum of their work records.
     platform::db::Dataset readyLines;

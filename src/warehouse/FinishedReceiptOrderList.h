@@ -13,7 +13,7 @@ class FinishedReceiptOrderList : public ui::Screen {
 public:
     explicit FinishedReceiptOrderList(QWidget* parent = nullptr);
 
-    void addOrder();      // "Добавить": the header editor on a new order
+    void addOrder();         // "Добавить": the header editor on a new order
     void deleteOrder();      // "Удалить": only an order without accepted lines
     void openCurrentOrder(); // the order's posting screen (also the ellipsis button)
     // The order's posting screen as a double click on its row opens it
@@ -21,11 +21,11 @@ public:
     bool openOrder(int orderId);
 
     platform::ui::Grid* ordersGrid;
-    QPushButton* addButton; // Добавить
+    QPushButton* addButton;    // Добавить
     QPushButton* changeButton; // Изменить (without action)
     QPushButton* deleteButton; // Удалить
-    QLineEdit* searchBox;     // without function
-    QPushButton* exitButton; // Выход
+    QLineEdit* searchBox;      // without function
+    QPushButton* exitButton;   // Выход
 
     // The receipt orders of the finished-goods and blanks stores, newest first.
     platform::db::Dataset receiptOrders;

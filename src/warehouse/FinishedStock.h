@@ -17,11 +17,11 @@ public:
     void openReceiptOrders(); // "Приход": the finished-goods receipt orders
 
     platform::ui::Grid* stockGrid;
-    QPushButton* receiptButton; // Приход
+    QPushButton* receiptButton;  // Приход
     QPushButton* transferButton; // Перемещение (without action)
-    QPushButton* issueButton; // Расход (without action)
-    QLineEdit* searchBox;     // without function
-    QPushButton* exitButton; // Выход
+    QPushButton* issueButton;    // Расход (without action)
+    QLineEdit* searchBox;        // without function
+    QPushButton* exitButton;     // Выход
 
     // Stock rows with a positive count in the stores of kinds 0 and 1, with their free balance.
     platform::db::Dataset stock;

@@ -23,7 +23,7 @@ public:
     platform::ui::Grid* issueLinesGrid;
     QPushButton* issueButton; // "Отгрузить"
     QLineEdit* searchBox;     // without behaviour
-    QPushButton* exitButton; // "Выход"
+    QPushButton* exitButton;  // "Выход"
 };
 
 extern ui::OnFirstUse<MaterialIssue> materialIssue;

@@ -21,8 +21,8 @@ public:
     platform::ui::DataText* materialText;
     platform::ui::Grid* linesGrid;
     QPushButton* reserveButton; // "Резерв"
-    QLineEdit* searchBox;     // without behaviour
-    QPushButton* exitButton; // "Выход"
+    QLineEdit* searchBox;       // without behaviour
+    QPushButton* exitButton;    // "Выход"
 };
 
 extern ui::OnFirstUse<ProductReserve> productReserve;

@@ -24,9 +24,9 @@ public:
     void copyMarkedLines(); // "Выбрать": copies the marked lines into the order
 
     platform::ui::Grid* linesGrid; // several rows can be marked
-    QPushButton* chooseButton; // "Выбрать"
-    QLineEdit* searchBox;     // without function
-    QPushButton* exitButton; // "Выход"
+    QPushButton* chooseButton;     // "Выбрать"
+    QLineEdit* searchBox;          // without function
+    QPushButton* exitButton;       // "Выход"
 
     // The purchase request lines being bought (state 1).
     platform::db::Dataset linesBeingBought;

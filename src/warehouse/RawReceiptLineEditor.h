@@ -29,12 +29,12 @@ public:
     void pickItem(); // "..." of the item (also a click on the item box): the item list in mode 4
 
     QGroupBox* orderGroup; // "Приходный ордер № " + the order's number
-    QLineEdit* itemBox;     // the item (read-only)
+    QLineEdit* itemBox;    // the item (read-only)
     QPushButton* pickItemButton;
-    QLineEdit* quantityBox;     // quantity
-    QLabel* unitLabel;       // the item's unit
-    QLineEdit* priceBox;     // unit price
-    QPushButton* saveButton; // Записать
+    QLineEdit* quantityBox;    // quantity
+    QLabel* unitLabel;         // the item's unit
+    QLineEdit* priceBox;       // unit price
+    QPushButton* saveButton;   // Записать
     QPushButton* cancelButton; // Отмена
 
     // The item of the new line and its unit; kept from one use to the next.

@@ -19,10 +19,10 @@ public:
     void FormActivate() override;
     void FormClose() override;
 
-    void addFromPurchaseRequests();      // "Заявка": lines from the purchase requests being bought
-    void addLine();      // "Добавить": the line editor
-    void deleteLine();      // "Удалить": only a line not yet accepted
-    void acceptLine(); // accepts the line into stock
+    void addFromPurchaseRequests(); // "Заявка": lines from the purchase requests being bought
+    void addLine();                 // "Добавить": the line editor
+    void deleteLine();              // "Удалить": only a line not yet accepted
+    void acceptLine();              // accepts the line into stock
 
     // The header: the current order of the order list, shown read-only.
     QGroupBox* orderGroup;
@@ -34,10 +34,10 @@ public:
 
     platform::ui::Grid* linesGrid;
     QPushButton* purchaseRequestButton; // "Заявка"
-    QPushButton* addButton; // "Добавить"
-    QPushButton* deleteButton; // "Удалить"
-    QLineEdit* searchBox;     // without function
-    QPushButton* exitButton; // "Выход"
+    QPushButton* addButton;             // "Добавить"
+    QPushButton* deleteButton;          // "Удалить"
+    QLineEdit* searchBox;               // without function
+    QPushButton* exitButton;            // "Выход"
 
     // The lines of one order (parameter id_stock_in).
     platform::db::Dataset orderLines;

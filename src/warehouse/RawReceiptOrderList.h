@@ -13,7 +13,7 @@ class RawReceiptOrderList : public ui::Screen {
 public:
     explicit RawReceiptOrderList(QWidget* parent = nullptr);
 
-    void addOrder();      // "Добавить": the header editor on a new order
+    void addOrder();         // "Добавить": the header editor on a new order
     void changeOrder();      // "Изменить": the header editor on the current order
     void deleteOrder();      // "Удалить": only an order without accepted lines
     void openCurrentOrder(); // the order's lines

@@ -16,11 +16,11 @@ public:
     void openMaterialIssue(); // "Расход": the material demand and its issue
 
     platform::ui::Grid* stockGrid;
-    QPushButton* receiptButton; // "Приход"
+    QPushButton* receiptButton;  // "Приход"
     QPushButton* transferButton; // "Перемещение": no action
-    QPushButton* issueButton; // "Расход": the material demand and issue
-    QLineEdit* searchBox;     // without function
-    QPushButton* exitButton; // "Выход"
+    QPushButton* issueButton;    // "Расход": the material demand and issue
+    QLineEdit* searchBox;        // without function
+    QPushButton* exitButton;     // "Выход"
 };
 
 extern ui::OnFirstUse<RawStock> rawStock;

@@ -24,8 +24,8 @@ public:
 
 private:
     void loadStores();
-    void reload();      // the list again for the store and dates chosen
-    void print();       // "Печать": the list on paper
+    void reload();       // the list again for the store and dates chosen
+    void print();        // "Печать": the list on paper
     void openDocument(); // a double click: the receipt order of the row, with its lines
 
     qint64 item_ = 0;

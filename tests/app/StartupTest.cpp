@@ -92,7 +92,7 @@ std::map<QString, int> screenCounts()
     std::map<QString, int> counts;
     for (QWidget* widget : QApplication::allWidgets()) {
         const QString name = QString::fromLatin1(widget->metaObject()->className());
-        if (screenNumber.match(widget->objectName()).hasMatch() || name.startsWith(QLatin1String("TForm")))
+        if (screenNumber.match(widget->objectName()).hasMatch())
             ++counts[name];
     }
     return counts;

@@ -55,10 +55,10 @@ struct Card {
 int sweep(const std::vector<Card>& cards, testsupport::ScriptedPrompter& prompter, const testsupport::TestDatabase& db);
 
 // A box of a card class, found through its member.
-template <typename TForm>
-std::function<QLineEdit*(platform::ui::Form&)> member(QLineEdit* TForm::*box)
+template <typename Screen>
+std::function<QLineEdit*(platform::ui::Form&)> member(QLineEdit* Screen::*box)
 {
-    return [box](platform::ui::Form& form) { return static_cast<TForm&>(form).*box; };
+    return [box](platform::ui::Form& form) { return static_cast<Screen&>(form).*box; };
 }
 
 // Prints the boxes covered by one test (a line on stdout and the test's property "boxes").

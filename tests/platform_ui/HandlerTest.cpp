@@ -61,27 +61,27 @@ public:
     ThrowingForm()
     {
         auto* layout = new QVBoxLayout(this);
-        Button1 = new QPushButton("Записать", this);
-        Edit1 = new QLineEdit(this);
-        layout->addWidget(Button1);
-        layout->addWidget(Edit1);
-        connectHandler(Button1, &QPushButton::clicked, this, &ThrowingForm::Button1Click);
-        connectHandler(Edit1, &QLineEdit::textChanged, this, &ThrowingForm::Edit1Change);
-        connectHandler(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) { edited = text; });
+        saveButton = new QPushButton("Записать", this);
+        textBox = new QLineEdit(this);
+        layout->addWidget(saveButton);
+        layout->addWidget(textBox);
+        connectHandler(saveButton, &QPushButton::clicked, this, &ThrowingForm::save);
+        connectHandler(textBox, &QLineEdit::textChanged, this, &ThrowingForm::countChange);
+        connectHandler(textBox, &QLineEdit::textEdited, this, [this](const QString& text) { edited = text; });
     }
-    QPushButton* Button1;
-    QLineEdit* Edit1;
+    QPushButton* saveButton;
+    QLineEdit* textBox;
     std::function<void()> action;
     int clicks = 0;
     int changes = 0;
     QString edited;
 
-    void Button1Click()
+    void save()
     {
         ++clicks;
         action();
     }
-    void Edit1Change() { ++changes; } // takes none of the signal's arguments
+    void countChange() { ++changes; } // takes none of the signal's arguments
 };
 
 TEST_F(HandlerBoundaryTest, ExceptionInAHandlerIsShownAsTheStandardErrorAndTheScreenStaysOpen)
@@ -102,12 +102,12 @@ TEST_F(HandlerBoundaryTest, ExceptionInAHandlerIsShownAsTheStandardErrorAndTheSc
     ui.host.once<ThrowingForm>([&](ThrowingForm& f) {
         for (const Case& c : cases) {
             f.action = c.raise;
-            f.Button1->click();
+            f.saveButton->click();
             EXPECT_TRUE(ui.prompter.lastIsError(c.shown));
             EXPECT_TRUE(f.isVisible());
         }
         f.action = [&f] { f.closeModal(mrOk); };
-        f.Button1->click();
+        f.saveButton->click();
     });
 
     EXPECT_EQ(form.showModal(), mrOk);
@@ -115,7 +115,7 @@ TEST_F(HandlerBoundaryTest, ExceptionInAHandlerIsShownAsTheStandardErrorAndTheSc
     EXPECT_EQ(ui.prompter.count(), 4);
     EXPECT_EQ(ui.prompter.messages()[0].details.contains("select * from nowhere"), true);
 
-    form.Edit1->setText("ab"); // textChanged only
+    form.textBox->setText("ab"); // textChanged only
     EXPECT_EQ(form.changes, 1);
     EXPECT_TRUE(form.edited.isEmpty());
 }

@@ -28,7 +28,7 @@ const QString kFilled = QStringLiteral("Все поля должны быть з
 struct HeaderEditorStandIn {
     int held = 0;
     int sets = 0;
-    QLineEdit Edit1;
+    QLineEdit nameBox;
     void take(const ui::PickedCounterparty& picked)
     {
         if (picked.id) {
@@ -36,7 +36,7 @@ struct HeaderEditorStandIn {
             ++sets;
         }
         if (picked.name)
-            Edit1.setText(*picked.name);
+            nameBox.setText(*picked.name);
     }
 };
 
@@ -147,7 +147,7 @@ TEST_F(CounterpartiesTest, PickerFindsTheFirmByTheNameItShows)
     });
     header.take(ui::pickers().counterpartyForHeader(43, header.held));
     EXPECT_EQ(header.held, 2);
-    EXPECT_EQ(header.Edit1.text(), "Общество с ограниченной ответственностью «СтальПрофи»");
+    EXPECT_EQ(header.nameBox.text(), "Общество с ограниченной ответственностью «СтальПрофи»");
     EXPECT_TRUE(prompter.noMessages());
 }
 
@@ -391,7 +391,7 @@ TEST_F(CounterpartiesTest, HeaderEditorPicksGetTheIdAndTheTrimmedFullName)
         editor.take(counterpartyList->chosenCounterparty);
         EXPECT_EQ(editor.held, 4);
         EXPECT_EQ(editor.sets, c.sets);
-        EXPECT_EQ(editor.Edit1.text(), "Общество «СтройДом»");
+        EXPECT_EQ(editor.nameBox.text(), "Общество «СтройДом»");
     }
     EXPECT_EQ(host.shows<CounterpartyCard>(), 0) << "a pick opens no card";
 }
@@ -400,7 +400,7 @@ TEST_F(CounterpartiesTest, HeaderEditorPickFromAnEmptyListOnlyCloses)
 {
     HeaderEditorStandIn editor;
     editor.held = 3;
-    editor.Edit1.setText("ООО «Колор-Маркет»");
+    editor.nameBox.setText("ООО «Колор-Маркет»");
     counterpartyList->heldCounterpartyId = editor.held;
     asPicker(43, [&](CounterpartyList& list) {
         list.searchBox->setText("нет такого");
@@ -411,7 +411,7 @@ TEST_F(CounterpartiesTest, HeaderEditorPickFromAnEmptyListOnlyCloses)
     editor.take(counterpartyList->chosenCounterparty);
     EXPECT_EQ(editor.held, 3);
     EXPECT_EQ(editor.sets, 0);
-    EXPECT_EQ(editor.Edit1.text(), "ООО «Колор-Маркет»");
+    EXPECT_EQ(editor.nameBox.text(), "ООО «Колор-Маркет»");
 }
 
 // Mode 60: the picked counterparty becomes the supplier of the request list's current request at

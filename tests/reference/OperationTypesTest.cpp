@@ -23,12 +23,12 @@ const QString kFilled = QStringLiteral("Все поля должны быть з
 // Stands in for the operation editor: its type box and the held operation type id, which it
 // writes from what the picker hands back.
 struct OperationEditorStandIn {
-    QLineEdit Edit2;
+    QLineEdit typeNameBox;
     int heldOperationTypeId = 0;
     void take(const ui::PickedOperationType& picked)
     {
         if (picked.name)
-            Edit2.setText(*picked.name);
+            typeNameBox.setText(*picked.name);
         if (picked.id)
             heldOperationTypeId = *picked.id;
     }
@@ -277,7 +277,7 @@ TEST_F(OperationTypesTest, PickHandsTheTypeToTheOperationEditor)
         EXPECT_EQ(types().recNo(), row);
         types().close();
         editor.take(operationTypeList->chosenOperationType);
-        EXPECT_EQ(editor.Edit2.text(), "Покраска");
+        EXPECT_EQ(editor.typeNameBox.text(), "Покраска");
         EXPECT_EQ(editor.heldOperationTypeId, 4);
     }
     EXPECT_EQ(host.shows<OperationTypeCard>(), 0);

@@ -312,7 +312,7 @@ struct ShiftRecordStandIn {
     int RecordWorkerId = 0;
     int WorkerId = 0;
     int MemberId = 0;
-    QLineEdit Edit1;
+    QLineEdit nameBox;
 
     // What the entry does on "...": returns the picker's answer.
     int pickWorker()
@@ -330,7 +330,7 @@ struct ShiftRecordStandIn {
         dataModule->workers.close();
         const ui::PickedWorker& worker = workerList->chosenWorker;
         if (worker.name)
-            Edit1.setText(*worker.name);
+            nameBox.setText(*worker.name);
         if (worker.id)
             WorkerId = MemberId = *worker.id;
         return workerList->workerPicked;
@@ -357,7 +357,7 @@ TEST_F(PersonnelTest, Mode11HandsBackTheWorkerUnlessHeIsTheRecordsOwn)
         SCOPED_TRACE(c.name);
         ShiftRecordStandIn entry;
         entry.RecordWorkerId = c.recordWorker;
-        entry.Edit1.setText("Кузнецов Игорь Петрович");
+        entry.nameBox.setText("Кузнецов Игорь Петрович");
         host.once<WorkerList>([&](WorkerList& list) {
             EXPECT_FALSE(list.addButton->isVisible());
             list.searchBox->setText(QString::fromUtf8(c.search));
@@ -369,7 +369,7 @@ TEST_F(PersonnelTest, Mode11HandsBackTheWorkerUnlessHeIsTheRecordsOwn)
         EXPECT_EQ(entry.pickWorker(), c.picked);
         EXPECT_EQ(entry.WorkerId, c.worker);
         EXPECT_EQ(entry.MemberId, c.worker);
-        EXPECT_EQ(entry.Edit1.text(), c.edit1);
+        EXPECT_EQ(entry.nameBox.text(), c.edit1);
     }
     EXPECT_EQ(host.shows<WorkerCard>(), 0) << "picking never opens the card";
 }
@@ -378,7 +378,7 @@ TEST_F(PersonnelTest, Mode11HandsBackTheWorkerUnlessHeIsTheRecordsOwn)
 // person it holds and writes its person and name box from what comes back.
 struct HeaderEditorStandIn {
     int HeldPersonId = 0;
-    QLineEdit Edit2;
+    QLineEdit personNameBox;
 
     void pickPerson(int mode)
     {
@@ -398,7 +398,7 @@ struct HeaderEditorStandIn {
         if (person.id)
             HeldPersonId = *person.id;
         if (person.name)
-            Edit2.setText(*person.name);
+            personNameBox.setText(*person.name);
     }
 };
 
@@ -422,7 +422,7 @@ TEST_F(PersonnelTest, Modes43And61HandBackThePersonAndHisName)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", held " << c.held << ", search " << c.search);
         HeaderEditorStandIn editor;
         editor.HeldPersonId = c.held;
-        editor.Edit2.setText("прежний");
+        editor.personNameBox.setText("прежний");
         host.once<WorkerList>([&](WorkerList& list) {
             list.searchBox->setText(QString::fromUtf8(c.search));
             const int row = workers().isEmpty() ? 0 : select(9);
@@ -434,7 +434,7 @@ TEST_F(PersonnelTest, Modes43And61HandBackThePersonAndHisName)
         });
         editor.pickPerson(c.mode);
         EXPECT_EQ(editor.HeldPersonId, c.heldAfter);
-        EXPECT_EQ(editor.Edit2.text(), QString::fromUtf8(c.edit2));
+        EXPECT_EQ(editor.personNameBox.text(), QString::fromUtf8(c.edit2));
     }
 }
 

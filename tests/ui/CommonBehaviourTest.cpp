@@ -32,23 +32,23 @@ public:
         : items(conn)
     {
         items.setSql("select id, s_caption, n from t_item order by id");
-        DBGrid1 = new platform::ui::Grid(&items);
-        DBGrid1->addColumn("s_caption", "Наименование");
-        DBGrid1->addColumn("n", "Число");
-        const ui::ListPanel panel = ui::buildListScreen(*this, DBGrid1, QSize(500, 300));
-        Button1 = panel.add;
-        Button2 = panel.change;
-        Edit1 = panel.search;
-        ui::installSearch(Edit1, items, "s_caption like '", "%'", keys);
-        ui::installTitleSort(DBGrid1, {{"s_caption", "s_caption DESC, id ASC", "s_caption, id ASC"},
+        grid = new platform::ui::Grid(&items);
+        grid->addColumn("s_caption", "Наименование");
+        grid->addColumn("n", "Число");
+        const ui::ListPanel panel = ui::buildListScreen(*this, grid, QSize(500, 300));
+        addButton = panel.add;
+        changeButton = panel.change;
+        searchBox = panel.search;
+        ui::installSearch(searchBox, items, "s_caption like '", "%'", keys);
+        ui::installTitleSort(grid, {{"s_caption", "s_caption DESC, id ASC", "s_caption, id ASC"},
                                        {"n", "n DESC", "n ASC"}});
-        QObject::connect(Button2, &QPushButton::clicked, this, [this] { ++changes; });
+        QObject::connect(changeButton, &QPushButton::clicked, this, [this] { ++changes; });
     }
     Dataset items;
-    platform::ui::Grid* DBGrid1;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QLineEdit* Edit1;
+    platform::ui::Grid* grid;
+    QPushButton* addButton;
+    QPushButton* changeButton;
+    QLineEdit* searchBox;
     int changes = 0;
 };
 
@@ -98,7 +98,7 @@ TEST_F(CommonBehaviourTest, SearchFiltersLiterallyAndClearingShowsAll)
         {"", {"стол", "Стул", "шкаф", "ст'ойка", "табурет"}},
     };
     for (const Case& c : cases) {
-        list.Edit1->setText(c.typed);
+        list.searchBox->setText(c.typed);
         EXPECT_EQ(captions(list.items), c.shown) << c.typed.toStdString();
     }
     EXPECT_TRUE(ui.prompter.noMessages());
@@ -109,19 +109,19 @@ TEST_F(CommonBehaviourTest, SearchKeysMoveTheListAndVariantASwallowsEditingKeys)
     for (const auto variant : {ui::SearchKeys::A, ui::SearchKeys::B}) {
         TestList list(*conn, variant);
         list.items.open();
-        list.Edit1->setText("ст");
-        list.Edit1->setCursorPosition(2);
-        pressKey(list.Edit1, Qt::Key_Down);
-        pressKey(list.Edit1, Qt::Key_Down);
+        list.searchBox->setText("ст");
+        list.searchBox->setCursorPosition(2);
+        pressKey(list.searchBox, Qt::Key_Down);
+        pressKey(list.searchBox, Qt::Key_Down);
         EXPECT_EQ(list.items.recNo(), 3);
-        pressKey(list.Edit1, Qt::Key_Up);
+        pressKey(list.searchBox, Qt::Key_Up);
         EXPECT_EQ(list.items.recNo(), 2);
-        EXPECT_EQ(list.DBGrid1->currentRow(), 1);
-        EXPECT_EQ(list.Edit1->text(), "ст");
-        pressKey(list.Edit1, Qt::Key_Left);
-        EXPECT_EQ(list.Edit1->cursorPosition(), variant == ui::SearchKeys::A ? 2 : 1);
-        pressKey(list.Edit1, Qt::Key_Backspace);
-        EXPECT_EQ(list.Edit1->text().size(), 1); // Backspace reaches the box in both variants
+        EXPECT_EQ(list.grid->currentRow(), 1);
+        EXPECT_EQ(list.searchBox->text(), "ст");
+        pressKey(list.searchBox, Qt::Key_Left);
+        EXPECT_EQ(list.searchBox->cursorPosition(), variant == ui::SearchKeys::A ? 2 : 1);
+        pressKey(list.searchBox, Qt::Key_Backspace);
+        EXPECT_EQ(list.searchBox->text().size(), 1); // Backspace reaches the box in both variants
     }
 }
 
@@ -130,14 +130,14 @@ TEST_F(CommonBehaviourTest, TitleClickTogglesAndTheFirstClickOnAnAscendingListSo
     TestList list(*conn, ui::SearchKeys::A);
     list.items.open();
     list.items.setSort("n ASC");
-    list.DBGrid1->clickTitle(0);
+    list.grid->clickTitle(0);
     EXPECT_EQ(list.items.sort(), "s_caption DESC, id ASC");
     EXPECT_EQ(captions(list.items).first(), "шкаф");
-    list.DBGrid1->clickTitle(0);
+    list.grid->clickTitle(0);
     EXPECT_EQ(list.items.sort(), "s_caption, id ASC");
-    list.DBGrid1->clickTitle(1); // the previous sort was ascending: descending now
+    list.grid->clickTitle(1); // the previous sort was ascending: descending now
     EXPECT_EQ(list.items.sort(), "n DESC");
-    list.DBGrid1->clickTitle(1);
+    list.grid->clickTitle(1);
     EXPECT_EQ(list.items.sort(), "n ASC");
     EXPECT_EQ(ui::nextSort("n DESC", {"s_caption", "s_caption DESC", "s_caption ASC"}), "s_caption ASC");
 }
@@ -187,7 +187,7 @@ TEST_F(CommonBehaviourTest, DoubleClickDoesWhatChangeDoes)
 {
     TestList list(*conn, ui::SearchKeys::A);
     list.items.open();
-    list.DBGrid1->doubleClickRow(1);
+    list.grid->doubleClickRow(1);
     EXPECT_EQ(list.changes, 1);
     EXPECT_EQ(list.items.recNo(), 2);
 }

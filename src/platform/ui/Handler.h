@@ -1,9 +1,9 @@
 // The handler boundary: every Qt signal reaches a screen's handler through one wrapper that
 // catches every exception and shows it as the standard error message. Qt never sees an exception.
 //
-//   connectHandler(Button1, &QPushButton::clicked, this, &TFormNN::Button1Click);
-//   connectHandler(Edit1, &QLineEdit::textChanged, this, &TFormNN::Edit1Change);
-//   connectHandler(Timer1, &QTimer::timeout, this, [this] { ... });
+//   connectHandler(saveButton, &QPushButton::clicked, this, &OrderLineEditor::save);
+//   connectHandler(searchBox, &QLineEdit::textChanged, this, &OrderList::searchChanged);
+//   connectHandler(endTimer, &QTimer::timeout, this, [this] { ... });
 //
 // A handler may take fewer arguments than the signal carries (the leading ones are passed).
 #pragma once
