@@ -29,7 +29,7 @@ public:
     void FormCreate() override;
     void FormActivate() override;
 
-    void logIn();  // log in
+    void logIn();
     void cancel(); // cancel: ends the program
     void styleChosen();
     void endProgram();

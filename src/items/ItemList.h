@@ -43,7 +43,7 @@ public:
     QPushButton* addButton;
     QPushButton* changeButton;
     QPushButton* deleteButton;
-    QLineEdit* searchBox; // search
+    QLineEdit* searchBox;
     QPushButton* exitButton;
 
     // Counts the processes of one item (parameter id_ii).

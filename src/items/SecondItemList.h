@@ -28,7 +28,7 @@ public:
 
     platform::ui::Grid* itemsGrid;
     QPushButton* chooseButton;
-    QLineEdit* searchBox; // search
+    QLineEdit* searchBox;
     QPushButton* exitButton;
 
     // The list's own items; the caller installs its statement before showing the list.

@@ -27,13 +27,13 @@ public:
     QGroupBox* orderGroup;     // "Заявка в производство № " + order id
     QLineEdit* productNameBox; // product name (read-only)
     QPushButton* pickProductButton;
-    QLabel* unitLabel;                   // the product's unit
-    platform::ui::DataText* costText;    // the product's cost
-    QLineEdit* quantityBox;              // quantity
+    QLabel* unitLabel;                // the product's unit
+    platform::ui::DataText* costText; // the product's cost
+    QLineEdit* quantityBox;
     platform::ui::LookupCombo* paintBox; // paint colour
-    QLineEdit* priceBox;                 // price
-    QPushButton* saveButton;             // Записать
-    QPushButton* cancelButton;           // Отмена
+    QLineEdit* priceBox;
+    QPushButton* saveButton;   // Записать
+    QPushButton* cancelButton; // Отмена
 
     platform::db::Dataset paints;           // the paints (items of type 3)
     platform::db::Dataset productCost;      // the cost of one item (parameter id_ii)

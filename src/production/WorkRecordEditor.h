@@ -39,7 +39,6 @@ public:
     // Esc and the window's close button leave as "Выход" does.
     void reject() override;
 
-
     void productChosen();   // a product chosen: its lines in production
     void lineChosen();      // a line chosen: its remainder and first open operation
     void chooseWorker();    // "..." (or a click on workerBox): the worker picker in mode 11
@@ -59,16 +58,16 @@ public:
     QPushButton* pickWorkerButton;           // "..."
     QLineEdit* workerBox;                    // the worker's name (read-only)
     platform::ui::DataText* operationText;   // the operation
-    QLineEdit* quantityBox;                  // quantity
-    QLineEdit* hoursBox;                     // hours
+    QLineEdit* quantityBox;
+    QLineEdit* hoursBox;
     platform::ui::DatePicker* workDate;      // the day of the work
-    QLineEdit* defectsBox;                   // defects
-    QLineEdit* basePriceBox;                 // "Цена база"
-    QLineEdit* finalPriceBox;                // "Цена итог"
-    QLineEdit* amountBox;                    // "Сумма"
-    QPushButton* saveButton;                 // "Запись"
-    QLabel* recordIdLabel;                   // the record's id
-    platform::ui::Grid* brigadeGrid;         // the brigade
+    QLineEdit* defectsBox;
+    QLineEdit* basePriceBox;         // "Цена база"
+    QLineEdit* finalPriceBox;        // "Цена итог"
+    QLineEdit* amountBox;            // "Сумма"
+    QPushButton* saveButton;         // "Запись"
+    QLabel* recordIdLabel;           // the record's id
+    platform::ui::Grid* brigadeGrid; // the brigade
     QPushButton* addMemberButton;
     QPushButton* removeMemberButton;
     QPushButton* divideButton;

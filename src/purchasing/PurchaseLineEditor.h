@@ -22,8 +22,8 @@ public:
     QLineEdit* materialBox;  // material name (read-only)
     QPushButton* pickMaterialButton;
     QLabel* unitLabel;         // the material's unit
-    QLineEdit* quantityBox;    // quantity
-    QLineEdit* priceBox;       // price
+    QLineEdit* quantityBox;
+    QLineEdit* priceBox;
     QPushButton* saveButton;   // Записать
     QPushButton* cancelButton; // Отмена
 

@@ -16,7 +16,7 @@ public:
     void save(); // "Записать": the price of the current line of requestLines
 
     QGroupBox* materialGroup;  // the line's material
-    QLineEdit* priceBox;       // price
+    QLineEdit* priceBox;
     QPushButton* saveButton;   // Записать
     QPushButton* cancelButton; // Отмена
 

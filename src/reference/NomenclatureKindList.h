@@ -21,7 +21,7 @@ public:
     QPushButton* addButton;
     QPushButton* changeButton;
     QPushButton* deleteButton;
-    QLineEdit* searchBox; // search
+    QLineEdit* searchBox;
     QPushButton* exitButton;
 };
 

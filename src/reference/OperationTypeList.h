@@ -23,7 +23,7 @@ public:
     QPushButton* addButton;
     QPushButton* changeButton;
     QPushButton* deleteButton;
-    QLineEdit* searchBox; // search
+    QLineEdit* searchBox;
     QPushButton* exitButton;
 
     // What the last pick handed back to the operation editor.

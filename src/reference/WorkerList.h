@@ -26,7 +26,7 @@ public:
     QPushButton* addButton;
     QPushButton* changeButton;
     QPushButton* deleteButton;
-    QLineEdit* searchBox; // search
+    QLineEdit* searchBox;
     QPushButton* exitButton;
 
     // 1 when the last pick in mode 11 handed a worker back, else 0; reset on each activation.

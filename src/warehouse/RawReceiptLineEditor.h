@@ -31,7 +31,7 @@ public:
     QGroupBox* orderGroup; // "Приходный ордер № " + the order's number
     QLineEdit* itemBox;    // the item (read-only)
     QPushButton* pickItemButton;
-    QLineEdit* quantityBox;    // quantity
+    QLineEdit* quantityBox;
     QLabel* unitLabel;         // the item's unit
     QLineEdit* priceBox;       // unit price
     QPushButton* saveButton;   // Записать
