@@ -20,9 +20,11 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -518,6 +520,108 @@ TEST_F(DataControlsTest, PaintedRowsReadInEveryStyle)
         }
     }
     StyleManager::apply(StyleManager::kDefaultStyle);
+}
+
+// The grid draws its lines itself (as fills, much cheaper than the table view's strokes): they fall
+// on exactly the pixels the table view would draw, scrolled or not, with a hidden column, with
+// fewer rows than the grid is tall.
+TEST_F(DataControlsTest, GridLinesFallWhereTheTableViewDrawsThem)
+{
+    // A style that wants the top and left lines too: the table view then draws every line itself.
+    class TableViewLines : public QProxyStyle {
+    public:
+        TableViewLines() : QProxyStyle(QStringLiteral("Fusion")) {}
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* returned) const override
+        {
+            if (hint == SH_Table_AlwaysDrawLeftTopGridLines)
+                return 1;
+            return QProxyStyle::styleHint(hint, option, widget, returned);
+        }
+    };
+    Dataset many(*conn);
+    many.setSql("select g as id, 'Строка ' || g as s_caption, g * 10 as n from generate_series(1, 60) g");
+    many.open();
+    struct Case {
+        const char* name;
+        Dataset* rows;
+        std::function<void(Grid&)> arrange;
+    };
+    const Case cases[] = {
+        {"four rows, shorter than the grid", dataset.get(), [](Grid&) {}},
+        {"sixty rows, scrolled down and right", &many,
+         [](Grid& grid) {
+             grid.verticalScrollBar()->setValue(17);
+             grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+         }},
+        {"a hidden column and a narrowed one", &many,
+         [](Grid& grid) {
+             grid.setColumnVisible(1, false);
+             grid.setColumnWidth(0, 33);
+         }},
+    };
+    TableViewLines tableViewLines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid grid(c.rows);
+        grid.addColumn("s_caption", "Наименование", 230);
+        grid.addColumn("n", "Число", 170);
+        grid.addColumn("id", "Код", 150);
+        grid.resize(400, 300);
+        grid.show();
+        c.arrange(grid);
+        QCoreApplication::sendPostedEvents();
+        const QImage own = grid.viewport()->grab().toImage();
+        grid.setStyle(&tableViewLines);
+        QCoreApplication::sendPostedEvents();
+        const QImage tableView = grid.viewport()->grab().toImage();
+        grid.setStyle(nullptr);
+        ASSERT_EQ(own.size(), tableView.size());
+        int differing = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 1; x < own.width(); ++x) // x = 0: the left line that style adds
+                differing += own.pixel(x, y) != tableView.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A cell shows its text whole when it fits and cut with "…" when it does not, exactly as the text
+// measured laid out would be cut: the grid does not measure text that surely fits, and that
+// shortcut never lets through a text that does not (kerned pairs, wide letters, near the edge).
+TEST_F(DataControlsTest, CellsTooNarrowForTheirTextEndInAnEllipsis)
+{
+    const QStringList texts = {"12", "Иванов И.И.", "AVAVAVAVAVAV", "WAWAWAWAWAW", "Списание в производство",
+                               "-1 234 567,89", "ШШШШШШШШШШ", "Приходный ордер № 123456", "Yo Ty Te Tr", "ЖЖЖЖЖЖЖЖ"};
+    constexpr int kWidth = 110;
+    // The texts as the grid paints them, one per row.
+    const auto paint = [&](const QStringList& rows) {
+        QStringList parts;
+        for (int i = 0; i < rows.size(); ++i)
+            parts << QStringLiteral("select %1 as n, :t%1::text as s").arg(i);
+        Dataset cells(*conn);
+        cells.setSql(parts.join(" union all ") + " order by n");
+        for (int i = 0; i < rows.size(); ++i)
+            cells.setParam(QStringLiteral("t%1").arg(i), rows[i]);
+        cells.open();
+        Grid grid(&cells);
+        grid.addColumn("s", "Текст", kWidth);
+        grid.resize(200, 400);
+        grid.show();
+        QCoreApplication::sendPostedEvents();
+        QImage image = grid.viewport()->grab().toImage();
+        const QRect cell = grid.visualRect(grid.model()->index(0, 0));
+        const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+        return std::make_pair(image, cell.width() - 2 * margin);
+    };
+    const auto [painted, textWidth] = paint(texts);
+    const QFontMetrics metrics(Grid().font());
+    QStringList cut;
+    for (const QString& text : texts)
+        cut << metrics.elidedText(text, Qt::ElideRight, textWidth);
+    ASSERT_NE(cut, texts) << "some texts are too wide for the column";
+    ASSERT_TRUE(std::any_of(cut.begin(), cut.end(), [](const QString& t) { return !t.endsWith(QChar(0x2026)); }));
+    const QImage expected = paint(cut).first;
+    EXPECT_EQ(painted, expected);
 }
 
 TEST(ContrastTest, RatioFollowsWcagAndTheReadableTextIsBlackOrWhite)

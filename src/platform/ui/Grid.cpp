@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
 
 namespace platform::ui {
 
@@ -27,6 +28,37 @@ QRect buttonRectIn(const QRect& cell, const GridColumn& column)
         return cell.adjusted(1, 1, -1, -1);
     const int width = std::min(cell.width() - 2, kButtonWidth);
     return QRect(cell.right() - width, cell.top() + 1, width, cell.height() - 2);
+}
+
+// Whether one line of text surely fits a width, judged by the sum of its characters' advances with
+// room to spare for kerning: eliding lays the text out to measure it, which costs as much as
+// drawing it, and most cells fit their column. The advances of Latin, Greek and Cyrillic letters
+// are looked up once and kept for the last font asked about (grids paint on the GUI thread only);
+// text with other characters is measured as before.
+bool surelyFits(const QFont& font, const QString& text, int width)
+{
+    static QFont kept;
+    static std::array<float, 0x500> advances{};
+    static bool any = false;
+    if (!any || font != kept) {
+        kept = font;
+        advances.fill(-1);
+        any = true;
+    }
+    const QFontMetricsF metrics(kept);
+    const qreal room = width * 0.95 - 2;
+    qreal sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= advances.size() || (u >= 0x300 && u < 0x370) || (u >= 0x483 && u < 0x48a))
+            return false; // combining marks and other scripts lay out in ways the sum does not tell
+        if (advances[u] < 0)
+            advances[u] = float(metrics.horizontalAdvance(c));
+        sum += advances[u];
+        if (sum > room)
+            return false;
+    }
+    return true;
 }
 
 // Paints selected rows in the active colours even when the grid has no focus, keeps their text
@@ -113,7 +145,9 @@ private:
             const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &cell, widget) + 1;
             const QRect text = cell.rect.adjusted(margin, 0, -margin, 0);
             painter->drawText(text, int(cell.displayAlignment) | Qt::TextSingleLine,
-                              cell.fontMetrics.elidedText(cell.text, cell.textElideMode, text.width()));
+                              surelyFits(cell.font, cell.text, text.width())
+                                  ? cell.text
+                                  : cell.fontMetrics.elidedText(cell.text, cell.textElideMode, text.width()));
         }
         if (cell.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
@@ -188,6 +222,7 @@ void Grid::setUp()
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(true);
+    chooseGridLinePainter();
     setWordWrap(false);
     setTabKeyNavigation(false);
     setAlternatingRowColors(false);
@@ -212,6 +247,83 @@ void Grid::setUp()
         if (index.isValid())
             emit rowDoubleClicked(index.row());
     });
+}
+
+void Grid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (ownGridLines_)
+        paintGridLines(event->region());
+}
+
+void Grid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange)
+        chooseGridLinePainter();
+    QTableView::changeEvent(event);
+}
+
+void Grid::chooseGridLinePainter()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    ownGridLines_ = !style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    setGridStyle(ownGridLines_ ? Qt::NoPen : Qt::SolidLine);
+}
+
+// The grid lines where the table view draws them (below each row and right of each column, within
+// the rows and columns there are), as one-pixel fills: the view strokes each as a line, which
+// costs as much as the text of a whole screen of cells.
+void Grid::paintGridLines(const QRegion& region)
+{
+    const QHeaderView* rows = verticalHeader();
+    const QHeaderView* columns = horizontalHeader();
+    if (!showGrid() || rows->count() == 0 || columns->count() == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color =
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rightToLeft = isRightToLeft();
+    const int contentRight = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    const int contentBottom = rows->length() - rows->offset() - 1;
+    QPainter painter(viewport());
+    for (QRect dirty : region) {
+        dirty.setBottom(std::min(dirty.bottom(), contentBottom));
+        if (rightToLeft)
+            dirty.setLeft(std::max(dirty.left(), viewport()->width() - contentRight));
+        else
+            dirty.setRight(std::min(dirty.right(), contentRight));
+        if (!dirty.isValid())
+            continue;
+        int left = columns->visualIndexAt(dirty.left());
+        int right = columns->visualIndexAt(dirty.right());
+        if (rightToLeft)
+            std::swap(left, right);
+        if (left == -1)
+            left = 0;
+        if (right == -1)
+            right = columns->count() - 1;
+        const int top = rows->visualIndexAt(dirty.top());
+        int bottom = rows->visualIndexAt(dirty.bottom());
+        if (bottom == -1)
+            bottom = rows->count() - 1;
+        if (top == -1 || top > bottom)
+            continue;
+        for (int visual = top; visual <= bottom; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (!rows->isSectionHidden(row))
+                painter.fillRect(QRect(dirty.left(), rowViewportPosition(row) + rowHeight(row) - 1, dirty.width(), 1),
+                                 color);
+        }
+        for (int visual = left; visual <= right; ++visual) {
+            const int column = columns->logicalIndex(visual);
+            if (columns->isSectionHidden(column))
+                continue;
+            const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+            painter.fillRect(QRect(x, dirty.top(), 1, dirty.height()), color);
+        }
+    }
 }
 
 void Grid::attachModel() const

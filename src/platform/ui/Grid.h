@@ -72,6 +72,8 @@ signals:
     void rowDoubleClicked(int row);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -81,6 +83,10 @@ protected:
 
 private:
     void setUp();
+    // The grid lines are the grid's own unless the style wants the top and left ones drawn too
+    // (then the table view draws them all).
+    void chooseGridLinePainter();
+    void paintGridLines(const QRegion& region);
     void attachModel() const;
     void applyColumnLayout(int column);
     void followRecNo(int recNo);
@@ -95,6 +101,7 @@ private:
     QMetaObject::Connection recNoConnection_;
     QPersistentModelIndex pressedButton_;
     bool multiSelect_ = false;
+    bool ownGridLines_ = true;
     mutable bool attached_ = false;
     bool syncing_ = false;
 };
