@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to the login window against an empty Qt program, measured in the same run: the median
-# of N runs of each (whole processes, wall clock), and their ratio.
+# of N runs of each (whole processes, wall clock), and their ratio. Then the start over a slow
+# link (10 ms each way): when the login window is on screen, and when the start has ended (the
+# design-time connection open and the version gate run).
 #   bench/startup.sh [N]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,3 +29,13 @@ awk -v e="$e" -v f="$f" 'BEGIN {
   printf "  empty Qt program: %8.1f ms\n", e / 1000
   printf "  VELTRO.ERP:       %8.1f ms\n", f / 1000
   printf "  ratio:            %8.2f x\n", f / e }'
+links=()
+for _ in $(seq "$runs"); do
+  links+=("$(VELTRO_PGHOST=$cluster/socket "$build/bench/bench_startup" link 10 2>/dev/null)")
+done
+window=$(printf '%s\n' "${links[@]}" | awk '{print $1}' | median)
+ended=$(printf '%s\n' "${links[@]}" | awk '{print $2}' | median)
+printf 'over a link of 10 ms each way, median of %d runs (in the process)\n' "$runs"
+awk -v w="$window" -v e="$ended" 'BEGIN {
+  printf "  login window on screen: %8.1f ms\n", w / 1000
+  printf "  start ended:            %8.1f ms (connection open, version gate run)\n", e / 1000 }'

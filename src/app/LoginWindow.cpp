@@ -1,6 +1,7 @@
 #include "app/LoginWindow.h"
 
 #include "app/BuildStamp.h"
+#include "app/Startup.h"
 #include "app/StyleFile.h"
 #include "app/MainWindow.h"
 #include "app/VersionGate.h"
@@ -144,7 +145,7 @@ void LoginWindow::FormCreate()
 
 void LoginWindow::FormActivate()
 {
-    app::checkVersion();
+    whenDesignTimeConnectionOpen(app::checkVersion); // the window may be up before the connection
     const BuildStamp stamp = currentBuildStamp();
     setWindowTitle(QStringLiteral("Авторизация (build: %1.%2)").arg(stamp.date).arg(stamp.time));
     const QString server = arguments.value(0);
@@ -163,6 +164,8 @@ void LoginWindow::styleChosen()
 
 void LoginWindow::logIn()
 {
+    if (!waitForDesignTimeConnection())
+        return; // the program ends
     ui::Session& session = ui::session();
     session.shift = 1;
     session.login = loginBox->text().trimmed();

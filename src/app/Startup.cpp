@@ -7,6 +7,7 @@
 #include "items/Offers.h"
 #include "orders/OrderLines.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Handler.h"
 #include "platform/ui/LiveLists.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/StyleManager.h"
@@ -17,7 +18,13 @@
 #include "ui/StockLedgerEntry.h"
 #include "warehouse/StockLedgerScreen.h"
 
+#include <QApplication>
+#include <fontconfig/fontconfig.h>
 #include <future>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 void applyStyleFromFile()
 {
@@ -26,8 +33,68 @@ void applyStyleFromFile()
 
 namespace {
 
-// The design-time connection opening in the background.
+// The start's work in the background: the system's font configuration, which the login window's
+// text needs (parsing it takes as long as making the window), and the design-time connection,
+// which the version gate, the live lists and the login need.
+std::future<void> fontConfiguration;
 std::future<void> designTimeConnection;
+
+enum class DesignTime { Opening, Open, Failed };
+DesignTime designTime = DesignTime::Opening;
+// Run once the design-time connection is open (the login window's version gate).
+std::vector<std::function<void()>> waitingForConnection;
+
+// The background connection tells the GUI thread it is done, once someone there asks to be told.
+std::mutex tellingMutex;
+bool connectionDone = false;
+bool toBeTold = false;
+int startNumber = 0; // a start's late news never reaches the next start (tests start many times)
+// `ver` as read when the design-time connection opened.
+std::optional<platform::db::Result> versionAtOpen;
+
+void tellGuiThread()
+{
+    const int start = startNumber;
+    QMetaObject::invokeMethod(
+        qApp, [start] {
+            if (start == startNumber)
+                platform::ui::runGuarded([] { waitForDesignTimeConnection(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void connectionOpenedOrFailed()
+{
+    const std::lock_guard lock(tellingMutex);
+    connectionDone = true;
+    if (toBeTold)
+        tellGuiThread();
+}
+
+void tellWhenConnectionDone()
+{
+    const std::lock_guard lock(tellingMutex);
+    toBeTold = true;
+    if (connectionDone)
+        tellGuiThread();
+}
+
+// Makes the login window (the style applied first, while the connection opens) and offers what
+// the other areas' screens, made when first needed, offer each other.
+void makeLoginWindow(const std::function<void()>& meanwhile)
+{
+    if (!designTimeConnection.valid())
+        beginStart();
+    meanwhile();
+    if (fontConfiguration.valid())
+        fontConfiguration.get();
+    platform::ui::Application::setMainWindow(app::loginWindow());
+    items::offerPickers();
+    reference::offerPickers();
+    purchasing::offerHooks();
+    ui::pickers().customerOrder = orders::showOrder;
+    ui::setItemLedgerEntry(warehouse::showItemLedger);
+}
 
 } // namespace
 
@@ -35,7 +102,69 @@ void beginStart()
 {
     if (!dataModule)
         dataModule = new DataModule;
-    designTimeConnection = std::async(std::launch::async, [] { dataModule->openDesignTimeConnection(); });
+    designTime = DesignTime::Opening;
+    ++startNumber;
+    {
+        const std::lock_guard lock(tellingMutex);
+        connectionDone = toBeTold = false;
+    }
+    versionAtOpen.reset();
+    designTimeConnection = std::async(std::launch::async, [version = dataModule->versions.statement()] {
+        struct Tell {
+            ~Tell() { connectionOpenedOrFailed(); }
+        } tell; // whether it opened or threw
+        dataModule->openDesignTimeConnection();
+        // A new session's first statement is the slow one (the server learns the tables it
+        // reads): the version gate's reading, with the live lists' LISTEN, is made here while the
+        // login window is made. Should it fail, the gate reads again and tells why.
+        dataModule->connection.listen();
+        try {
+            versionAtOpen = dataModule->connection.exec(version.sql, version.values);
+        } catch (...) {
+        }
+    });
+    fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
+}
+
+bool waitForDesignTimeConnection()
+{
+    if (designTime != DesignTime::Opening)
+        return designTime == DesignTime::Open;
+    try {
+        const platform::ui::BusyCursor busy;
+        designTimeConnection.get();
+    } catch (...) {
+        designTime = DesignTime::Failed;
+        waitingForConnection.clear();
+        platform::ui::Prompter::error(platform::ui::kErrorTitle,
+                                      QStringLiteral("Подключение к БД отсутсвует (Data Source: %1)")
+                                          .arg(QString::fromLatin1(kDefaultDataSource)));
+        platform::ui::Application::terminate();
+        return false;
+    }
+    designTime = DesignTime::Open;
+    // The reading made at the open serves a gate that waited for the connection (the login
+    // window active before it); a later gate reads afresh.
+    app::readVersionAtOpen(std::exchange(versionAtOpen, std::nullopt));
+    platform::ui::LiveLists::instance().follow(dataModule->connection);
+    app::followVersion();
+    for (const std::function<void()>& action : std::exchange(waitingForConnection, {}))
+        action();
+    app::readVersionAtOpen(std::nullopt);
+    return true;
+}
+
+bool designTimeConnectionFailed()
+{
+    return designTime == DesignTime::Failed;
+}
+
+void whenDesignTimeConnectionOpen(std::function<void()> action)
+{
+    if (designTime == DesignTime::Open)
+        action();
+    else if (designTime == DesignTime::Opening)
+        waitingForConnection.push_back(std::move(action));
 }
 
 bool createScreens()
@@ -45,44 +174,39 @@ bool createScreens()
 
 bool createScreens(const std::function<void()>& meanwhile)
 {
-    // The design-time connection opens while the login window is made (no screen touches the
-    // database before it is active); its failure is told then.
-    if (!designTimeConnection.valid())
-        beginStart();
-    meanwhile();
-    platform::ui::Application::setMainWindow(app::loginWindow());
-    // The other screens are made the first time they are needed; what they offer other areas is
-    // offered now.
-    items::offerPickers();
-    reference::offerPickers();
-    purchasing::offerHooks();
-    ui::pickers().customerOrder = orders::showOrder;
-    ui::setItemLedgerEntry(warehouse::showItemLedger);
-    try {
-        designTimeConnection.get();
-    } catch (...) {
-        platform::ui::Prompter::error(platform::ui::kErrorTitle,
-                                      QStringLiteral("Подключение к БД отсутсвует (Data Source: %1)")
-                                          .arg(QString::fromLatin1(kDefaultDataSource)));
-        platform::ui::Application::terminate();
-        return false;
-    }
-    platform::ui::LiveLists::instance().follow(dataModule->connection);
-    app::followVersion();
-    return true;
+    makeLoginWindow(meanwhile);
+    return waitForDesignTimeConnection();
 }
 
 bool startProgram()
 {
-    // The style is applied while the connection opens, before the login window is made.
-    if (!createScreens(applyStyleFromFile))
-        return false;
+    makeLoginWindow(applyStyleFromFile);
     app::loginWindow()->show();
+    tellWhenConnectionDone();
     return true;
+}
+
+void endStart()
+{
+    {
+        const std::lock_guard lock(tellingMutex);
+        toBeTold = false;
+    }
+    ++startNumber;
+    waitingForConnection.clear();
+    if (designTimeConnection.valid())
+        designTimeConnection.wait();
+    designTimeConnection = {};
+    versionAtOpen.reset();
+    app::readVersionAtOpen(std::nullopt);
+    if (fontConfiguration.valid())
+        fontConfiguration.wait();
+    fontConfiguration = {};
 }
 
 void destroyScreens()
 {
+    endStart();
     app::stopFollowingVersion();
     ui::pickers() = {};
     ui::setItemLedgerEntry({});

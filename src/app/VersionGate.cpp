@@ -10,15 +10,30 @@
 #include "platform/ui/Prompter.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace app {
+
+namespace {
+
+std::optional<platform::db::Result> readAtOpen;
+
+} // namespace
+
+void readVersionAtOpen(std::optional<platform::db::Result> rows)
+{
+    readAtOpen = std::move(rows);
+}
 
 void checkVersion()
 {
     const BuildStamp build = currentBuildStamp();
     auto& ver = dataModule->versions;
     ver.close();
-    ver.open();
+    if (std::optional<platform::db::Result> rows = std::exchange(readAtOpen, std::nullopt))
+        ver.openWith(*rows);
+    else
+        ver.open();
     ver.first();
     dataModule->decimalSeparator = ver.field("delim").asString();
     int d = ver.field("d").asInt();

@@ -3,12 +3,18 @@
 // older client is refused and ends.
 #pragma once
 
+#include "platform/db/Result.h"
+
 #include <QTimer>
+#include <optional>
 
 namespace app {
 
 // Stamps the database with this build or refuses an older client (a message, and the program ends).
 void checkVersion();
+// The next run of the gate takes these `ver` rows (read when the connection opened) instead of
+// reading them; none: it reads them.
+void readVersionAtOpen(std::optional<platform::db::Result> rows);
 // The 30-second timer that runs the gate.
 QTimer& versionTimer();
 // From start-up on, the gate runs at once when another workstation writes the stamp (a newer

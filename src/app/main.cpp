@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     app::setArguments(QApplication::arguments().mid(1));
     bool started = false;
     platform::ui::runGuarded([&] { started = startProgram(); });
-    if (!started)
-        return 1;
-    return QApplication::exec();
+    const int code = started ? QApplication::exec() : 1;
+    endStart();
+    return designTimeConnectionFailed() ? 1 : code;
 }

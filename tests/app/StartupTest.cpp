@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 #include <map>
 
@@ -114,7 +115,6 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreMade
     const std::map<QString, int> atStartUp{{"LoginWindow", 1}};
     EXPECT_EQ(screenCounts(), atStartUp);
     ASSERT_NE(dataModule, nullptr);
-    EXPECT_TRUE(dataModule->connection.isOpen());
     EXPECT_EQ(platform::ui::Application::mainWindow(), loginWindowScreen.get());
     EXPECT_TRUE(loginWindowScreen->isVisible());
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -123,6 +123,10 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreMade
     EXPECT_EQ(loginWindowScreen->styleBox->count(), 40);
     loginWindowScreen->activateForm();
     EXPECT_EQ(loginWindowScreen->styleBox->currentText(), "Sky");
+    // The window may be up before the design-time connection: its version gate runs once the
+    // connection is open (the gate reads the database's decimal separator).
+    EXPECT_TRUE(QTest::qWaitFor([] { return !dataModule->decimalSeparator.isEmpty(); }, 10000));
+    EXPECT_TRUE(dataModule->connection.isOpen());
 
     // Logging in twice and opening the order list twice each time: every screen is one object,
     // the same at each opening.
@@ -162,12 +166,28 @@ TEST_F(StartupTest, ChoosingAStyleWritesTheFileAtOnce)
     platform::ui::StyleManager::apply("Windows", false);
 }
 
+TEST_F(StartupTest, LoggingInAtOnceWaitsForTheConnectionAndItsVersionGate)
+{
+    ASSERT_TRUE(startProgram());
+    loginWindowScreen->activateForm();
+    bool gateRanFirst = false;
+    host.once<MainWindow>([&](MainWindow& main) {
+        gateRanFirst = !dataModule->decimalSeparator.isEmpty();
+        main.closeModal(platform::ui::mrCancel);
+    });
+    QTest::mouseClick(loginWindowScreen->logInButton, Qt::LeftButton);
+    EXPECT_TRUE(gateRanFirst);
+    EXPECT_EQ(host.shows<MainWindow>(), 1);
+}
+
 TEST_F(StartupTest, NoDesignTimeConnectionEndsTheProgramWithAMessage)
 {
     qputenv("PGSERVICEFILE", "/nonexistent/pg_service.conf");
-    EXPECT_FALSE(startProgram());
+    ASSERT_TRUE(startProgram()); // the login window shows while the connection opens
+    EXPECT_TRUE(QTest::qWaitFor([&] { return terminations() > 0; }, 10000));
     EXPECT_TRUE(prompter.lastIsError("Подключение к БД отсутсвует (Data Source: veltro_erp_dev)"));
     EXPECT_EQ(terminations(), 1);
+    EXPECT_TRUE(designTimeConnectionFailed());
 }
 
 } // namespace
