@@ -52,9 +52,8 @@ int startNumber = 0; // a start's late news never reaches the next start (tests 
 // `ver` as read when the design-time connection opened.
 std::optional<platform::db::Result> versionAtOpen;
 
-void tellGuiThread()
+void tellGuiThread(int start)
 {
-    const int start = startNumber;
     QMetaObject::invokeMethod(
         qApp, [start] {
             if (start == startNumber)
@@ -63,12 +62,12 @@ void tellGuiThread()
         Qt::QueuedConnection);
 }
 
-void connectionOpenedOrFailed()
+void connectionOpenedOrFailed(int start)
 {
     const std::lock_guard lock(tellingMutex);
     connectionDone = true;
     if (toBeTold)
-        tellGuiThread();
+        tellGuiThread(start);
 }
 
 void tellWhenConnectionDone()
@@ -76,7 +75,7 @@ void tellWhenConnectionDone()
     const std::lock_guard lock(tellingMutex);
     toBeTold = true;
     if (connectionDone)
-        tellGuiThread();
+        tellGuiThread(startNumber);
 }
 
 // Makes the login window (the style applied first, while the connection opens) and offers what
@@ -109,10 +108,11 @@ void beginStart()
         connectionDone = toBeTold = false;
     }
     versionAtOpen.reset();
-    designTimeConnection = std::async(std::launch::async, [version = dataModule->versions.statement()] {
+    designTimeConnection = std::async(std::launch::async, [start = startNumber, version = dataModule->versions.statement()] {
         struct Tell {
-            ~Tell() { connectionOpenedOrFailed(); }
-        } tell; // whether it opened or threw
+            int start;
+            ~Tell() { connectionOpenedOrFailed(start); }
+        } tell{start}; // whether it opened or threw
         dataModule->openDesignTimeConnection();
         // A new session's first statement is the slow one (the server learns the tables it
         // reads): the version gate's reading, with the live lists' LISTEN, is made here while the
@@ -130,6 +130,8 @@ bool waitForDesignTimeConnection()
 {
     if (designTime != DesignTime::Opening)
         return designTime == DesignTime::Open;
+    if (!designTimeConnection.valid())
+        return false; // the start has ended
     try {
         const platform::ui::BusyCursor busy;
         designTimeConnection.get();
