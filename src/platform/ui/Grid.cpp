@@ -33,19 +33,20 @@ QRect buttonRectIn(const QRect& cell, const GridColumn& column)
 // Whether one line of text surely fits a width, judged by the sum of its characters' advances with
 // room to spare for kerning: eliding lays the text out to measure it, which costs as much as
 // drawing it, and most cells fit their column. The advances of Latin, Greek and Cyrillic letters
-// are looked up once and kept for the last font asked about (grids paint on the GUI thread only);
-// text with other characters is measured as before.
-bool surelyFits(const QFont& font, const QString& text, int width)
+// are looked up once and kept for the last font and screen resolution asked about (grids paint on
+// the GUI thread only); text with other characters is measured as before.
+bool surelyFits(const QFont& font, const QWidget* widget, const QString& text, int width)
 {
-    static QFont kept;
+    static QFont keptFont;
+    static int keptDpi = -1;
     static std::array<float, 0x500> advances{};
-    static bool any = false;
-    if (!any || font != kept) {
-        kept = font;
+    const int dpi = widget ? widget->logicalDpiY() : 0;
+    if (dpi != keptDpi || font != keptFont) {
+        keptFont = font;
+        keptDpi = dpi;
         advances.fill(-1);
-        any = true;
     }
-    const QFontMetricsF metrics(kept);
+    const QFontMetricsF metrics(font, widget);
     const qreal room = width * 0.95 - 2;
     qreal sum = 0;
     for (const QChar c : text) {
@@ -145,7 +146,7 @@ private:
             const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &cell, widget) + 1;
             const QRect text = cell.rect.adjusted(margin, 0, -margin, 0);
             painter->drawText(text, int(cell.displayAlignment) | Qt::TextSingleLine,
-                              surelyFits(cell.font, cell.text, text.width())
+                              surelyFits(cell.font, widget, cell.text, text.width())
                                   ? cell.text
                                   : cell.fontMetrics.elidedText(cell.text, cell.textElideMode, text.width()));
         }
