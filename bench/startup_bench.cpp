@@ -53,8 +53,7 @@ int main(int argc, char** argv)
     QDialog emptyWindow;
     if (full) {
         platform::ui::Application::setTerminateHandler([] {});
-        if (!startProgram())
-            return 1;
+        startProgram();
     }
     // The login window is on screen once the event queue is first drained; the start ends once
     // the version gate has run and the queue is drained again.

@@ -180,12 +180,11 @@ bool createScreens(const std::function<void()>& meanwhile)
     return waitForDesignTimeConnection();
 }
 
-bool startProgram()
+void startProgram()
 {
     makeLoginWindow(applyStyleFromFile);
     app::loginWindow()->show();
     tellWhenConnectionDone();
-    return true;
 }
 
 void endStart()

@@ -12,9 +12,8 @@ void beginStart();
 // Makes the data module (unless beginStart did), applies the style file's style and makes and
 // shows the login window while the design-time connection opens. Once it has opened the live
 // lists follow it and the version gate runs (the login window's own gate waits for it); when it
-// cannot be opened, the message is shown and the program ends. Returns false when the program
-// has to end at once.
-bool startProgram();
+// cannot be opened, the message is shown and the program ends.
+void startProgram();
 
 // Waits (with a busy cursor) until the design-time connection has opened or failed and acts on it
 // as start-up does; true when it is open. At once after the first time.

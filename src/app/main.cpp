@@ -15,7 +15,10 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false); // the login window ends the program itself
     app::setArguments(QApplication::arguments().mid(1));
     bool started = false;
-    platform::ui::runGuarded([&] { started = startProgram(); });
+    platform::ui::runGuarded([&] {
+        startProgram();
+        started = true;
+    });
     const int code = started ? QApplication::exec() : 1;
     endStart();
     return designTimeConnectionFailed() ? 1 : code;

@@ -104,7 +104,7 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreMade
     writeAll(platform::ui::Application::styleFilePath(), "Sky\r\n");
     FirstWindowWatch watch;
     qApp->installEventFilter(&watch);
-    ASSERT_TRUE(startProgram());
+    startProgram();
     qApp->removeEventFilter(&watch);
     EXPECT_EQ(watch.window, "LoginWindow") << "the login window comes first";
     EXPECT_EQ(watch.style, "Sky") << "the style is applied before the first window shows";
@@ -156,7 +156,7 @@ TEST_F(StartupTest, StyleFromTheFileIsAppliedBeforeAnyWindowAndTheScreensAreMade
 
 TEST_F(StartupTest, ChoosingAStyleWritesTheFileAtOnce)
 {
-    ASSERT_TRUE(startProgram());
+    startProgram();
     const int glow = loginWindowScreen->styleBox->findText("Glow");
     ASSERT_GE(glow, 0);
     loginWindowScreen->styleBox->setCurrentIndex(glow);
@@ -168,7 +168,7 @@ TEST_F(StartupTest, ChoosingAStyleWritesTheFileAtOnce)
 
 TEST_F(StartupTest, LoggingInAtOnceWaitsForTheConnectionAndItsVersionGate)
 {
-    ASSERT_TRUE(startProgram());
+    startProgram();
     loginWindowScreen->activateForm();
     bool gateRanFirst = false;
     host.once<MainWindow>([&](MainWindow& main) {
@@ -183,7 +183,7 @@ TEST_F(StartupTest, LoggingInAtOnceWaitsForTheConnectionAndItsVersionGate)
 TEST_F(StartupTest, NoDesignTimeConnectionEndsTheProgramWithAMessage)
 {
     qputenv("PGSERVICEFILE", "/nonexistent/pg_service.conf");
-    ASSERT_TRUE(startProgram()); // the login window shows while the connection opens
+    startProgram(); // the login window shows while the connection opens
     EXPECT_TRUE(QTest::qWaitFor([&] { return terminations() > 0; }, 10000));
     EXPECT_TRUE(prompter.lastIsError("Подключение к БД отсутсвует (Data Source: veltro_erp_dev)"));
     EXPECT_EQ(terminations(), 1);
