@@ -273,8 +273,8 @@ void Grid::chooseGridLinePainter()
 }
 
 // The grid lines where the table view draws them (below each row and right of each column, within
-// the rows and columns there are), as one-pixel fills: the view strokes each as a line, which
-// costs as much as the text of a whole screen of cells.
+// the rows and columns there are), as one-pixel fills: the view strokes each as a line, a sixth of
+// the work of painting a screen of cells.
 void Grid::paintGridLines(const QRegion& region)
 {
     const QHeaderView* rows = verticalHeader();
