@@ -150,8 +150,9 @@ bool waitForDesignTimeConnection()
     app::readVersionAtOpen(std::exchange(versionAtOpen, std::nullopt));
     platform::ui::LiveLists::instance().follow(dataModule->connection);
     app::followVersion();
+    // Each as its own handler: a gate that fails (a lost connection) is told and the rest still run.
     for (const std::function<void()>& action : std::exchange(waitingForConnection, {}))
-        action();
+        platform::ui::runGuarded(action);
     app::readVersionAtOpen(std::nullopt);
     return true;
 }
